@@ -1,0 +1,324 @@
+#include "platform/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <stdexcept>
+
+#include "platform/Console.h"
+
+namespace makiru {
+
+Engine* Engine::_current = nullptr;
+
+Engine::Engine(EngineOptions options)
+    : _tweens(std::make_unique<TweenEngine>()),
+      _resources(options.resourceRoot),
+      _store(std::make_unique<KeyValueStore>(options.storePath)),
+      _screenWidth(options.screenWidth),
+      _screenHeight(options.screenHeight) {
+  if (_current)
+    throw std::logic_error("an Engine already exists; destroy it before creating another");
+  _current = this;
+}
+
+Engine::~Engine() {
+  // Tear the scene down the way destruction always runs: disable, then destroy, parents first.
+  for (const auto& object : _objects)
+    if (!object->GetTransform().Parent()) Destroy(*object);
+  FlushDestroyed();
+  _routines.Clear();
+  _current = nullptr;
+}
+
+Engine& Engine::Current() {
+  if (!_current) throw std::logic_error("no Engine exists; create one before using the scene");
+  return *_current;
+}
+
+GameObject& Engine::CreateGameObject(std::string name, Transform* parent) {
+  _objects.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+  GameObject& object = *_objects.back();
+  if (parent) object.GetTransform().SetParent(parent, false);
+  return object;
+}
+
+GameObject* Engine::Build(const Json& node, Transform* parent) {
+  GameObject& object = CreateGameObject(node.value("name", std::string()), parent);
+  auto vec = [&](const char* member, Vector3 fallback) {
+    if (!node.contains(member)) return fallback;
+    const Json& v = node[member];
+    return Vector3{v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+  };
+  Transform& t = object.GetTransform();
+  t.SetLocalPosition(vec("position", Vector3::Zero()));
+  t.SetLocalEulerAngles(vec("euler", Vector3::Zero()));
+  t.SetLocalScale(vec("scale", Vector3::One()));
+  object._layer = node.value("layer", 0);
+  object._activeSelf = node.value("active", true);
+  object._activeInHierarchy =
+      object._activeSelf && (!parent || parent->GetGameObject().ActiveInHierarchy());
+  if (node.contains("components")) {
+    for (const Json& description : node["components"]) {
+      const std::string type = description["type"].get<std::string>();
+      const auto* factory = _registry.Find(type);
+      if (!factory) {
+        Console::Error("Instantiate: unknown component type \"" + type + "\" on \"" +
+                       object.Name() + "\"");
+        continue;
+      }
+      (*factory)(object).Configure(description);
+    }
+  }
+  if (node.contains("children"))
+    for (const Json& child : node["children"]) Build(child, &t);
+  return &object;
+}
+
+GameObject* Engine::Instantiate(const Prefab& prefab, Transform* parent) {
+  // Components of a template are woken only once the whole tree exists and is configured.
+  ++_instantiating;
+  GameObject* root = nullptr;
+  try {
+    if (prefab.GetBuilder()) {
+      root = &CreateGameObject(prefab.Name(), parent);
+      prefab.GetBuilder()(*root);
+    } else {
+      root = Build(prefab.Description(), parent);
+    }
+  } catch (const std::exception& error) {
+    Console::Exception("Instantiate \"" + prefab.Name() + "\" failed: " + error.what());
+  }
+  --_instantiating;
+  if (!root) return nullptr;
+  std::vector<GameObject*> pending{root};
+  for (std::size_t i = 0; i < pending.size(); ++i) {
+    for (std::size_t c = 0; c < pending[i]->_components.size(); ++c)
+      RefreshComponentState(*pending[i]->_components[c]);
+    for (Transform* child : pending[i]->GetTransform().Children())
+      pending.push_back(&child->GetGameObject());
+  }
+  return root;
+}
+
+void Engine::OnComponentAdded(Component& component) {
+  _components.push_back(&component);
+  _startQueue.emplace_back(&component);
+  if (_instantiating == 0) RefreshComponentState(component);
+}
+
+void Engine::RefreshComponentState(Component& c) {
+  if (_instantiating > 0) return;
+  const GameObject& object = c.GetGameObject();
+  const bool active =
+      object.ActiveInHierarchy() && !object.IsDestroyPending() && !c._destroyPending;
+  if (active && !c._awoken) {
+    c._awoken = true;
+    c.Awake();
+  }
+  const bool shouldBeEnabled = active && c._enabled && object.ActiveInHierarchy();
+  if (shouldBeEnabled && !c._enabledCalled) {
+    c._enabledCalled = true;
+    c.OnEnable();
+  } else if (!shouldBeEnabled && c._enabledCalled) {
+    c._enabledCalled = false;
+    c.OnDisable();
+  }
+}
+
+void Engine::Destroy(GameObject& object) {
+  if (object._destroyPending) return;
+  _destroyQueue.emplace_back(&object);
+  object._destroyPending = true;
+  std::vector<Transform*> stack(object.GetTransform().Children());
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    t->GetGameObject()._destroyPending = true;
+    stack.insert(stack.end(), t->Children().begin(), t->Children().end());
+  }
+}
+
+void Engine::Destroy(Component& component) {
+  if (component._destroyPending) return;
+  component._destroyPending = true;
+  _componentDestroyQueue.emplace_back(&component);
+}
+
+void Engine::DestroyNow(GameObject& object) {
+  // Hooks first, for the whole subtree (parent before children), then release the memory.
+  std::vector<GameObject*> subtree{&object};
+  for (std::size_t i = 0; i < subtree.size(); ++i)
+    for (Transform* child : subtree[i]->GetTransform().Children())
+      subtree.push_back(&child->GetGameObject());
+  for (GameObject* o : subtree) {
+    for (std::size_t i = 0; i < o->_components.size(); ++i) {
+      Component& c = *o->_components[i];
+      if (c._enabledCalled) {
+        c._enabledCalled = false;
+        c.OnDisable();
+      }
+    }
+  }
+  for (GameObject* o : subtree)
+    for (std::size_t i = 0; i < o->_components.size(); ++i)
+      if (o->_components[i]->_awoken) o->_components[i]->OnDestroy();
+  object.GetTransform().Detach();
+  for (GameObject* o : subtree) {
+    for (auto& c : o->_components) {
+      std::replace(_components.begin(), _components.end(), c.get(),
+                   static_cast<Component*>(nullptr));
+    }
+    o->_components.clear();
+  }
+  std::vector<GameObject*> doomed(subtree.begin(), subtree.end());
+  std::erase_if(_objects, [&](const std::unique_ptr<GameObject>& o) {
+    return std::find(doomed.begin(), doomed.end(), o.get()) != doomed.end();
+  });
+  _componentsRemoved = true;
+}
+
+void Engine::FlushDestroyed() {
+  // Destruction hooks may destroy more objects; keep going until nothing is queued.
+  while (!_destroyQueue.empty() || !_componentDestroyQueue.empty()) {
+    auto components = std::move(_componentDestroyQueue);
+    _componentDestroyQueue.clear();
+    for (const auto& ref : components) {
+      Component* c = ref.Get();
+      if (!c) continue;
+      if (c->_enabledCalled) {
+        c->_enabledCalled = false;
+        c->OnDisable();
+      }
+      if (c->_awoken) c->OnDestroy();
+      auto& owned = c->GetGameObject()._components;
+      std::replace(_components.begin(), _components.end(), c, static_cast<Component*>(nullptr));
+      std::erase_if(owned, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+      _componentsRemoved = true;
+    }
+    auto objects = std::move(_destroyQueue);
+    _destroyQueue.clear();
+    for (const auto& ref : objects)
+      if (GameObject* o = ref.Get()) DestroyNow(*o);
+  }
+  if (_componentsRemoved) {
+    std::erase(_components, nullptr);
+    _componentsRemoved = false;
+  }
+}
+
+void Engine::RunStarts() {
+  if (_startQueue.empty()) return;
+  auto queue = std::move(_startQueue);
+  _startQueue.clear();
+  for (const auto& ref : queue) {
+    Component* c = ref.Get();
+    if (!c || c->_started) continue;
+    if (!c->IsActiveAndEnabled()) {
+      _startQueue.push_back(ref);  // starts once it is first enabled
+      continue;
+    }
+    c->_started = true;
+    c->Start();
+  }
+}
+
+void Engine::ForEachLive(const std::function<void(Component&)>& call) {
+  // Components added during the walk are not visited; removed ones are skipped.
+  const std::size_t count = _components.size();
+  for (std::size_t i = 0; i < count && i < _components.size(); ++i) {
+    Component* c = _components[i];
+    if (c && c->_started && c->IsActiveAndEnabled()) call(*c);
+  }
+}
+
+void Engine::RunPhase(FramePhase phase) {
+  for (std::size_t i = 0; i < _phaseHooks.size(); ++i)
+    if (_phaseHooks[i].phase == phase) {
+      auto hook = _phaseHooks[i].hook;
+      hook();
+    }
+}
+
+void Engine::RunFixedSteps() {
+  _time._fixedAccumulator += _time._deltaTime;
+  while (_time._fixedAccumulator + 1e-9 >= _time._fixedDeltaTime) {
+    _time._fixedAccumulator -= _time._fixedDeltaTime;
+    _time._fixedTime += _time._fixedDeltaTime;
+    ++_time._fixedSteps;
+    _time._inFixedStep = true;
+    const std::size_t count = _components.size();
+    for (std::size_t i = 0; i < count && i < _components.size(); ++i) {
+      Component* c = _components[i];
+      if (c && c->_started && c->IsActiveAndEnabled()) c->FixedUpdate();
+    }
+    RunPhase(FramePhase::FixedStep);
+    _time._inFixedStep = false;
+    _routines.ResumeAfterFixedStep();
+  }
+}
+
+void Engine::Step(double realSeconds) {
+  if (realSeconds < 0) realSeconds = 0;
+  ++_time._frameCount;
+  _time._unscaledDeltaTime = realSeconds;
+  _time._deltaTime = realSeconds * _time._timeScale;
+  _time._realtime += realSeconds;
+  _time._time += _time._deltaTime;
+
+  RunStarts();
+  RunPhase(FramePhase::Input);
+  RunFixedSteps();
+  const std::size_t count = _components.size();
+  for (std::size_t i = 0; i < count && i < _components.size(); ++i) {
+    Component* c = _components[i];
+    if (c && c->_started && c->IsActiveAndEnabled()) c->Update();
+  }
+  _routines.ResumeAfterUpdate();
+  _tweens->Update(TweenUpdatePhase::Normal, _time._deltaTime, realSeconds);
+  for (std::size_t i = 0; i < count && i < _components.size(); ++i) {
+    Component* c = _components[i];
+    if (c && c->_started && c->IsActiveAndEnabled()) c->LateUpdate();
+  }
+  _tweens->Update(TweenUpdatePhase::Late, _time._deltaTime, realSeconds);
+  FlushDestroyed();
+  RunPhase(FramePhase::Render);
+}
+
+void Engine::Advance(double seconds, double frameSeconds) {
+  if (frameSeconds <= 0) throw std::invalid_argument("Advance: the frame length must be positive");
+  const long long frames = static_cast<long long>(seconds / frameSeconds + 0.5);
+  for (long long i = 0; i < frames && !_quitRequested; ++i) Step(frameSeconds);
+}
+
+long long Engine::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
+  _phaseHooks.push_back({_nextHookId, phase, std::move(hook)});
+  return _nextHookId++;
+}
+
+void Engine::RemovePhaseHook(long long id) {
+  std::erase_if(_phaseHooks, [id](const PhaseHook& h) { return h.id == id; });
+}
+
+void Engine::SetScreenSize(int width, int height) {
+  _screenWidth = std::max(1, width);
+  _screenHeight = std::max(1, height);
+}
+
+void Engine::NotifyPause(bool paused) {
+  ForEachLive([paused](Component& c) { c.OnApplicationPause(paused); });
+}
+
+void Engine::NotifyFocus(bool focused) {
+  ForEachLive([focused](Component& c) { c.OnApplicationFocus(focused); });
+}
+
+void Engine::Quit() {
+  if (_quitRequested) return;
+  const std::size_t count = _components.size();
+  for (std::size_t i = 0; i < count && i < _components.size(); ++i)
+    if (Component* c = _components[i]; c && c->_awoken && !c->_destroyPending)
+      c->OnApplicationQuit();
+  _quitRequested = true;
+}
+
+}  // namespace makiru

@@ -1,0 +1,153 @@
+#pragma once
+// The engine: owns the scene objects, runs frames, and holds the services of the platform
+// (clocks, routines, tweens, resources, the key-value store, application state).
+//
+//   Engine engine({.resourceRoot = "resources", .storePath = dataDir / "save.db"});
+//   engine.CreateGameObject("Game").AddComponent<GameController>();
+//   while (...) engine.Step(1.0 / 30);     // time is injected: one frame of 1/30 s
+//
+// A frame runs: pending Start hooks → input → fixed steps (FixedUpdate, fixed-step routines)
+// → Update → routines → normal tweens → LateUpdate → late tweens → end-of-frame destruction
+// → render. Everything runs on the thread that owns the engine. One engine exists at a time
+// and is reachable as Engine::Current() by the class-wide services that the game calls
+// statically (the routine runner, the stat store).
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ComponentRegistry.h"
+#include "platform/Event.h"
+#include "platform/FrameTime.h"
+#include "platform/GameObject.h"
+#include "platform/Prefab.h"
+#include "platform/Resources.h"
+#include "platform/RoutineScheduler.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/tween/TweenEngine.h"
+
+namespace makiru {
+
+struct EngineOptions {
+  std::filesystem::path resourceRoot = "resources";
+  // Where the key-value store lives; empty keeps it in memory (tests).
+  std::filesystem::path storePath;
+  int screenWidth = 1125;
+  int screenHeight = 2436;
+};
+
+// Points of the frame at which other systems (physics, input, rendering) do their work.
+enum class FramePhase { Input, FixedStep, Render };
+
+class Engine {
+ public:
+  explicit Engine(EngineOptions options = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Current();
+  static bool HasCurrent() { return _current != nullptr; }
+
+  // Objects.
+  GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
+  // Builds a live copy of a template; nullptr (with a console error) if it cannot be built.
+  GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+  // Destroys at the end of the current frame (children too); Refs then test empty.
+  void Destroy(GameObject& object);
+  void Destroy(Component& component);
+  // The first component of type T on an active object, in creation order.
+  template <typename T>
+  T* FindObjectOfType() const;
+  std::size_t ObjectCount() const { return _objects.size(); }
+
+  // Frames.
+  void Step(double realSeconds);
+  // Runs frames of `frameSeconds` until `seconds` of real time have passed.
+  void Advance(double seconds, double frameSeconds = 1.0 / 30);
+  long long AddPhaseHook(FramePhase phase, std::function<void()> hook);
+  void RemovePhaseHook(long long id);
+
+  FrameTime& Time() { return _time; }
+  const FrameTime& Time() const { return _time; }
+  RoutineScheduler& Routines() { return _routines; }
+  TweenEngine& Tweens() { return *_tweens; }
+  ComponentRegistry& Registry() { return _registry; }
+  Resources& GetResources() { return _resources; }
+  KeyValueStore& Store() { return *_store; }
+
+  // Application and display state.
+  int TargetFrameRate() const { return _targetFrameRate; }
+  void SetTargetFrameRate(int fps) { _targetFrameRate = fps; }
+  int VSyncCount() const { return _vSyncCount; }
+  void SetVSyncCount(int count) { _vSyncCount = count; }
+  int ScreenWidth() const { return _screenWidth; }
+  int ScreenHeight() const { return _screenHeight; }
+  void SetScreenSize(int width, int height);
+
+  // Application notifications, delivered to every live component.
+  void NotifyPause(bool paused);
+  void NotifyFocus(bool focused);
+  // Quitting: every component hears OnApplicationQuit, then QuitRequested() is true.
+  void Quit();
+  bool QuitRequested() const { return _quitRequested; }
+
+ private:
+  friend class GameObject;
+  friend class Component;
+
+  void OnComponentAdded(Component& component);
+  void RefreshComponentState(Component& component);
+  void RunStarts();
+  void RunFixedSteps();
+  void FlushDestroyed();
+  void DestroyNow(GameObject& object);
+  void ForEachLive(const std::function<void(Component&)>& call);
+  void RunPhase(FramePhase phase);
+  GameObject* Build(const Json& node, Transform* parent);
+
+  static Engine* _current;
+
+  FrameTime _time;
+  RoutineScheduler _routines{_time};
+  std::unique_ptr<TweenEngine> _tweens;
+  ComponentRegistry _registry;
+  Resources _resources;
+  std::unique_ptr<KeyValueStore> _store;
+
+  std::vector<std::unique_ptr<GameObject>> _objects;
+  std::vector<Component*> _components;  // creation order, compacted at the end of frames
+  std::vector<Ref<Component>> _startQueue;
+  std::vector<Ref<GameObject>> _destroyQueue;
+  std::vector<Ref<Component>> _componentDestroyQueue;
+  struct PhaseHook {
+    long long id;
+    FramePhase phase;
+    std::function<void()> hook;
+  };
+  std::vector<PhaseHook> _phaseHooks;
+  long long _nextHookId = 1;
+  int _instantiating = 0;
+  bool _componentsRemoved = false;
+
+  int _targetFrameRate = -1;
+  int _vSyncCount = 1;
+  int _screenWidth;
+  int _screenHeight;
+  bool _quitRequested = false;
+};
+
+template <typename T>
+T* Engine::FindObjectOfType() const {
+  for (Component* c : _components) {
+    if (c->_destroyPending || !c->GetGameObject().ActiveInHierarchy() ||
+        c->GetGameObject().IsDestroyPending())
+      continue;
+    if (auto* typed = dynamic_cast<T*>(c)) return typed;
+  }
+  return nullptr;
+}
+
+}  // namespace makiru

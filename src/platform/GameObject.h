@@ -1,0 +1,102 @@
+#pragma once
+// A scene object: a named node of the hierarchy with a transform and components.
+//
+// Objects are created and owned by the Engine (CreateGameObject, Instantiate) and destroyed
+// by it at the end of the frame in which Engine::Destroy was called; hold them through
+// Ref<GameObject>. Adding a component to an active object runs its Awake and OnEnable at once.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Transform.h"
+
+namespace makiru {
+
+class GameObject final : public Object {
+ public:
+  GameObject(Engine& engine, std::string name);
+  ~GameObject() override;
+
+  Engine& GetEngine() const { return *_engine; }
+  Transform& GetTransform() { return _transform; }
+  const Transform& GetTransform() const { return _transform; }
+
+  template <typename T, typename... Args>
+  T& AddComponent(Args&&... args) {
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    T& added = *component;
+    Attach(std::move(component));
+    return added;
+  }
+
+  template <typename T>
+  T* GetComponent() const {
+    for (const auto& c : _components)
+      if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->_destroyPending) return typed;
+    return nullptr;
+  }
+
+  template <typename T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !_activeInHierarchy) return nullptr;
+    if (T* own = GetComponent<T>()) return own;
+    for (const Transform* child : _transform.Children())
+      if (T* found = child->GetGameObject().GetComponentInChildren<T>(includeInactive))
+        return found;
+    return nullptr;
+  }
+
+  template <typename T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> found;
+    CollectInChildren(found, includeInactive);
+    return found;
+  }
+
+  const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+
+  bool ActiveSelf() const { return _activeSelf; }
+  bool ActiveInHierarchy() const { return _activeInHierarchy; }
+  void SetActive(bool active);
+
+  int Layer() const { return _layer; }
+  void SetLayer(int layer) { _layer = layer; }
+
+  // Kept when the scene is replaced; the engine's own services live on such objects.
+  bool DontDestroyOnLoad() const { return _dontDestroyOnLoad; }
+  void MarkDontDestroyOnLoad() { _dontDestroyOnLoad = true; }
+
+  bool IsDestroyPending() const { return _destroyPending; }
+
+ private:
+  friend class Engine;
+  friend class Transform;
+  friend class Component;
+
+  void Attach(std::unique_ptr<Component> component);
+  // Recomputes the active state of this subtree and runs Awake / OnEnable / OnDisable.
+  void OnHierarchyChanged();
+
+  template <typename T>
+  void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
+    if (!includeInactive && !_activeInHierarchy) return;
+    for (const auto& c : _components)
+      if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->_destroyPending)
+        found.push_back(typed);
+    for (const Transform* child : _transform.Children())
+      child->GetGameObject().CollectInChildren(found, includeInactive);
+  }
+
+  Engine* _engine;
+  Transform _transform;
+  std::vector<std::unique_ptr<Component>> _components;
+  bool _activeSelf = true;
+  bool _activeInHierarchy = true;
+  bool _dontDestroyOnLoad = false;
+  bool _destroyPending = false;
+  int _layer = 0;
+};
+
+}  // namespace makiru

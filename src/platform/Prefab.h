@@ -1,0 +1,45 @@
+#pragma once
+// A template object: the description from which Engine::Instantiate builds a live object tree.
+//
+// Templates are data (the level and pool templates under resources/) or code (a builder
+// function, for objects the program assembles itself). The data form is a JSON object:
+//   { "name": "Level_1", "active": true, "layer": 0,
+//     "position": [x, y, z], "euler": [x, y, z], "scale": [x, y, z],
+//     "components": [ { "type": "LevelBehaviour", "sushiName": "sushi1" } ],
+//     "children": [ ...objects of the same form... ] }
+// Every member but "name" is optional. Component types are resolved through the engine's
+// ComponentRegistry when the template is instantiated.
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "platform/Component.h"
+
+namespace makiru {
+
+class PrefabError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class Prefab {
+ public:
+  using Builder = std::function<void(GameObject&)>;
+
+  // Checks the shape of the description; throws PrefabError naming the faulty member.
+  static Prefab FromJson(Json description);
+  static Prefab FromBuilder(std::string name, Builder builder);
+
+  const std::string& Name() const { return _name; }
+  const Json& Description() const { return _description; }
+  const Builder& GetBuilder() const { return _builder; }
+
+ private:
+  Prefab() = default;
+  std::string _name;
+  Json _description;
+  Builder _builder;
+};
+
+}  // namespace makiru

@@ -1,0 +1,88 @@
+#include "platform/Transform.h"
+
+#include <algorithm>
+
+#include "platform/GameObject.h"
+
+namespace makiru {
+
+Vector3 Transform::Position() const {
+  return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+}
+
+void Transform::SetPosition(Vector3 world) {
+  _localPosition = _parent ? _parent->InverseTransformPoint(world) : world;
+}
+
+Quaternion Transform::Rotation() const {
+  return _parent ? _parent->Rotation() * _localRotation : _localRotation;
+}
+
+void Transform::SetRotation(Quaternion world) {
+  _localRotation = _parent ? _parent->Rotation().Inverse() * world : world;
+}
+
+Vector3 Transform::LossyScale() const {
+  return _parent ? Vector3::Scale(_parent->LossyScale(), _localScale) : _localScale;
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+  const Vector3 inParent = _localRotation * Vector3::Scale(local, _localScale) + _localPosition;
+  return _parent ? _parent->TransformPoint(inParent) : inParent;
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+  const Vector3 inParent = _parent ? _parent->InverseTransformPoint(world) : world;
+  const Vector3 unrotated = _localRotation.Inverse() * (inParent - _localPosition);
+  auto safe = [](float v, float s) { return s != 0 ? v / s : 0.0f; };
+  return {safe(unrotated.x, _localScale.x), safe(unrotated.y, _localScale.y),
+          safe(unrotated.z, _localScale.z)};
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+  if (parent == _parent) return;
+  for (Transform* p = parent; p; p = p->_parent)
+    if (p == this) return;  // would make a cycle
+  const Vector3 position = Position();
+  const Quaternion rotation = Rotation();
+  Detach();
+  _parent = parent;
+  if (_parent) _parent->_children.push_back(this);
+  if (worldPositionStays) {
+    SetPosition(position);
+    SetRotation(rotation);
+  }
+  _owner->OnHierarchyChanged();
+}
+
+void Transform::Detach() {
+  if (!_parent) return;
+  auto& siblings = _parent->_children;
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  _parent = nullptr;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const auto slash = path.find('/');
+  const std::string_view head = path.substr(0, slash);
+  for (Transform* child : _children) {
+    if (child->_owner->Name() != head) continue;
+    if (slash == std::string_view::npos) return child;
+    if (Transform* found = child->Find(path.substr(slash + 1))) return found;
+  }
+  return nullptr;
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+  for (const Transform* p = this; p; p = p->_parent)
+    if (p == &ancestor) return true;
+  return false;
+}
+
+int Transform::SiblingIndex() const {
+  if (!_parent) return 0;
+  const auto& siblings = _parent->_children;
+  return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+}
+
+}  // namespace makiru
