@@ -14,6 +14,7 @@ Engine::Engine(EngineOptions options)
     : _tweens(std::make_unique<TweenEngine>()),
       _resources(options.resourceRoot),
       _store(std::make_unique<KeyValueStore>(options.storePath)),
+      _random(options.randomSeed),
       _screenWidth(options.screenWidth),
       _screenHeight(options.screenHeight) {
   if (_current)

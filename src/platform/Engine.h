@@ -12,6 +12,7 @@
 // and is reachable as Engine::Current() by the class-wide services that the game calls
 // statically (the routine runner, the stat store).
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "platform/FrameTime.h"
 #include "platform/GameObject.h"
 #include "platform/Prefab.h"
+#include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/RoutineScheduler.h"
 #include "platform/store/KeyValueStore.h"
@@ -36,6 +38,7 @@ struct EngineOptions {
   std::filesystem::path storePath;
   int screenWidth = 1125;
   int screenHeight = 2436;
+  std::uint32_t randomSeed = 1;
 };
 
 // Points of the frame at which other systems (physics, input, rendering) do their work.
@@ -77,6 +80,11 @@ class Engine {
   ComponentRegistry& Registry() { return _registry; }
   Resources& GetResources() { return _resources; }
   KeyValueStore& Store() { return *_store; }
+  makiru::Random& Random() { return _random; }
+
+  // The scene's sky, by material name; drawn behind the world.
+  const std::string& SkyMaterial() const { return _skyMaterial; }
+  void SetSkyMaterial(std::string material) { _skyMaterial = std::move(material); }
 
   // Application and display state.
   int TargetFrameRate() const { return _targetFrameRate; }
@@ -116,6 +124,8 @@ class Engine {
   ComponentRegistry _registry;
   Resources _resources;
   std::unique_ptr<KeyValueStore> _store;
+  makiru::Random _random;
+  std::string _skyMaterial;
 
   std::vector<std::unique_ptr<GameObject>> _objects;
   std::vector<Component*> _components;  // creation order, compacted at the end of frames

@@ -1,0 +1,30 @@
+#pragma once
+// The backend client's readiness gate, on which the game's start and several kit components
+// wait. The flag is class-wide and only ever goes from false to true, once the client's
+// start-up is finished (its remote settings are available).
+//
+//   ZelTqControllerBase::DoAfterInitialized([] { StartTheGame(); });
+//
+// DoAfterInitialized runs the action at once when the gate is open; otherwise each action
+// runs exactly once, in the order the waiters were added, inside the call that opens it.
+
+#include <functional>
+
+#include "platform/Event.h"
+
+namespace makiru {
+
+class ZelTqControllerBase {
+ public:
+  static bool IsInitialized() { return _isInitialized; }
+  // Stores a different value and then raises Initialized; the same value does nothing.
+  static void SetIsInitialized(bool value);
+  static void DoAfterInitialized(std::function<void()> action);
+
+  static Event<> Initialized;
+
+ private:
+  static bool _isInitialized;
+};
+
+}  // namespace makiru
