@@ -151,8 +151,9 @@ class Engine {
 
 template <typename T>
 T* Engine::FindObjectOfType() const {
+  // While the end-of-frame flush runs, destroyed components leave null slots in the list.
   for (Component* c : _components) {
-    if (c->_destroyPending || !c->GetGameObject().ActiveInHierarchy() ||
+    if (!c || c->_destroyPending || !c->GetGameObject().ActiveInHierarchy() ||
         c->GetGameObject().IsDestroyPending())
       continue;
     if (auto* typed = dynamic_cast<T*>(c)) return typed;
