@@ -1,0 +1,11 @@
+#include "app/BackendGateStandIn.h"
+
+#include "backend/ZelTqControllerBase.h"
+
+namespace makiru {
+
+void BackendGateStandIn::Start() {
+  ZelTqControllerBase::SetIsInitialized(true);
+}
+
+}  // namespace makiru

@@ -1,0 +1,38 @@
+#include "app/Game.h"
+
+#include "app/BackendGateStandIn.h"
+#include "game/GameComponents.h"
+#include "persistence/PlayerData.h"
+#include "platform/Console.h"
+
+#ifndef MAKIRU_RESOURCE_DIR
+#define MAKIRU_RESOURCE_DIR "resources"
+#endif
+
+namespace makiru {
+
+Game::Game(const GameOptions& options) {
+  EngineOptions engineOptions;
+  engineOptions.resourceRoot = options.resourceRoot.empty()
+                                   ? std::filesystem::path(MAKIRU_RESOURCE_DIR)
+                                   : options.resourceRoot;
+  if (!options.dataDir.empty()) engineOptions.storePath = StorePath(options.dataDir);
+  engineOptions.randomSeed = options.randomSeed;
+  _engine = std::make_unique<Engine>(engineOptions);
+
+  // The player model is class-wide; a new game starts from its defaults before loading.
+  PlayerData::RestoreDefaults();
+  RegisterGameComponents(_engine->Registry());
+
+  const Prefab* scene = _engine->GetResources().LoadPrefab("Scenes/Game");
+  if (!scene) {
+    Console::Error("Game: the first scene \"Scenes/Game\" cannot be loaded");
+    return;
+  }
+  _started = _engine->Instantiate(*scene) != nullptr;
+  _engine->CreateGameObject("BackendGateStandIn").AddComponent<BackendGateStandIn>();
+}
+
+Game::~Game() = default;
+
+}  // namespace makiru

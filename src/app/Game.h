@@ -1,0 +1,42 @@
+#pragma once
+// The program's composition root: the engine with its services, the game's component types,
+// and the first scene. Both the window and headless runs drive one of these.
+//
+//   Game game({.dataDir = dir});
+//   game.GetEngine().Step(1.0 / 30);
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+#include "platform/Engine.h"
+
+namespace makiru {
+
+struct GameOptions {
+  std::filesystem::path dataDir;       // where the save data lives; empty keeps it in memory
+  std::filesystem::path resourceRoot;  // empty: the resources folder this build was made from
+  std::uint32_t randomSeed = 1;
+};
+
+class Game {
+ public:
+  explicit Game(const GameOptions& options);
+  ~Game();
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  Engine& GetEngine() { return *_engine; }
+  // False when the first scene could not be built (the reason is on the console).
+  bool Started() const { return _started; }
+
+  static std::filesystem::path StorePath(const std::filesystem::path& dataDir) {
+    return dataDir / "save.db";
+  }
+
+ private:
+  std::unique_ptr<Engine> _engine;
+  bool _started = false;
+};
+
+}  // namespace makiru

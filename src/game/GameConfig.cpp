@@ -1,0 +1,7 @@
+#include "game/GameConfig.h"
+
+namespace makiru {
+
+bool GameConfig::UpgradesAvailable = true;
+
+}  // namespace makiru

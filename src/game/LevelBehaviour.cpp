@@ -1,0 +1,40 @@
+#include "game/LevelBehaviour.h"
+
+#include "game/GameFlowServices.h"
+#include "kit/CoroutineController.h"
+#include "persistence/PlayerData.h"
+#include "platform/Engine.h"
+
+namespace makiru {
+
+Event<> LevelBehaviour::Started;
+Event<bool> LevelBehaviour::Completed;
+
+void LevelBehaviour::Configure(const Json& fields) {
+  _skybox = fields.value("skybox", _skybox);
+  _sushiName = fields.value("sushiName", _sushiName);
+}
+
+void LevelBehaviour::Initialize(const std::function<void()>& onInitialized) {
+  Started.Raise();
+  GetEngine().SetSkyMaterial(_skybox);
+  if (onInitialized) onInitialized();
+}
+
+void LevelBehaviour::Complete(bool isSuccess, float delayTime) {
+  if (isSuccess) GameFlowServices::Presentation().LaunchConfetti();
+  CoroutineController::DoAfterGivenTime(
+      delayTime, [isSuccess] { Completed.Raise(isSuccess); }, std::nullopt, false, true);
+  CoroutineController::DoAfterGivenTime(
+      delayTime + 1.1f,
+      [] {
+        PlayerData::ResetUpgradeLevels();
+        // Ingredients collected in the last moments of the level may still be on their way
+        // to the list; clear it once more after they have landed.
+        CoroutineController::DoAfterGivenTime(
+            0.3f, [] { PlayerData::CurrentIngredients().Clear(); }, std::nullopt, false, true);
+      },
+      std::nullopt, false, true);
+}
+
+}  // namespace makiru
