@@ -1,0 +1,234 @@
+#include "persistence/PlayerStats.h"
+
+#include <cstdint>
+#include <locale>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+
+#include "kit/CoroutineController.h"
+#include "persistence/BoolStat.h"
+#include "persistence/DateStat.h"
+#include "persistence/FloatStat.h"
+#include "persistence/IObservableModel.h"
+#include "persistence/IntStat.h"
+#include "persistence/LongStat.h"
+#include "persistence/StringStat.h"
+#include "platform/Console.h"
+#include "platform/Engine.h"
+
+namespace makiru {
+namespace {
+
+constexpr int SavePeriodSeconds = 15;
+
+KeyValueStore& DeviceStore() {
+  return Engine::Current().Store();
+}
+
+template <typename T>
+std::string ToText(const T& value) {
+  std::ostringstream text;
+  text << std::boolalpha << value;
+  return text.str();
+}
+
+bool IsStructured(const StatType& type) {
+  return type.NameContains("ObservableList") || type.NameContains("ObservableDict") ||
+         type == TypeOf<IObservableModel>();
+}
+
+template <typename Stat>
+Stat& As(BaseStat& stat) {
+  auto* typed = dynamic_cast<Stat*>(&stat);
+  if (typed == nullptr) throw InvalidCastException();
+  return *typed;
+}
+
+std::string CultureName() {
+  return std::locale().name();
+}
+
+void WarnUnprintableDate(const std::string& statKey) {
+  PlayerStats::Log.Warning(
+      statKey +
+          " can not be represented as string with current language info. Culture: " + CultureName(),
+      "");
+}
+
+}  // namespace
+
+ZelLog PlayerStats::Log("PlayerStats", DebugLevels::Info);
+StatTable* PlayerStats::_stats = nullptr;
+
+StatTable& PlayerStats::Table() {
+  if (_stats == nullptr) throw std::logic_error("PlayerStats used before PlayerStats::Initialize");
+  return *_stats;
+}
+
+void PlayerStats::Initialize(StatTable& stats) {
+  _stats = &stats;
+  for (const auto& entry : stats) {
+    if (DeviceStore().HasKey(entry.key))
+      PopulateFromDeviceStore(entry.key);
+    else
+      SaveToDeviceStore(entry.key, entry.stat->GetStatType());
+  }
+  DeviceStore().Save();
+  CoroutineController::StartCoroutine(SavePlayerStatsCoroutine(SavePeriodSeconds));
+}
+
+bool PlayerStats::HasStat(const std::string& statKey) {
+  return Table().Contains(statKey);
+}
+
+template <typename T>
+T PlayerStats::LoadValueFromDeviceStore(const std::string& statKey) {
+  const KeyValueStore& store = DeviceStore();
+  if constexpr (std::is_same_v<T, std::int32_t>)
+    return store.GetInt(statKey);
+  else if constexpr (std::is_same_v<T, float>)
+    return store.GetFloat(statKey);
+  else if constexpr (std::is_same_v<T, std::string>)
+    return store.GetString(statKey);
+  else if constexpr (std::is_same_v<T, bool>)
+    return store.GetBool(statKey);
+  else if constexpr (std::is_same_v<T, std::int64_t>)
+    return store.GetLong(statKey);
+  else
+    throw InvalidCastException();
+}
+
+void PlayerStats::PopulateFromDeviceStore(const std::string& statKey) {
+  StatTable& table = Table();
+  BaseStat& stat = table.At(statKey);
+  const StatType type = stat.GetStatType();
+  Log.Debug("Populating " + statKey);
+
+  std::string loaded;
+  if (type == TypeOf<std::int32_t>()) {
+    const auto& old = As<IntStat>(stat);
+    const auto value = LoadValueFromDeviceStore<std::int32_t>(statKey);
+    loaded = ToText(value);
+    table.Replace(statKey, std::make_unique<IntStat>(old.Min(), old.Max(), value));
+  } else if (type == TypeOf<float>()) {
+    const auto& old = As<FloatStat>(stat);
+    const auto value = LoadValueFromDeviceStore<float>(statKey);
+    loaded = ToText(value);
+    table.Replace(statKey, std::make_unique<FloatStat>(old.Min(), old.Max(), value));
+  } else if (type == TypeOf<std::string>()) {
+    loaded = LoadValueFromDeviceStore<std::string>(statKey);
+    table.Replace(statKey, std::make_unique<StringStat>(loaded));
+  } else if (IsStructured(type)) {
+    loaded = LoadValueFromDeviceStore<std::string>(statKey);
+    try {
+      As<StringStat>(stat).Reconstruct(loaded);
+    } catch (const StatFormatException& error) {
+      Console::Error("PlayerStats: the saved value of \"" + statKey + "\" cannot be read (" +
+                     error.what() + "); it starts empty, and the saved text \"" + loaded +
+                     "\" is kept until the stat changes.");
+      return;
+    }
+  } else if (type == TypeOf<bool>()) {
+    const bool value = LoadValueFromDeviceStore<bool>(statKey);
+    loaded = ToText(value);
+    table.Replace(statKey, std::make_unique<BoolStat>(value));
+  } else if (type == TypeOf<std::int64_t>()) {
+    const auto& old = As<LongStat>(stat);
+    const auto value = LoadValueFromDeviceStore<std::int64_t>(statKey);
+    table.Replace(statKey, std::make_unique<LongStat>(old.Min(), old.Max(), value));
+    Log.Debug("Value " + ToText(value) + " with key " + statKey + " Loaded",
+              "PopulateFromDeviceStore");
+    return;
+  } else if (type == TypeOf<DateTime>()) {
+    const auto raw = LoadValueFromDeviceStore<std::int64_t>(statKey);
+    DateTime date{raw};
+    if (!DateTime::IsValidTicks(raw)) {
+      Log.Debug("Incoming value was saved as Binary", "PopulateFromDeviceStore");
+      date = DateTime::FromBinary(raw);
+    }
+    table.Replace(statKey, std::make_unique<DateStat>(date));
+    try {
+      Log.Debug("Value " + date.ToInvariantString() + " with key " + statKey + " Loaded",
+                "PopulateFromDeviceStore");
+    } catch (const std::out_of_range&) {
+      WarnUnprintableDate(statKey);
+    }
+    return;
+  } else {
+    throw InvalidCastException("Wrong Type " + type.name + " in default player data dictionary ");
+  }
+  Log.Debug("Value " + loaded + " with Key " + statKey + " Loaded", "PopulateFromDeviceStore");
+}
+
+void PlayerStats::SaveToDeviceStore(const std::string& statKey, const StatType& type) {
+  BaseStat& stat = Table().At(statKey);
+  KeyValueStore& store = DeviceStore();
+  const auto logSaved = [&](const std::string& value) {
+    Log.Debug("Value " + value + " with Key " + statKey + " Saved", "SaveToDeviceStore");
+  };
+
+  if (type == TypeOf<std::int32_t>()) {
+    const auto value = stat.Get<std::int32_t>();
+    store.SetInt(statKey, value);
+    logSaved(ToText(value));
+  } else if (type == TypeOf<float>()) {
+    const auto value = stat.Get<float>();
+    store.SetFloat(statKey, value);
+    logSaved(ToText(value));
+  } else if (type == TypeOf<std::string>()) {
+    const auto value = stat.Get<std::string>();
+    store.SetString(statKey, value);
+    logSaved(value);
+  } else if (IsStructured(type)) {
+    if (const auto* text = dynamic_cast<const StringStat*>(&stat))
+      store.SetString(statKey, text->Current());
+  } else if (type == TypeOf<bool>()) {
+    const bool value = stat.Get<bool>();
+    store.SetBool(statKey, value);
+    logSaved(ToText(value));
+  } else if (type == TypeOf<std::int64_t>()) {
+    const auto value = stat.Get<std::int64_t>();
+    store.SetLong(statKey, value);
+    logSaved(ToText(value));
+  } else if (stat.GetStatType() == TypeOf<DateTime>()) {
+    const DateTime date = stat.Get<DateTime>();
+    store.SetLong(statKey, date.ticks);
+    try {
+      Log.Debug("Value " + date.ToInvariantString() + " with Key " + statKey + " Saved",
+                "SaveToDeviceStore");
+    } catch (const std::out_of_range&) {
+      WarnUnprintableDate(statKey);
+    }
+  } else {
+    throw InvalidCastException();
+  }
+}
+
+void PlayerStats::SaveDirtyStats() {
+  for (const auto& entry : Table()) {
+    if (!entry.stat->IsDirty()) continue;
+    const StatType type = entry.stat->GetStatType();
+    SaveToDeviceStore(entry.key, type);
+    entry.stat->SetIsDirty(false);
+    Log.Debug(" " + entry.key + " stat saved as " + type.name, "SaveTimerCoroutine");
+  }
+  DeviceStore().Save();
+}
+
+void PlayerStats::OnPauseStateChanged(bool isPaused) {
+  if (isPaused) SaveDirtyStats();
+}
+
+void PlayerStats::OnAppQuit() {
+  SaveDirtyStats();
+}
+
+Routine PlayerStats::SavePlayerStatsCoroutine(int waitTime) {
+  for (;;) {
+    SaveDirtyStats();
+    co_yield Wait::RealSeconds(waitTime);
+  }
+}
+
+}  // namespace makiru

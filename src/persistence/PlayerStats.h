@@ -1,0 +1,81 @@
+#pragma once
+// The stat store: the player's stats, loaded from the engine's key-value store at start-up,
+// handed out by key, and written back when they have changed.
+//
+//   PlayerStats::Initialize(PlayerData::Stats());     // load, or write the defaults
+//   PlayerStats::Set<int>("PlayerLevel", 5);          // clamped, marked dirty
+//   PlayerStats::Get<int>("PlayerLevel");             // 5
+//   PlayerStats::SaveDirtyStats();                    // writes "PlayerLevel", commits the file
+//
+// Saving: a routine on the kit's routine runner calls SaveDirtyStats every 15 seconds of real
+// time (time scale has no effect), first when it starts; pause and quit save too. Every save
+// ends with a commit of the key-value store, so the file always holds the values of the last
+// save. The store is reached as Engine::Current().Store() at each read and write, so the stat
+// store follows whichever engine is current.
+//
+// Stored form: the key is the stat key; ints, floats, bools and 64-bit ints are stored typed,
+// dates as their tick count, strings, lists ({"_list":[8,11]}), dictionaries
+// ({"_keys":[...],"_values":[...]}) and models as text.
+//
+// Stored text that a list, dictionary or model stat cannot read is reported on the error
+// console; the stat starts empty and the text stays in the store until the stat changes.
+//
+// Class-wide; it keeps a reference to the table passed to Initialize, which must outlive it
+// (PlayerData's table lives for the process). Before Initialize, access throws
+// std::logic_error. Main thread only.
+
+#include <string>
+#include <type_traits>
+
+#include "kit/ZelLog.h"
+#include "persistence/StatRange.h"
+#include "persistence/StatTable.h"
+#include "platform/Routine.h"
+
+namespace makiru {
+
+class PlayerStats {
+ public:
+  PlayerStats() = delete;
+
+  static ZelLog Log;
+
+  // Adopts `stats`, loads every stat the store holds and writes the default of every other,
+  // then starts the save routine (a second Initialize in one engine starts no second routine).
+  static void Initialize(StatTable& stats);
+
+  static bool HasStat(const std::string& statKey);
+  template <typename T>
+  static StatResult<T> Get(const std::string& statKey) {
+    return Table().At(statKey).Get<T>();
+  }
+  template <typename T>
+  static void Set(const std::string& statKey, const std::type_identity_t<T>& value) {
+    Table().At(statKey).Set<T>(value);
+  }
+  template <typename T>
+  static T GetMin(const std::string& statKey) {
+    return StatRange::Min<T>(Table(), statKey);
+  }
+  template <typename T>
+  static T GetMax(const std::string& statKey) {
+    return StatRange::Max<T>(Table(), statKey);
+  }
+
+  // Writes every dirty stat in table order, marks it clean, and commits the store.
+  static void SaveDirtyStats();
+  static void OnPauseStateChanged(bool isPaused);
+  static void OnAppQuit();
+
+ private:
+  static StatTable& Table();
+  static void PopulateFromDeviceStore(const std::string& statKey);
+  template <typename T>
+  static T LoadValueFromDeviceStore(const std::string& statKey);
+  static void SaveToDeviceStore(const std::string& statKey, const StatType& type);
+  static Routine SavePlayerStatsCoroutine(int waitTime);
+
+  static StatTable* _stats;
+};
+
+}  // namespace makiru
