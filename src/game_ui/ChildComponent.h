@@ -15,8 +15,8 @@ T* FindChildComponent(const Component& owner, const std::string& path, const cha
   const Transform* child = owner.GetTransform().Find(path);
   T* found = child ? child->GetGameObject().template GetComponent<T>() : nullptr;
   if (!found)
-    Console::Error(owner.GetGameObject().Name() + ": the field \"" + field + "\" names \"" +
-                   path + "\", which is not a child with the expected component");
+    Console::Error(owner.GetGameObject().Name() + ": the field \"" + field + "\" names \"" + path +
+                   "\", which is not a child with the expected component");
   return found;
 }
 

@@ -76,11 +76,11 @@ void CrossfadeBehaviour::EndTransition(std::function<void()> transitionCompleteC
       .SetEase(Ease::Linear)
       .SetUpdate(true)
       .SetTarget(image)
-      .OnComplete([self = Ref<CrossfadeBehaviour>(this),
-                   callback = std::move(transitionCompleteCallback)] {
-        if (self) self->GetGameObject().SetActive(false);
-        if (callback) callback();
-      });
+      .OnComplete(
+          [self = Ref<CrossfadeBehaviour>(this), callback = std::move(transitionCompleteCallback)] {
+            if (self) self->GetGameObject().SetActive(false);
+            if (callback) callback();
+          });
 }
 
 }  // namespace makiru

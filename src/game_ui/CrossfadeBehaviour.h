@@ -22,10 +22,9 @@
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
+#include "platform/ui/Image.h"
 
 namespace makiru {
-
-class Image;
 
 class CrossfadeBehaviour : public Component {
  public:

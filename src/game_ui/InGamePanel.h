@@ -11,10 +11,9 @@
 
 #include "navigation/PanelView.h"
 #include "platform/Ref.h"
+#include "platform/ui/Text.h"
 
 namespace makiru {
-
-class Text;
 
 class InGamePanel : public PanelView {
  public:

@@ -9,10 +9,9 @@
 
 #include "navigation/ContentParams.h"
 #include "platform/Ref.h"
+#include "platform/ui/Image.h"
 
 namespace makiru {
-
-class Image;
 
 class PanelParams : public ContentParams {
  public:
