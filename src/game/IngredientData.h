@@ -7,6 +7,7 @@
 // The object belongs to the roll; the handle tests empty once the roll is gone (or when the
 // roll's data named no such object).
 
+#include "game/IngredientTypeNames.h"
 #include "persistence/IngredientType.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
