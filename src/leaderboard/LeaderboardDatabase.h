@@ -25,9 +25,9 @@ namespace makiru {
 class LeaderboardDatabase final : public Component {
  public:
   static inline const std::vector<std::string> names{
-      "Luke",  "Marianna", "Wilson",  "Annabel",    "Marshall", "Dawson",  "Anderson",
-      "Jake",  "Ainsley",  "Jacqueline", "Pierre",  "Princess", "Ireland", "Sam",
-      "Maximo", "David",   "Hannah",  "Kristin",    "Lia",      "Christine"};
+      "Luke",   "Marianna", "Wilson",     "Annabel", "Marshall", "Dawson",   "Anderson",
+      "Jake",   "Ainsley",  "Jacqueline", "Pierre",  "Princess", "Ireland",  "Sam",
+      "Maximo", "David",    "Hannah",     "Kristin", "Lia",      "Christine"};
   static constexpr const char* PlayerName = "YOU";
   static constexpr const char* PlayerCountryCode = "row";
 

@@ -28,7 +28,8 @@ std::vector<LeagueData> LeagueData::ListFromJson(const Json& description) {
     league.MINProgressAmount = ReadInt(entry, "MINProgressAmount", index);
     league.MAXProgressAmount = ReadInt(entry, "MAXProgressAmount", index);
     if (league.PlayerCount < 1)
-      throw LeagueDataError("league " + std::to_string(index) + ": \"PlayerCount\" must be 1 or more");
+      throw LeagueDataError("league " + std::to_string(index) +
+                            ": \"PlayerCount\" must be 1 or more");
     if (league.MINProgressAmount < 1 || league.MINProgressAmount > league.MAXProgressAmount)
       throw LeagueDataError("league " + std::to_string(index) +
                             ": the gains need 1 <= MINProgressAmount <= MAXProgressAmount");

@@ -3,7 +3,8 @@
 // component works with by their path below the component's own object ("Rows/Row0"; "" is
 // the object itself); the component resolves the paths once the whole tree exists (Awake).
 //
-//   _competitorsFrame = FindLinked<LeaderboardCompetitorsFrame>(*this, "Frame", "_competitorsFrame");
+//   _competitorsFrame = FindLinked<LeaderboardCompetitorsFrame>(*this, "Frame",
+//   "_competitorsFrame");
 //
 // A path that leads nowhere is a fault of the template: it is reported on the error console
 // with the owner's and the link's names and yields nullptr, which the owner treats as "not
