@@ -1,7 +1,347 @@
 #include "platform/tween/TweenEngine.h"
 
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "platform/Console.h"
+#include "platform/tween/Sequence.h"
+#include "platform/tween/TweenState.h"
+
 namespace makiru {
 
-void TweenEngine::Update(TweenUpdatePhase, double, double) {}
+// Marks a stretch of tween code. Records are released only when the outermost one ends, so
+// a callback never runs inside a record that has been freed under it.
+class TweenEngine::Scope {
+ public:
+  explicit Scope(TweenEngine& engine) : _engine(engine) { ++_engine._depth; }
+  ~Scope() {
+    if (--_engine._depth == 0 && _engine._dirty) _engine.Compact();
+  }
+  Scope(const Scope&) = delete;
+  Scope& operator=(const Scope&) = delete;
+
+ private:
+  TweenEngine& _engine;
+};
+
+TweenEngine::TweenEngine() : _anchor(std::make_shared<TweenEngine* const>(this)) {}
+
+TweenEngine::~TweenEngine() {
+  _tearingDown = true;
+  _anchor.reset();
+  // Released outside the slot table, in case a captured object's destructor calls back.
+  std::vector<Slot> slots = std::move(_slots);
+  _slots.clear();
+  _active.clear();
+  _free.clear();
+}
+
+TweenState* TweenEngine::Find(std::uint32_t index, std::uint32_t generation) const {
+  if (index >= _slots.size()) return nullptr;
+  const Slot& slot = _slots[index];
+  if (slot.generation != generation || !slot.state || slot.state->killed) return nullptr;
+  return slot.state.get();
+}
+
+TweenState& TweenEngine::Allocate() {
+  std::uint32_t index;
+  if (!_free.empty()) {
+    index = _free.back();
+    _free.pop_back();
+  } else {
+    index = static_cast<std::uint32_t>(_slots.size());
+    _slots.emplace_back();
+  }
+  Slot& slot = _slots[index];
+  slot.state = std::make_unique<TweenState>();
+  slot.state->index = index;
+  slot.state->generation = slot.generation;
+  _active.push_back(index);
+  return *slot.state;
+}
+
+Tween TweenEngine::HandleOf(const TweenState& state) const {
+  return Tween(_anchor, state.index, state.generation);
+}
+
+Tween TweenEngine::Create(std::unique_ptr<TweenValue> value, float duration) {
+  TweenState& state = Allocate();
+  state.duration = std::max(0.0f, duration);
+  state.value = std::move(value);
+  return HandleOf(state);
+}
+
+Tween TweenEngine::CreateDelayedCall(float delay, std::function<void()> callback,
+                                     bool ignoreTimeScale) {
+  TweenState& state = Allocate();
+  state.duration = std::max(0.0f, delay);
+  state.ease = Ease::Linear;
+  state.ignoreTimeScale = ignoreTimeScale;
+  state.onComplete.Set(std::move(callback));
+  return HandleOf(state);
+}
+
+Sequence TweenEngine::CreateSequence() {
+  TweenState& state = Allocate();
+  state.kind = TweenKind::Sequence;
+  state.ease = Ease::Linear;
+  return Sequence(HandleOf(state));
+}
+
+void TweenEngine::Update(TweenUpdatePhase phase, double scaledDelta, double realDelta) {
+  if (_tearingDown) return;
+  if (phase == TweenUpdatePhase::Late && !_lateTweens) return;  // spares a walk per frame
+  Scope scope(*this);
+  // Tweens created by callbacks during this walk are appended and wait for the next one.
+  const std::size_t count = _active.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    TweenState* state = _slots[_active[i]].state.get();
+    if (!state || state->killed || state->Nested() || state->phase != phase || !state->playing ||
+        state->complete)
+      continue;
+    Advance(*state, state->ignoreTimeScale ? realDelta : scaledDelta);
+  }
+}
+
+void TweenEngine::Advance(TweenState& state, double seconds) {
+  if (seconds < 0) seconds = 0;
+  if (state.delayElapsed < state.delay) {
+    state.delayElapsed += seconds;
+    if (state.delayElapsed + TimeSlack(state.delay) < state.delay) {
+      if (TargetGone(state)) KillState(state, false);
+      return;
+    }
+    seconds = std::max(0.0, state.delayElapsed - state.delay);
+    state.delayElapsed = state.delay;
+  }
+  const std::uint64_t version = state.version;
+  if (!Goto(state, state.position + seconds)) return;
+  // A callback may have restarted or killed it; only a move that ended here finishes it.
+  if (state.killed || state.version != version + 1 || !state.complete) return;
+  if (state.autoKill)
+    KillState(state, true);
+  else
+    state.playing = false;
+}
+
+namespace {
+
+// Set while Complete or Restart moves a tween, so that a callback of that tween which
+// asks for the same again (an update callback that completes its tween) does not recurse.
+class Command {
+ public:
+  explicit Command(TweenState& state) : _state(state), _first(!state.commanded) {
+    state.commanded = true;
+  }
+  ~Command() {
+    if (_first) _state.commanded = false;
+  }
+  Command(const Command&) = delete;
+  Command& operator=(const Command&) = delete;
+  bool Repeated() const { return !_first; }
+
+ private:
+  TweenState& _state;
+  bool _first;
+};
+
+}  // namespace
+
+void TweenEngine::CompleteState(TweenState& state, bool killAfter) {
+  Scope scope(*this);
+  if (state.killed) return;
+  const Command command(state);
+  if (command.Repeated()) {
+    if (killAfter) KillState(state, true);
+    return;
+  }
+  if (state.loops >= 0 && !state.complete) {
+    state.delayElapsed = state.delay;
+    const std::uint64_t version = state.version;
+    if (!Goto(state, state.TotalDuration())) return;
+    if (state.killed || state.version != version + 1) return;
+  }
+  if (killAfter || (state.complete && state.autoKill))
+    KillState(state, true);
+  else if (state.complete)
+    state.playing = false;
+}
+
+void TweenEngine::Restart(TweenState& state) {
+  Scope scope(*this);
+  if (state.killed) return;
+  const Command command(state);
+  if (command.Repeated()) return;
+  state.complete = false;
+  state.playing = true;
+  if (state.started && !Rewind(state)) return;
+  state.delayElapsed = 0;
+}
+
+void TweenEngine::KillState(TweenState& state, bool notify) {
+  if (state.killed) return;
+  Scope scope(*this);
+  state.killed = true;
+  ++_slots[state.index].generation;
+  _killed.push_back(state.index);
+  _dirty = true;
+  if (notify) {
+    try {
+      state.onKill.Invoke();
+    } catch (const std::exception& error) {
+      Console::Exception(std::string("tween OnKill failed: ") + error.what());
+    } catch (...) {
+      Console::Exception("tween OnKill failed");
+    }
+  }
+  for (SequenceItem& item : state.items)
+    if (item.tween) KillState(*item.tween, notify);
+}
+
+void TweenEngine::Fail(TweenState& state, const char* what) {
+  Console::Exception(std::string("tween stopped: a callback or setter failed: ") + what);
+  KillState(state.Root(), false);
+}
+
+bool TweenEngine::TargetGone(const TweenState& state) const {
+  if (state.hasTargetLifetime && state.targetLifetime.expired()) return true;
+  if (state.hasLinkLifetime && state.linkLifetime.expired()) return true;
+  for (const SequenceItem& item : state.items)
+    if (item.tween && TargetGone(*item.tween)) return true;
+  return false;
+}
+
+bool TweenEngine::Targets(const TweenState& state, const void* target) const {
+  if (state.target == target) return true;
+  for (const SequenceItem& item : state.items)
+    if (item.tween && Targets(*item.tween, target)) return true;
+  return false;
+}
+
+std::vector<Tween> TweenEngine::TopLevelOf(const void* target) const {
+  std::vector<Tween> found;
+  if (_tearingDown || target == nullptr) return found;
+  for (std::uint32_t index : _active) {
+    const TweenState* state = _slots[index].state.get();
+    if (state && !state->killed && !state->Nested() && Targets(*state, target))
+      found.push_back(HandleOf(*state));
+  }
+  return found;
+}
+
+int TweenEngine::Kill(const void* target, bool complete) {
+  Scope scope(*this);
+  int count = 0;
+  for (const Tween& handle : TopLevelOf(target)) {
+    TweenState* state = handle.State();
+    if (!state) continue;  // an earlier kill's callback took it
+    ++count;
+    if (complete)
+      CompleteState(*state, true);
+    else
+      KillState(*state, true);
+  }
+  return count;
+}
+
+int TweenEngine::Complete(const void* target) {
+  Scope scope(*this);
+  int count = 0;
+  for (const Tween& handle : TopLevelOf(target)) {
+    TweenState* state = handle.State();
+    if (!state || state->loops < 0) continue;
+    ++count;
+    CompleteState(*state, false);
+  }
+  return count;
+}
+
+int TweenEngine::Pause(const void* target) {
+  int count = 0;
+  for (const Tween& handle : TopLevelOf(target))
+    if (TweenState* state = handle.State(); state && state->playing) {
+      state->playing = false;
+      ++count;
+    }
+  return count;
+}
+
+int TweenEngine::Play(const void* target) {
+  int count = 0;
+  for (const Tween& handle : TopLevelOf(target))
+    if (TweenState* state = handle.State(); state && !state->playing && !state->complete) {
+      state->playing = true;
+      ++count;
+    }
+  return count;
+}
+
+int TweenEngine::KillAll(bool complete) {
+  if (_tearingDown) return 0;
+  Scope scope(*this);
+  std::vector<Tween> all;
+  for (std::uint32_t index : _active) {
+    const TweenState* state = _slots[index].state.get();
+    if (state && !state->killed && !state->Nested()) all.push_back(HandleOf(*state));
+  }
+  int count = 0;
+  for (const Tween& handle : all) {
+    TweenState* state = handle.State();
+    if (!state) continue;
+    ++count;
+    if (complete)
+      CompleteState(*state, true);
+    else
+      KillState(*state, true);
+  }
+  return count;
+}
+
+bool TweenEngine::IsTweening(const void* target, bool alsoPlaying) const {
+  for (const Tween& handle : TopLevelOf(target)) {
+    const TweenState* state = handle.State();
+    if (state && (!alsoPlaying || (state->playing && !state->complete))) return true;
+  }
+  return false;
+}
+
+std::size_t TweenEngine::ActiveCount() const {
+  std::size_t count = 0;
+  for (std::uint32_t index : _active) {
+    const TweenState* state = _slots[index].state.get();
+    if (state && !state->killed && !state->Nested()) ++count;
+  }
+  return count;
+}
+
+std::size_t TweenEngine::PlayingCount() const {
+  std::size_t count = 0;
+  for (std::uint32_t index : _active) {
+    const TweenState* state = _slots[index].state.get();
+    if (state && !state->killed && !state->Nested() && state->playing && !state->complete) ++count;
+  }
+  return count;
+}
+
+void TweenEngine::Compact() {
+  // Destroying a record may run destructors of captured objects that call back in; they
+  // find the tables consistent, and whatever they kill is collected by the next round.
+  while (_dirty && _depth == 0) {
+    _dirty = false;
+    std::vector<std::unique_ptr<TweenState>> doomed;
+    std::erase_if(_active, [&](std::uint32_t index) {
+      const TweenState* state = _slots[index].state.get();
+      return !state || state->killed || state->Nested();
+    });
+    for (std::uint32_t index : std::exchange(_killed, {})) {
+      doomed.push_back(std::move(_slots[index].state));
+      _free.push_back(index);
+    }
+    ++_depth;
+    doomed.clear();
+    --_depth;
+  }
+}
 
 }  // namespace makiru
