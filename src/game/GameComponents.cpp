@@ -1,10 +1,16 @@
 #include "game/GameComponents.h"
 
+#include "game/DragTutorial.h"
 #include "game/GameController.h"
+#include "game/HoldTutorial.h"
 #include "game/InGameController.h"
+#include "game/InputController.h"
 #include "game/LevelBehaviour.h"
 #include "game/ObjectPool.h"
 #include "game/ReturnToPool.h"
+#include "game/SwipeTutorial.h"
+#include "game/TapTutorial.h"
+#include "game/TutorialController.h"
 
 namespace makiru {
 
@@ -14,6 +20,12 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   registry.Register<LevelBehaviour>("LevelBehaviour");
   registry.Register<ObjectPool>("ObjectPool");
   registry.Register<ReturnToPool>("ReturnToPool");
+  registry.Register<InputController>("InputController");
+  registry.Register<TutorialController>("TutorialController");
+  registry.Register<TapTutorial>("TapTutorial");
+  registry.Register<HoldTutorial>("HoldTutorial");
+  registry.Register<DragTutorial>("DragTutorial");
+  registry.Register<SwipeTutorial>("SwipeTutorial");
 }
 
 }  // namespace makiru
