@@ -1,9 +1,12 @@
 #include "game/GameComponents.h"
 
 #include "game/DragTutorial.h"
+#include "game/EatableSushiBehaviour.h"
+#include "game/EatingEndGameController.h"
 #include "game/GameController.h"
 #include "game/HoldTutorial.h"
 #include "game/InGameController.h"
+#include "game/IngredientBehaviour.h"
 #include "game/InputController.h"
 #include "game/LevelBehaviour.h"
 #include "game/ObjectPool.h"
@@ -26,6 +29,9 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   registry.Register<HoldTutorial>("HoldTutorial");
   registry.Register<DragTutorial>("DragTutorial");
   registry.Register<SwipeTutorial>("SwipeTutorial");
+  registry.Register<EatingEndGameController>("EatingEndGameController");
+  registry.Register<EatableSushiBehaviour>("EatableSushiBehaviour");
+  registry.Register<IngredientBehaviour>("IngredientBehaviour");
 }
 
 }  // namespace makiru
