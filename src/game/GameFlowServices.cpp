@@ -36,6 +36,7 @@ class NoPresentation final : public LevelPresentation {
 class NoReports final : public GameReports {
  public:
   void StartProgress() override {}
+  void StopProgress(int) override {}
   void ReportFirstLevelCompleted() override {}
 };
 

@@ -51,6 +51,8 @@ class GameReports {
  public:
   virtual ~GameReports() = default;
   virtual void StartProgress() = 0;
+  // Closes the running progress step with `status` (1: succeeded).
+  virtual void StopProgress(int status) = 0;
   virtual void ReportFirstLevelCompleted() = 0;
 };
 

@@ -4,8 +4,13 @@
 #include "game_ui/CrossfadeBehaviour.h"
 #include "game_ui/GameOverStandInPanel.h"
 #include "game_ui/InGamePanel.h"
+#include "game_ui/IncomeTextElement.h"
+#include "game_ui/IngredientFeeedbackElement.h"
+#include "game_ui/LevelCompleteButtonElement.h"
 #include "game_ui/LoadingPanel.h"
 #include "game_ui/UIScaleUtility.h"
+#include "game_ui/UpgradeButtonBehaviour.h"
+#include "game_ui/UpgradePanelBehaviour.h"
 
 namespace makiru {
 
@@ -16,6 +21,11 @@ void RegisterGameUiComponents(ComponentRegistry& registry) {
   registry.Register<CrossfadeBehaviour>("CrossfadeBehaviour");
   registry.Register<UIScaleUtility>("UIScaleUtility");
   registry.Register<Billboard>("Billboard");
+  registry.Register<UpgradePanelBehaviour>("UpgradePanelBehaviour");
+  registry.Register<UpgradeButtonBehaviour>("UpgradeButtonBehaviour");
+  registry.Register<LevelCompleteButtonElement>("LevelCompleteButtonElement");
+  registry.Register<IncomeTextElement>("IncomeTextElement");
+  registry.Register<IngredientFeeedbackElement>("IngredientFeeedbackElement");
 }
 
 }  // namespace makiru

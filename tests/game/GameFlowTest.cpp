@@ -43,6 +43,7 @@ class CountingEffects final : public LevelPresentation, public GameReports {
   void LaunchConfetti() override { ++confetti; }
   void StopActiveTutorial() override { ++tutorialStops; }
   void StartProgress() override { ++progressStarts; }
+  void StopProgress(int) override {}
   void ReportFirstLevelCompleted() override { ++firstLevelReports; }
   int confetti = 0, tutorialStops = 0, progressStarts = 0, firstLevelReports = 0;
 };
