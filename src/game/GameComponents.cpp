@@ -1,8 +1,17 @@
 #include "game/GameComponents.h"
 
+#include "game/BladeBehaviour.h"
+#include "game/BladesController.h"
+#include "game/CutterController.h"
+#include "game/FloatVariable.h"
 #include "game/GameController.h"
 #include "game/InGameController.h"
 #include "game/LevelBehaviour.h"
+#include "game/LevelController.h"
+#include "game/SlotRowController.h"
+#include "game/SlotSpawnUtility.h"
+#include "game/SushiBehaviour.h"
+#include "game/SushiSlotBehaviour.h"
 
 namespace makiru {
 
@@ -10,6 +19,15 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   registry.Register<GameController>("GameController");
   registry.Register<InGameController>("InGameController");
   registry.Register<LevelBehaviour>("LevelBehaviour");
+  registry.Register<FloatVariable>("FloatVariable");
+  registry.Register<SushiSlotBehaviour>("SushiSlotBehaviour");
+  registry.Register<SlotRowController>("SlotRowController");
+  registry.Register<SushiBehaviour>("SushiBehaviour");
+  registry.Register<SlotSpawnUtility>("SlotSpawnUtility");
+  registry.Register<CutterController>("CutterController");
+  registry.Register<BladesController>("BladesController");
+  registry.Register<BladeBehaviour>("BladeBehaviour");
+  registry.Register<LevelController>("LevelController");
 }
 
 }  // namespace makiru
