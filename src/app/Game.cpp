@@ -4,6 +4,7 @@
 #include "game/GameComponents.h"
 #include "persistence/PlayerData.h"
 #include "platform/Console.h"
+#include "platform/render/RenderComponents.h"
 
 #ifndef MAKIRU_RESOURCE_DIR
 #define MAKIRU_RESOURCE_DIR "resources"
@@ -22,6 +23,7 @@ Game::Game(const GameOptions& options) {
 
   // The player model is class-wide; a new game starts from its defaults before loading.
   PlayerData::RestoreDefaults();
+  RegisterRenderComponents(_engine->Registry());
   RegisterGameComponents(_engine->Registry());
 
   const Prefab* scene = _engine->GetResources().LoadPrefab("Scenes/Game");

@@ -3,9 +3,12 @@
 #include "game/BladeBehaviour.h"
 #include "game/BladesController.h"
 #include "game/CutterController.h"
+#include "game/EatableSushiBehaviour.h"
+#include "game/EatingEndGameController.h"
 #include "game/FloatVariable.h"
 #include "game/GameController.h"
 #include "game/InGameController.h"
+#include "game/IngredientBehaviour.h"
 #include "game/LevelBehaviour.h"
 #include "game/LevelController.h"
 #include "game/SlotRowController.h"
@@ -28,6 +31,9 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   registry.Register<BladesController>("BladesController");
   registry.Register<BladeBehaviour>("BladeBehaviour");
   registry.Register<LevelController>("LevelController");
+  registry.Register<EatingEndGameController>("EatingEndGameController");
+  registry.Register<EatableSushiBehaviour>("EatableSushiBehaviour");
+  registry.Register<IngredientBehaviour>("IngredientBehaviour");
 }
 
 }  // namespace makiru

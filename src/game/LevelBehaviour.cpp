@@ -4,6 +4,7 @@
 #include "kit/CoroutineController.h"
 #include "persistence/PlayerData.h"
 #include "platform/Engine.h"
+#include "platform/tween/Tweens.h"
 
 namespace makiru {
 
@@ -31,8 +32,7 @@ void LevelBehaviour::Complete(bool isSuccess, float delayTime) {
         PlayerData::ResetUpgradeLevels();
         // Ingredients collected in the last moments of the level may still be on their way
         // to the list; clear it once more after they have landed.
-        CoroutineController::DoAfterGivenTime(
-            0.3f, [] { PlayerData::CurrentIngredients().Clear(); }, std::nullopt, false, true);
+        Tweens::DelayedCall(0.3f, [] { PlayerData::CurrentIngredients().Clear(); }, true);
       },
       std::nullopt, false, true);
 }

@@ -1,13 +1,9 @@
 #include "game/SushiBehaviour.h"
 
-#include <array>
-#include <optional>
-#include <string_view>
-#include <utility>
-
 #include "game/EatingEndGameController.h"
 #include "game/InGameController.h"
 #include "game/IngredientBehaviour.h"
+#include "game/IngredientTypeNames.h"
 #include "game/LevelReferences.h"
 #include "game/ObjectPool.h"
 #include "persistence/PlayerData.h"
@@ -27,27 +23,6 @@ constexpr float kJumpPower = 1.4f;
 // Pieces land scattered over the plate, a little above it.
 constexpr float kLandingSpread = 0.2f;
 constexpr float kLandingHeight = 0.1f;
-
-// Ingredient types as the roll templates name them.
-std::optional<IngredientType> IngredientTypeFromName(std::string_view name) {
-  static constexpr std::array<std::pair<std::string_view, IngredientType>, 12> kNames{{
-      {"Asparagus", IngredientType::Asparagus},
-      {"Avocado", IngredientType::Avocado},
-      {"BroiledEel", IngredientType::BroiledEel},
-      {"ChiliSauce", IngredientType::ChiliSauce},
-      {"Crab", IngredientType::Crab},
-      {"CreamCheese", IngredientType::CreamCheese},
-      {"Cucumber", IngredientType::Cucumber},
-      {"Mayo", IngredientType::Mayo},
-      {"Salmon", IngredientType::Salmon},
-      {"SesameSeeds", IngredientType::SesameSeeds},
-      {"Shrimp", IngredientType::Shrimp},
-      {"Tuna", IngredientType::Tuna},
-  }};
-  for (const auto& [text, type] : kNames)
-    if (text == name) return type;
-  return std::nullopt;
-}
 
 }  // namespace
 
