@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the level templates Level_<name>.json next to this script.
+"""Writes the level templates Level_<name>.json next to this script, and the sushi roll
+templates of their pools (../Pools/Sushi<n>.json).
 
 The slot rings are laid out the way SlotSpawnUtility lays them out: the first slot of a row
 at 90 degrees (ring position 0) and each further slot turned about z by 360 // count more,
@@ -35,6 +36,15 @@ PLATE_POSITION = [6.0, 0.0, 0.0]
 CAMERA_PITCH = 60.0
 
 
+BOARD_COLORS = [[0.76, 0.6, 0.42, 1], [0.68, 0.52, 0.36, 1], [0.6, 0.45, 0.3, 1],
+                [0.52, 0.38, 0.25, 1]]
+
+
+def shape(kind, size, color, center=(0, 0, 0), segments=24):
+    return {"type": "ShapeRenderer", "shape": kind, "size": round3(size), "center": list(center),
+            "color": color, "segments": segments}
+
+
 def round3(v):
     return [round(x, 3) for x in v]
 
@@ -62,7 +72,8 @@ def slot(index, angle, radius):
         ],
         "children": [
             {"name": "SushiPosition", "position": [radius, 0, 0]},
-            {"name": "Blocker", "position": [radius, 0, 0.05]},
+            {"name": "Blocker", "position": [radius, 0, 0.05], "euler": [90, 0, 0],
+             "components": [shape("Cylinder", [0.32, 0.06, 0.32], [0.35, 0.22, 0.12, 1])]},
         ],
     }
 
@@ -72,7 +83,9 @@ def row(index, count, radius):
         "name": "Row_%d" % (index + 1),
         "components": [{"type": "SlotRowController", "mesh": "Mesh", "slotsParent": "Slots"}],
         "children": [
-            {"name": "Mesh", "active": False, "scale": [radius * 2 + 0.6, radius * 2 + 0.6, 1]},
+            {"name": "Mesh", "active": False, "euler": [90, 0, 0],
+             "components": [shape("Disc", [radius * 2 + 0.5, 0, radius * 2 + 0.5],
+                                  BOARD_COLORS[index % len(BOARD_COLORS)], segments=48)]},
             {"name": "Slots", "active": False,
              "children": [slot(i, a, radius) for i, a in enumerate(slot_angles(count))]},
         ],
@@ -90,6 +103,8 @@ def blade(index, length):
              "comboParticle": "ComboParticle"},
         ],
         "children": [
+            {"name": "Mesh", "components": [
+                shape("Box", [0.08, length, 0.02], [0.8, 0.82, 0.86, 1], [0, length / 2, BLADE_HEIGHT])]},
             {"name": "Trail", "position": [0, length, BLADE_HEIGHT],
              "components": [{"type": "Trail", "emitting": False, "time": 0.25,
                              "startWidth": 0.12, "endWidth": 0, "color": [1, 1, 1, 0.8]}]},
@@ -169,7 +184,9 @@ def level(name, sky, sushi, rows, count_levels):
             {"name": "Cameras", "children": cut_cameras(rows, count_levels) +
              [camera("Eat", PLATE_POSITION, 3.0, False)]},
             {"name": "EatingEndGame", "position": PLATE_POSITION, "children": [
-                {"name": "Plate", "children": plate_places()}]},
+                {"name": "Plate", "components": [
+                    shape("Disc", [1.7, 0, 1.7], [0.95, 0.95, 0.92, 1], segments=48)],
+                 "children": plate_places()}]},
             {"name": "CollectableIngredients", "children": [
                 {"name": "SpawnVolume", "position": [0, 2.5, 0.5], "scale": [2, 0.5, 1]},
                 {"name": "Target", "position": [1.8, 3.5, -1.0]}]},
@@ -177,12 +194,54 @@ def level(name, sky, sushi, rows, count_levels):
     }
 
 
+# roll template name: (rice colour, [(ingredient, colour)]); the pool keys are "sushi<n>"
+ROLLS = {
+    "Sushi1": ([0.12, 0.2, 0.12, 1], [("Salmon", [0.98, 0.5, 0.35, 1]),
+                                      ("Avocado", [0.55, 0.75, 0.3, 1]),
+                                      ("Cucumber", [0.3, 0.6, 0.25, 1])]),
+    "Sushi2": ([0.12, 0.2, 0.12, 1], [("Tuna", [0.8, 0.15, 0.2, 1]),
+                                      ("SesameSeeds", [0.95, 0.9, 0.75, 1]),
+                                      ("Mayo", [1, 0.95, 0.8, 1])]),
+    "Sushi3": ([0.95, 0.45, 0.2, 1], [("Shrimp", [1, 0.6, 0.5, 1]),
+                                      ("CreamCheese", [1, 1, 0.95, 1]),
+                                      ("ChiliSauce", [0.85, 0.1, 0.05, 1]),
+                                      ("BroiledEel", [0.4, 0.22, 0.1, 1])]),
+}
+
+
+def roll(name, wrap, ingredients):
+    # The roll stands along its local z (the board's up); ingredients sit on its top.
+    shown = []
+    for i, (ingredient, color) in enumerate(ingredients):
+        a = 2 * math.pi * i / len(ingredients)
+        shown.append({"name": ingredient, "active": False,
+                      "position": round3([0.06 * math.cos(a), 0.06 * math.sin(a), 0.2]),
+                      "components": [shape("Sphere", [0.08, 0.08, 0.05], color, segments=12)]})
+    return {
+        "name": name,
+        "components": [{"type": "SushiBehaviour",
+                        "ings": [{"type": i, "object": "Ingredients/" + i} for i, _ in ingredients]}],
+        "children": [
+            {"name": "Roll", "euler": [90, 0, 0], "components": [
+                shape("Cylinder", [0.26, 0.2, 0.26], wrap, [0, 0.1, 0]),
+                shape("Cylinder", [0.2, 0.202, 0.2], [0.97, 0.97, 0.94, 1], [0, 0.1, 0])]},
+            {"name": "Ingredients", "children": shown},
+        ],
+    }
+
+
+def write(path, template):
+    with open(path, "w") as out:
+        json.dump(template, out, indent=1)
+        out.write("\n")
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
+    for name, (wrap, ingredients) in ROLLS.items():
+        write(os.path.join(here, "..", "Pools", name + ".json"), roll(name, wrap, ingredients))
     for name, (sky, sushi, rows, count_levels) in LEVELS.items():
-        with open(os.path.join(here, "Level_%s.json" % name), "w") as out:
-            json.dump(level(name, sky, sushi, rows, count_levels), out, indent=1)
-            out.write("\n")
+        write(os.path.join(here, "Level_%s.json" % name), level(name, sky, sushi, rows, count_levels))
 
 
 if __name__ == "__main__":
