@@ -22,8 +22,7 @@ void CutterController::Configure(const Json& fields) {
   _speedDecreaseDuration =
       TemplateFields::Float(fields, "speedDecreaseDuration", _speedDecreaseDuration);
   _speedDecreaseDelay = TemplateFields::Float(fields, "speedDecreaseDelay", _speedDecreaseDelay);
-  _bladesControllerPath =
-      TemplateFields::String(fields, "bladesController", _bladesControllerPath);
+  _bladesControllerPath = TemplateFields::String(fields, "bladesController", _bladesControllerPath);
   _comboTapWaitDuration =
       TemplateFields::Float(fields, "comboTapWaitDuration", _comboTapWaitDuration);
   _comboTapCount = TemplateFields::Int(fields, "comboTapCount", _comboTapCount);
@@ -32,18 +31,21 @@ void CutterController::Configure(const Json& fields) {
 void CutterController::Awake() {
   _bladesController = LevelReferences::FindInLevel<BladesController>(*this, "bladesController",
                                                                      _bladesControllerPath);
-  for (SlotRowController* row : LevelReferences::LevelRoot(*this)
-                                    .GetGameObject()
-                                    .GetComponentsInChildren<SlotRowController>(true))
+  for (SlotRowController* row :
+       LevelReferences::LevelRoot(*this).GetGameObject().GetComponentsInChildren<SlotRowController>(
+           true))
     _rows.emplace_back(row);
 }
 
 void CutterController::OnEnable() {
-  PlayerData::CountLevelUpgraded.Add(EventHandler<>::Bind<&CutterController::OnCountUpgraded>(this));
-  PlayerData::SpeedLevelUpgraded.Add(EventHandler<>::Bind<&CutterController::OnSpeedUpgraded>(this));
+  PlayerData::CountLevelUpgraded.Add(
+      EventHandler<>::Bind<&CutterController::OnCountUpgraded>(this));
+  PlayerData::SpeedLevelUpgraded.Add(
+      EventHandler<>::Bind<&CutterController::OnSpeedUpgraded>(this));
   LevelController::ModeChanged.Add(
       EventHandler<GameMode>::Bind<&CutterController::OnModeChanged>(this));
-  LevelBehaviour::Completed.Add(EventHandler<bool>::Bind<&CutterController::OnLevelCompleted>(this));
+  LevelBehaviour::Completed.Add(
+      EventHandler<bool>::Bind<&CutterController::OnLevelCompleted>(this));
 }
 
 void CutterController::OnDisable() {
@@ -148,20 +150,20 @@ void CutterController::OnPointerDown(Vector2) {
                     [this] {
                       EconomyController::SetTouchActive(false);
                       _tapCount = 0;
-                      _speedTween =
-                          Tweens::To<float>(
-                              [this] { return _speed; },
-                              [this](float value) {
-                                _speed = value;
-                                if (BladesController* b = _bladesController.Get()) b->Move(value);
-                              },
-                              EconomyController::NoTouchSpeed(), _speedDecreaseDuration)
-                              .SetUpdate(TweenUpdatePhase::Late)
-                              .SetLink(*this)
-                              .OnComplete([this] {
-                                SwitchTrailsOff();
-                                _combo = false;
-                              });
+                      _speedTween = Tweens::To<float>(
+                                        [this] { return _speed; },
+                                        [this](float value) {
+                                          _speed = value;
+                                          if (BladesController* b = _bladesController.Get())
+                                            b->Move(value);
+                                        },
+                                        EconomyController::NoTouchSpeed(), _speedDecreaseDuration)
+                                        .SetUpdate(TweenUpdatePhase::Late)
+                                        .SetLink(*this)
+                                        .OnComplete([this] {
+                                          SwitchTrailsOff();
+                                          _combo = false;
+                                        });
                     },
                     true)
                     .SetLink(*this);
@@ -205,7 +207,8 @@ void CutterController::OnLevelCompleted(bool) {
 void CutterController::SubscribePointer() {
   // Back from eating the handler was taken out, but a repeated switch must not double it.
   UnsubscribePointer();
-  InputController::PointerDown.Add(EventHandler<Vector2>::Bind<&CutterController::OnPointerDown>(this));
+  InputController::PointerDown.Add(
+      EventHandler<Vector2>::Bind<&CutterController::OnPointerDown>(this));
 }
 
 void CutterController::UnsubscribePointer() {

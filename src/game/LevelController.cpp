@@ -46,10 +46,9 @@ void LevelController::Awake() {
       _countCamDatas.push_back(data);
     }
   }
-  std::stable_sort(_countCamDatas.begin(), _countCamDatas.end(),
-                   [](const CountCamData& a, const CountCamData& b) {
-                     return a.CountUpgrade < b.CountUpgrade;
-                   });
+  std::stable_sort(
+      _countCamDatas.begin(), _countCamDatas.end(),
+      [](const CountCamData& a, const CountCamData& b) { return a.CountUpgrade < b.CountUpgrade; });
   const int countLevel = PlayerData::CurrentCountLevel();
   for (const CountCamData& data : _countCamDatas)
     if (data.CountUpgrade <= countLevel) _currentCutCam = data.Cam;
@@ -119,9 +118,9 @@ void LevelController::OnDragProgress(Vector3, Vector3 screenSpaceDir) {
 
 void LevelController::OnCountUpgraded() {
   const int countLevel = PlayerData::CurrentCountLevel();
-  const auto exact =
-      std::find_if(_countCamDatas.begin(), _countCamDatas.end(),
-                   [countLevel](const CountCamData& data) { return data.CountUpgrade == countLevel; });
+  const auto exact = std::find_if(
+      _countCamDatas.begin(), _countCamDatas.end(),
+      [countLevel](const CountCamData& data) { return data.CountUpgrade == countLevel; });
   if (exact == _countCamDatas.end()) return;
   _currentCutCam = exact->Cam;
   SetCameraEnabled(_currentCutCam.Get(), true);

@@ -12,9 +12,8 @@ Transform& LevelRoot(const Component& component) {
 
 void ReportMissing(const Component& component, std::string_view field, std::string_view path,
                    std::string_view what) {
-  Console::Error("\"" + component.GetGameObject().Name() + "\": the object \"" +
-                 std::string(path) + "\" of field \"" + std::string(field) + "\" " +
-                 std::string(what));
+  Console::Error("\"" + component.GetGameObject().Name() + "\": the object \"" + std::string(path) +
+                 "\" of field \"" + std::string(field) + "\" " + std::string(what));
 }
 
 Transform* FindOwn(const Component& component, std::string_view field, std::string_view path) {
@@ -24,8 +23,7 @@ Transform* FindOwn(const Component& component, std::string_view field, std::stri
   return found;
 }
 
-Transform* FindInLevel(const Component& component, std::string_view field,
-                       std::string_view path) {
+Transform* FindInLevel(const Component& component, std::string_view field, std::string_view path) {
   if (path.empty()) return nullptr;
   Transform* found = LevelRoot(component).Find(path);
   if (!found) ReportMissing(component, field, path, "is not in its level");

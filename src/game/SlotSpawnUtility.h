@@ -5,7 +5,8 @@
 // rings already laid out (resources/Levels/generate_levels.py writes them the same way).
 //
 //   { "name": "Slots", "components": [ { "type": "SlotSpawnUtility", "start": "Slot",
-//       "template": "Slots/Slot", "totalSlotCount": 8 } ], "children": [ { "name": "Slot", ... } ] }
+//       "template": "Slots/Slot", "totalSlotCount": 8 } ], "children": [ { "name": "Slot", ... } ]
+//       }
 //
 // "start" is a path below the utility's object; the copies become its children too. Our
 // scene objects cannot be copied once live, so the copies are made from "template", the

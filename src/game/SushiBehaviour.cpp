@@ -31,6 +31,10 @@ void SushiBehaviour::Configure(const Json& fields) {
 }
 
 void SushiBehaviour::Awake() {
+  // From creation, not from the first frame: the pool's prepared copies are deactivated
+  // before they ever have one, and they too must learn of collections.
+  IngredientBehaviour::Collected.Add(
+      EventHandler<IngredientType>::Bind<&SushiBehaviour::SetDirty>(this));
   if (!_ingredientFields.is_array()) return;
   for (const Json& entry : _ingredientFields) {
     const std::string typeName = entry.value("type", std::string());
@@ -50,8 +54,6 @@ void SushiBehaviour::OnEnable() {
 }
 
 void SushiBehaviour::Start() {
-  IngredientBehaviour::Collected.Add(
-      EventHandler<IngredientType>::Bind<&SushiBehaviour::SetDirty>(this));
   ActivateIngredients();
 }
 

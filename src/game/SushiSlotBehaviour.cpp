@@ -20,6 +20,9 @@ namespace {
 // Where the money text rises from, relative to the centre of the slot's collider: a little
 // to the side of the roll and towards the camera, so the roll does not hide it.
 constexpr Vector3 kCoinTextOffset{0.08f, 0, -0.15f};
+// Angles read back from a rotation carry float noise: a slot set at exactly the offset may
+// read a hair below it, which must still be the ring's start, not its end.
+constexpr float kAngleNoise = 1e-3f;
 
 }  // namespace
 
@@ -50,6 +53,7 @@ void SushiSlotBehaviour::Awake() {
   // own axis says where on the ring the slot is.
   float angle = GetTransform().LocalEulerAngles().z - _zAngleOffset;
   if (angle < 0) angle += 360;
+  if (angle > 360 - kAngleNoise) angle = 0;
   _position = angle / 360;
 }
 

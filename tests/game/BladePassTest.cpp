@@ -48,7 +48,8 @@ TEST_P(BladePassTest, EachPassCutsEverySlotExactlyOnce) {
     const float before = PlayerData::Money();
     engine.Advance(kTurn, frame);
     for (int i = 0; i < kSlots; ++i)
-      EXPECT_EQ(probes[static_cast<std::size_t>(i)]->enters, pass) << "slot " << i + 1 << ", pass " << pass;
+      EXPECT_EQ(probes[static_cast<std::size_t>(i)]->enters, pass)
+          << "slot " << i + 1 << ", pass " << pass;
     // The first pass only takes the blockers' place: the first hit of an opened slot is free.
     const float paid = pass == 1 ? 0 : income * kSlots;
     EXPECT_FLOAT_EQ(PlayerData::Money() - before, paid) << "pass " << pass;

@@ -14,6 +14,7 @@
 #include "game/InGameController.h"
 #include "game/ObjectPool.h"
 #include "persistence/PlayerData.h"
+#include "persistence/PlayerStats.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 
@@ -44,11 +45,12 @@ inline Json Row(int index, int count, float radius, float firstAngle = 90) {
   Json slots = Json::array();
   for (int i = 0; i < count; ++i)
     slots.push_back(Slot(i, firstAngle + static_cast<float>(i * (360 / count)), radius));
-  return {{"name", "Row_" + std::to_string(index + 1)},
-          {"components", {{{"type", "SlotRowController"}, {"mesh", "Mesh"}, {"slotsParent", "Slots"}}}},
-          {"children",
-           {{{"name", "Mesh"}, {"active", false}},
-            {{"name", "Slots"}, {"active", false}, {"children", slots}}}}};
+  return {
+      {"name", "Row_" + std::to_string(index + 1)},
+      {"components", {{{"type", "SlotRowController"}, {"mesh", "Mesh"}, {"slotsParent", "Slots"}}}},
+      {"children",
+       {{{"name", "Mesh"}, {"active", false}},
+        {{"name", "Slots"}, {"active", false}, {"children", slots}}}}};
 }
 
 inline Json Blade(int index, float length) {
@@ -88,13 +90,13 @@ inline Json Level(const BoardLayout& layout) {
     bladePaths.push_back("Blade_" + std::to_string(i + 1));
     rows.push_back(Row(static_cast<int>(i), layout.rowSlots[i], radius, layout.firstAngle));
   }
-  Json board = {{"name", "Board"},
-                {"euler", {-90, 0, 0}},
-                {"children",
-                 Json::array({{{"name", "Blades"},
-                               {"components",
-                                {{{"type", "BladesController"}, {"blades", bladePaths}}}},
-                               {"children", blades}}})}};
+  Json board = {
+      {"name", "Board"},
+      {"euler", {-90, 0, 0}},
+      {"children",
+       Json::array({{{"name", "Blades"},
+                     {"components", {{{"type", "BladesController"}, {"blades", bladePaths}}}},
+                     {"children", blades}}})}};
   for (const Json& row : rows) board["children"].push_back(row);
   Json components = Json::array({{{"type", "LevelBehaviour"}, {"sushiName", "sushi1"}}});
   for (const Json& c : layout.components) components.push_back(c);
@@ -105,16 +107,20 @@ inline Json Level(const BoardLayout& layout) {
 }
 
 inline Json Roll() {
-  return {{"name", "Roll"},
-          {"components",
-           {{{"type", "SushiBehaviour"},
-             {"ings", {{{"type", "Salmon"}, {"object", "Salmon"}}, {{"type", "Tuna"}, {"object", "Tuna"}}}}}}},
-          {"children", {{{"name", "Salmon"}, {"active", false}}, {{"name", "Tuna"}, {"active", false}}}}};
+  return {
+      {"name", "Roll"},
+      {"components",
+       {{{"type", "SushiBehaviour"},
+         {"ings",
+          {{{"type", "Salmon"}, {"object", "Salmon"}}, {{"type", "Tuna"}, {"object", "Tuna"}}}}}}},
+      {"children",
+       {{{"name", "Salmon"}, {"active", false}}, {{"name", "Tuna"}, {"active", false}}}}};
 }
 
 class BoardTest : public ::testing::Test {
  protected:
   BoardTest() {
+    PlayerStats::Initialize(PlayerData::Stats());
     PlayerData::RestoreDefaults();
     RegisterGameComponents(engine.Registry());
     engine.GetResources().Add("Test/Roll", Prefab::FromJson(Roll()));

@@ -66,8 +66,11 @@ TEST_F(CutterControllerTest, CountUpgradesOpenRowAfterRowAndNothingPastTheLast) 
     int countLevel;
     int firstClosed, secondClosed, blade;
     bool secondShown;
-  } steps[] = {{2, 0, 3, 0, false}, {3, 0, 2, 1, true}, {4, 0, 1, 1, true},
-               {5, 0, 0, 1, true},  {6, 0, 0, 1, true}};
+  } steps[] = {{2, 0, 3, 0, false},
+               {3, 0, 2, 1, true},
+               {4, 0, 1, 1, true},
+               {5, 0, 0, 1, true},
+               {6, 0, 0, 1, true}};
   EXPECT_EQ(first.InActiveSlots(), 1) << "count level 1 opens one slot";
   for (const auto& s : steps) {
     PlayerData::SetCurrentCountLevel(s.countLevel);
@@ -187,10 +190,12 @@ TEST_F(CutterControllerTest, ACompletedLevelStopsCuttingOneFixedStepLater) {
 TEST_F(CutterControllerTest, ALevelWithoutRowsIsReportedAndDoesNotCrash) {
   Console::Capture console;
   BoardLayout layout{{}};
-  layout.components = Json::array({{{"type", "CutterController"}, {"bladesController", "Board/Blades"}}});
+  layout.components =
+      Json::array({{{"type", "CutterController"}, {"bladesController", "Board/Blades"}}});
   CreateLevel(layout);
   engine.Advance(0.1);
-  EXPECT_TRUE(console.Contains(ConsoleChannel::Error, "\"Level_test\": the level has no slot rows to cut"));
+  EXPECT_TRUE(
+      console.Contains(ConsoleChannel::Error, "\"Level_test\": the level has no slot rows to cut"));
   PlayerData::SetCurrentCountLevel(2);
   Tap();
 }

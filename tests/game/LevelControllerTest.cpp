@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "BoardTestSupport.h"
+#include "game/EatingEndGameController.h"
+#include "game/InputController.h"
 #include "game/LevelController.h"
 #include "platform/camera/CameraBrain.h"
 #include "platform/camera/VirtualCamera.h"
@@ -26,11 +28,14 @@ class LevelControllerTest : public BoardTest {
                                         {{"countUpgrade", 9}, {"cam", "Cameras/Cut_9"}}}}}});
     layout.extraChildren = Json::array(
         {{{"name", "Cameras"},
-          {"children", {Cam("Cut_1"), Cam("Cut_5"), Cam("Cut_9"), Cam("Eat")}}}});
+          {"children", {Cam("Cut_1"), Cam("Cut_5"), Cam("Cut_9"), Cam("Eat")}}},
+         {{"name", "EatingEndGame"}, {"components", {{{"type", "EatingEndGameController"}}}}}});
     GameObject& level = CreateLevel(layout);
     modes = &Find<LevelController>(level, "");
     return level;
   }
+
+  static void Swipe(float pixelsUp) { InputController::DragInProgress.Raise({}, {0, pixelsUp, 0}); }
 
   VirtualCamera& Cam(GameObject& level, const std::string& name) {
     return Find<VirtualCamera>(level, "Cameras/" + name);
@@ -104,6 +109,55 @@ TEST_F(LevelControllerTest, ModeChangedComesFirstAndThePlateCameraTakesOverAQuar
   EXPECT_TRUE(Cam(level, "Cut_1").Enabled()) << "back to the board without a delay";
   EXPECT_FALSE(Cam(level, "Eat").Enabled());
   LevelController::ModeChanged.Clear();
+}
+
+TEST_F(LevelControllerTest, NoSwipeChangesTheModeBeforeThePlateIsReady) {
+  CreateBoard();
+  engine.Advance(5);
+  Swipe(1000);
+  EXPECT_EQ(modes->Mode(), GameMode::Cutting);
+}
+
+TEST_F(LevelControllerTest, LongSwipesSwitchModesAtMostEveryThreeSeconds) {
+  CreateBoard();
+  engine.Step(1.0 / 30);
+  EatingEndGameController::Instance()->SetCanEat(true);
+  std::vector<GameMode> changes;
+  LevelController::ModeChanged.Add(
+      EventHandler<GameMode>::Make(this, [&](GameMode mode) { changes.push_back(mode); }));
+
+  engine.Advance(2.9);
+  Swipe(400);
+  EXPECT_EQ(modes->Mode(), GameMode::Cutting) << "too soon after the first frame's switch";
+  engine.Advance(0.2);
+  const struct {
+    float pixelsUp;
+    GameMode mode;
+  } swipes[] = {{290, GameMode::Cutting}, {-400, GameMode::Cutting}, {310, GameMode::Eating}};
+  for (const auto& s : swipes) {
+    Swipe(s.pixelsUp);
+    EXPECT_EQ(modes->Mode(), s.mode) << s.pixelsUp;
+  }
+  engine.Advance(2.9);
+  Swipe(-400);
+  EXPECT_EQ(modes->Mode(), GameMode::Eating) << "a swipe down within 3 s of the switch";
+  Swipe(400);
+  engine.Advance(0.2);
+  Swipe(-310);
+  EXPECT_EQ(modes->Mode(), GameMode::Cutting);
+  EXPECT_EQ(changes, (std::vector<GameMode>{GameMode::Eating, GameMode::Cutting}));
+  LevelController::ModeChanged.Clear();
+}
+
+TEST_F(LevelControllerTest, AfterTheLevelIsCompleteSwipesAndUpgradesAreNotFollowed) {
+  GameObject& level = CreateBoard();
+  engine.Advance(3.5);
+  EatingEndGameController::Instance()->SetCanEat(true);
+  LevelBehaviour::Completed.Raise(true);
+  Swipe(400);
+  EXPECT_EQ(modes->Mode(), GameMode::Cutting);
+  PlayerData::SetCurrentCountLevel(5);
+  EXPECT_EQ(modes->CurrentCutCam(), &Cam(level, "Cut_1"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "BoardTestSupport.h"
 #include "game/BladeBehaviour.h"
 #include "game/FloatVariable.h"
+#include "game/IngredientBehaviour.h"
 #include "game/SlotRowController.h"
 #include "game/SushiBehaviour.h"
 #include "game/SushiSlotBehaviour.h"
@@ -22,11 +23,13 @@ class SlotCutTest : public BoardTest {
     row.ActivateRow();
     row.ActivateNextSlot();
     slot = &Find<SushiSlotBehaviour>(level, "Board/Row_1/Slots/Slot_1");
-    Dropped().Add(EventHandler<>::Make(this, [this] { ++dropped; }));
+    SushiBehaviour::Dropped.Add(EventHandler<>::Bind<&SlotCutTest::OnDropped>(this));
   }
-  ~SlotCutTest() override { Dropped().Remove(EventHandler<>::Make(this, [this] { ++dropped; })); }
+  ~SlotCutTest() override {
+    SushiBehaviour::Dropped.Remove(EventHandler<>::Bind<&SlotCutTest::OnDropped>(this));
+  }
 
-  static Event<>& Dropped() { return SushiBehaviour::Dropped; }
+  void OnDropped() { ++dropped; }
   float RollZ() const { return slot->Sushi()->GetTransform().LocalPosition().z; }
 
   GameObject& level;
@@ -101,6 +104,7 @@ TEST_F(SlotCutTest, ARollShowsTheIngredientsCollectedBeforeItLeftThePool) {
   SushiBehaviour* lying = slot->Sushi();
   engine.Step(0.01);
   PlayerData::CurrentIngredients().Add(IngredientType::Salmon);
+  IngredientBehaviour::Collected.Raise(IngredientType::Salmon);
   slot->Cut();
   slot->Cut();
   SushiBehaviour* fresh = slot->Sushi();

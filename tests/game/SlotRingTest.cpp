@@ -49,7 +49,8 @@ TEST_F(SlotRingTest, AClosedSlotCannotBeCutUntilItOpens) {
   auto& row = Find<SlotRowController>(level, "Board/Row_1");
   row.ActivateRow();
   auto& slot = Find<SushiSlotBehaviour>(level, "Board/Row_1/Slots/Slot_1");
-  GameObject& blocker = level.GetTransform().Find("Board/Row_1/Slots/Slot_1/Blocker")->GetGameObject();
+  GameObject& blocker =
+      level.GetTransform().Find("Board/Row_1/Slots/Slot_1/Blocker")->GetGameObject();
   EXPECT_FALSE(slot.GetGameObject().GetComponent<Collider>()->Enabled());
   EXPECT_TRUE(blocker.ActiveSelf());
   EXPECT_EQ(slot.Sushi(), nullptr);
@@ -85,11 +86,13 @@ TEST_F(SlotRingTest, ARowOpensItsSlotsInOrderAndStopsWhenFull) {
 
 TEST_F(SlotRingTest, SpawnUtilityLaysOutTheRingInWholeDegreesAndClearsIt) {
   engine.GetResources().Add("Test/Slot", Prefab::FromJson(Slot(0, 0, 1)));
-  const Json ring = {
-      {"name", "Slots"},
-      {"components",
-       {{{"type", "SlotSpawnUtility"}, {"start", "Slot_1"}, {"template", "Test/Slot"}, {"totalSlotCount", 7}}}},
-      {"children", {Slot(0, 90, 1)}}};
+  const Json ring = {{"name", "Slots"},
+                     {"components",
+                      {{{"type", "SlotSpawnUtility"},
+                        {"start", "Slot_1"},
+                        {"template", "Test/Slot"},
+                        {"totalSlotCount", 7}}}},
+                     {"children", {Slot(0, 90, 1)}}};
   GameObject* slots = engine.Instantiate(Prefab::FromJson(ring));
   ASSERT_NE(slots, nullptr);
   auto& utility = *slots->GetComponent<SlotSpawnUtility>();
@@ -113,7 +116,9 @@ TEST_F(SlotRingTest, SpawnUtilityLaysOutTheRingInWholeDegreesAndClearsIt) {
 TEST_F(SlotRingTest, SpawnUtilityReportsAMissingTemplate) {
   const Json ring = {{"name", "Slots"},
                      {"components",
-                      {{{"type", "SlotSpawnUtility"}, {"start", "Slot_1"}, {"template", "Test/None"},
+                      {{{"type", "SlotSpawnUtility"},
+                        {"start", "Slot_1"},
+                        {"template", "Test/None"},
                         {"totalSlotCount", 4}}}},
                      {"children", {Slot(0, 90, 1)}}};
   GameObject* slots = engine.Instantiate(Prefab::FromJson(ring));
