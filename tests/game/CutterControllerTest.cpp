@@ -7,9 +7,15 @@
 #include "game/InputController.h"
 #include "game/LevelController.h"
 #include "game/SlotRowController.h"
+#include "game/TapTutorial.h"
+#include "game/TutorialController.h"
 #include "platform/Console.h"
 #include "platform/fx/ParticleEffect.h"
 #include "platform/fx/Trail.h"
+#include "platform/physics/Collider.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace makiru::board_test {
 namespace {
@@ -198,6 +204,54 @@ TEST_F(CutterControllerTest, ALevelWithoutRowsIsReportedAndDoesNotCrash) {
       console.Contains(ConsoleChannel::Error, "\"Level_test\": the level has no slot rows to cut"));
   PlayerData::SetCurrentCountLevel(2);
   Tap();
+}
+
+// The same board with the tutorial controller and its tap hint in the scene.
+class CutterTutorialTest : public CutterControllerTest {
+ protected:
+  CutterTutorialTest() {
+    // The hints hear the finger through the input controller, so one must be in the scene.
+    engine.CreateGameObject("Input").AddComponent<InputController>();
+    GameObject& root = engine.CreateGameObject("Tutorials");
+    root.AddComponent<Canvas>();
+    auto& tutorials = root.AddComponent<TutorialController>();
+    GameObject& hint = engine.CreateGameObject("Tap", &root.GetTransform());
+    GameObject& hand = engine.CreateGameObject("Hand", &hint.GetTransform());
+    hand.AddComponent<Image>();
+    GameObject& caption = engine.CreateGameObject("Caption", &hint.GetTransform());
+    text = &caption.AddComponent<Text>();
+    auto& tap = hint.AddComponent<TapTutorial>();
+    tap.Configure({{"handImage", "Hand"}, {"text", "Caption"}});
+    hint.SetActive(false);
+    tutorials.Tutorials()[TutorialType::Tap] = &tap;
+  }
+
+  Text* text = nullptr;
+};
+
+TEST_F(CutterTutorialTest, TheBladesWaitForTheTapToStartHint) {
+  CreateBoard({4});
+  engine.Advance(1);
+  EXPECT_FALSE(cutter->Started());
+  EXPECT_FLOAT_EQ(blades->TurnDuration(), 0);
+  EXPECT_FALSE(blades->CurrentBlade()->GetCollider()->Enabled());
+  ASSERT_NE(TutorialController::Instance()->ActiveTutorial(), nullptr);
+  EXPECT_EQ(text->GetText(), "Tap to Start");
+
+  Tap();
+  engine.Advance(0.1);
+  EXPECT_TRUE(cutter->Started());
+  EXPECT_TRUE(blades->CurrentBlade()->GetCollider()->Enabled());
+  EXPECT_GT(blades->TurnDuration(), 0);
+  ASSERT_NE(TutorialController::Instance()->ActiveTutorial(), nullptr);
+  EXPECT_EQ(text->GetText(), "Tap Frequently To Cut Faster");
+}
+
+TEST_F(CutterTutorialTest, ASpeedUpgradeBeforeTheStartDoesNotTurnTheBlades) {
+  CreateBoard({4});
+  engine.Advance(1);
+  PlayerData::SetCurrentSpeedLevel(3);
+  EXPECT_FLOAT_EQ(blades->TurnDuration(), 0);
 }
 
 }  // namespace
