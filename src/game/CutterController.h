@@ -12,7 +12,9 @@
 // the level, in hierarchy order. On its first frame the cutter opens the slots bought so far
 // (PlayerData::CurrentCountLevel), then waits for the player to tap the "Tap to Start" hint.
 // Taps are followed only while the level is in the cutting mode; both speed tweens are
-// killed when the cutter is disabled or destroyed.
+// killed when the cutter is disabled or destroyed. List the LevelController before the cutter
+// on the level root: its first-frame switch to cutting must come before the cutter's first
+// frame, which stops the blades again until the start hint is tapped.
 
 #include <vector>
 
