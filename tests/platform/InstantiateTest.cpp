@@ -94,7 +94,7 @@ TEST(Instantiate, AComponentMarkedDisabledIsCreatedDisabled) {
   GameObject* root = engine.Instantiate(Prefab::FromJson(
       {{"name", "Cameras"},
        {"components",
-        {{{"type", "Marker"}, {"label", "off"}, {"enabled", false}}, {{"type", "Marker"}}}}}}));
+        {{{"type", "Marker"}, {"label", "off"}, {"enabled", false}}, {{"type", "Marker"}}}}}));
   ASSERT_NE(root, nullptr);
   const auto& components = root->Components();
   ASSERT_EQ(components.size(), 2u);
