@@ -117,6 +117,9 @@ class Engine {
   // Quitting: every component hears OnApplicationQuit, then QuitRequested() is true.
   void Quit();
   bool QuitRequested() const { return _quitRequested; }
+  // The back button (Escape on the desktop): raises BackButtonPressed.
+  void NotifyBackButton() { BackButtonPressed.Raise(); }
+  Event<> BackButtonPressed;
 
  private:
   friend class GameObject;
