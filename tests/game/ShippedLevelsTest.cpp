@@ -86,7 +86,8 @@ TEST_P(ShippedLevelTest, EverySlotOpensAndIsCutOncePerTurnOfTheLastBlade) {
   }
   EXPECT_GE(rows, 2);
   EXPECT_EQ(EconomyController::SlotCountLimit, slots);
-  auto* blades = level->GetTransform().Find("Board/Blades")->GetGameObject().GetComponent<BladesController>();
+  auto* blades =
+      level->GetTransform().Find("Board/Blades")->GetGameObject().GetComponent<BladesController>();
   ASSERT_NE(blades, nullptr);
   EXPECT_EQ(blades->BladeIndex(), rows - 1) << "one blade per row, the last one shown";
 
