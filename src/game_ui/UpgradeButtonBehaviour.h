@@ -18,9 +18,6 @@
 // disabled or destroyed. At the maximum level the button stays dimmed and not interactable
 // for good, showing only the title, the icon and the max text.
 //
-// Money and price are compared in double precision, so a price one unit above a float amount
-// that happens to round to it is not bought into negative money.
-//
 // Template data (paths below the button's object; "" or absent for "button" is the object
 // itself):
 //   {"type": "UpgradeButtonBehaviour", "titleText": "Title/Text", "icon": "Icon",
