@@ -12,8 +12,8 @@ namespace makiru {
 std::string IncomeTextElement::IncomeText(float income) {
   // Room for the widest float in fixed point (39 digits), sign, point and two decimals.
   std::array<char, 64> digits{};
-  const auto written =
-      std::to_chars(digits.data(), digits.data() + digits.size(), income, std::chars_format::fixed, 2);
+  const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), income,
+                                     std::chars_format::fixed, 2);
   return "$" + std::string(digits.data(), written.ptr) + "/s";
 }
 
@@ -21,7 +21,9 @@ void IncomeTextElement::Configure(const Json& fields) {
   _textPath = fields.value("text", _textPath);
 }
 
-void IncomeTextElement::Awake() { _text = ComponentAt<Text>(*this, _textPath, "text"); }
+void IncomeTextElement::Awake() {
+  _text = ComponentAt<Text>(*this, _textPath, "text");
+}
 
 void IncomeTextElement::Start() {
   EconomyController::ValuesUpdated.Add(
@@ -30,7 +32,9 @@ void IncomeTextElement::Start() {
   Show(EconomyController::GetCurrentIncome());
 }
 
-void IncomeTextElement::OnDisable() { _tween.Kill(true); }
+void IncomeTextElement::OnDisable() {
+  _tween.Kill(true);
+}
 
 void IncomeTextElement::OnDestroy() {
   _tween.Kill();

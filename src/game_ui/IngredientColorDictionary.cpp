@@ -19,7 +19,8 @@ std::optional<Color> ColorFromJson(const Json& json) {
 IngredientColorDictionary IngredientColorDictionary::FromJson(const Json& colors) {
   IngredientColorDictionary dictionary;
   if (!colors.is_object()) {
-    if (!colors.is_null()) Console::Error("IngredientColorDictionary: the colours must be an object");
+    if (!colors.is_null())
+      Console::Error("IngredientColorDictionary: the colours must be an object");
     return dictionary;
   }
   for (const auto& [name, value] : colors.items()) {

@@ -41,7 +41,9 @@ void IngredientFeeedbackElement::Configure(const Json& fields) {
   _colors = IngredientColorDictionary::FromJson(fields.value("colors", Json()));
 }
 
-void IngredientFeeedbackElement::Awake() { _text = ComponentAt<Text>(*this, _textPath, "text"); }
+void IngredientFeeedbackElement::Awake() {
+  _text = ComponentAt<Text>(*this, _textPath, "text");
+}
 
 void IngredientFeeedbackElement::Start() {
   if (_text) _text->SetEnabled(false);
@@ -50,7 +52,9 @@ void IngredientFeeedbackElement::Start() {
   _subscribed = true;
 }
 
-void IngredientFeeedbackElement::OnDisable() { StopMessage(); }
+void IngredientFeeedbackElement::OnDisable() {
+  StopMessage();
+}
 
 void IngredientFeeedbackElement::OnDestroy() {
   StopMessage();

@@ -22,7 +22,9 @@ constexpr float DimmedAlpha = 128.0f / 255.0f;
 
 }  // namespace
 
-void LevelCompleteButtonElement::Configure(const Json& fields) { _fields = fields; }
+void LevelCompleteButtonElement::Configure(const Json& fields) {
+  _fields = fields;
+}
 
 void LevelCompleteButtonElement::Awake() {
   const std::string contentPath = _fields.value("content", std::string());
@@ -67,7 +69,9 @@ void LevelCompleteButtonElement::OnDestroy() {
         EventHandler<>::Bind<&LevelCompleteButtonElement::OnClick>(this));
 }
 
-void LevelCompleteButtonElement::Start() { OnNextLevelUnlocked(); }
+void LevelCompleteButtonElement::Start() {
+  OnNextLevelUnlocked();
+}
 
 void LevelCompleteButtonElement::OnNextLevelUnlocked() {
   const int countLevel = PlayerData::CurrentCountLevel();

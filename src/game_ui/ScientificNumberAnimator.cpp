@@ -17,7 +17,9 @@ ScientificNumberAnimator::ScientificNumberAnimator(Text& text, const ScientificF
   Write();
 }
 
-ScientificNumberAnimator::~ScientificNumberAnimator() { Stop(); }
+ScientificNumberAnimator::~ScientificNumberAnimator() {
+  Stop();
+}
 
 void ScientificNumberAnimator::SetFormat(ScientificFloatFormatter formatter) {
   _formatter = formatter ? std::move(formatter) : ScientificFloatFormatter(&DefaultFormatter);
@@ -52,7 +54,9 @@ Routine ScientificNumberAnimator::CountRoutine(ScientificFloat to, ScientificFlo
   if (onComplete) onComplete();
 }
 
-void ScientificNumberAnimator::Dispose() { UpdateComplete.Raise(); }
+void ScientificNumberAnimator::Dispose() {
+  UpdateComplete.Raise();
+}
 
 void ScientificNumberAnimator::Stop() {
   if (!_routine.Running() || !Engine::HasCurrent()) return;

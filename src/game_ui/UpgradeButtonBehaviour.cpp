@@ -27,9 +27,13 @@ void Show(Graphic* graphic, bool shown) {
 
 }  // namespace
 
-void UpgradeButtonBehaviour::Configure(const Json& fields) { _fields = fields; }
+void UpgradeButtonBehaviour::Configure(const Json& fields) {
+  _fields = fields;
+}
 
-void UpgradeButtonBehaviour::Awake() { ResolveFields(); }
+void UpgradeButtonBehaviour::Awake() {
+  ResolveFields();
+}
 
 void UpgradeButtonBehaviour::ResolveFields() {
   if (_fieldsResolved) return;
@@ -120,10 +124,11 @@ void UpgradeButtonBehaviour::EnableButton(bool bl, bool isMax) {
   _disableUpdate = isMax;
 
   const float alpha = bl ? 1.0f : DimmedAlpha;
-  for (Graphic* graphic : {static_cast<Graphic*>(_icon.Get()), static_cast<Graphic*>(_titleText.Get()),
-                           static_cast<Graphic*>(_titleBG.Get()), static_cast<Graphic*>(_costText.Get()),
-                           static_cast<Graphic*>(_costIcon.Get()), static_cast<Graphic*>(_maxText.Get()),
-                           static_cast<Graphic*>(_levelText.Get())})
+  for (Graphic* graphic :
+       {static_cast<Graphic*>(_icon.Get()), static_cast<Graphic*>(_titleText.Get()),
+        static_cast<Graphic*>(_titleBG.Get()), static_cast<Graphic*>(_costText.Get()),
+        static_cast<Graphic*>(_costIcon.Get()), static_cast<Graphic*>(_maxText.Get()),
+        static_cast<Graphic*>(_levelText.Get())})
     SetGraphicAlpha(graphic, alpha);
 }
 

@@ -57,8 +57,7 @@ void UpgradePanelBehaviour::OnDestroy() {
   for (Tween& rebuild : _pendingRebuilds) rebuild.Kill();
   _pendingRebuilds.clear();
   if (!_subscribed) return;
-  PlayerData::UpgradesReset.Remove(
-      EventHandler<>::Bind<&UpgradePanelBehaviour::ResetPanel>(this));
+  PlayerData::UpgradesReset.Remove(EventHandler<>::Bind<&UpgradePanelBehaviour::ResetPanel>(this));
   LevelBehaviour::Completed.Remove(
       EventHandler<bool>::Bind<&UpgradePanelBehaviour::OnCompleted>(this));
   CutterController::CutterInitialized.Remove(
@@ -74,8 +73,8 @@ void UpgradePanelBehaviour::SetupPanel() {
 
   const Prefab* buttonTemplate = engine.GetResources().LoadPrefab(_buttonTemplate);
   if (!buttonTemplate) {
-    Console::Error(GetGameObject().Name() + ": no upgrade button template at \"" +
-                   _buttonTemplate + "\"");
+    Console::Error(GetGameObject().Name() + ": no upgrade button template at \"" + _buttonTemplate +
+                   "\"");
     return;
   }
   for (Upgrade& upgrade : LoadUpgradeDefinitions(engine.GetResources())) {
@@ -102,7 +101,8 @@ void UpgradePanelBehaviour::LayOutButtons() {
   const float middle = (static_cast<float>(_buttons.size()) - 1) / 2;
   for (std::size_t i = 0; i < _buttons.size(); ++i) {
     RectTransform& rect = RectTransform::Of(_buttons[i]->GetGameObject());
-    rect.SetAnchoredPosition({(static_cast<float>(i) - middle) * _spacing, rect.AnchoredPosition().y});
+    rect.SetAnchoredPosition(
+        {(static_cast<float>(i) - middle) * _spacing, rect.AnchoredPosition().y});
   }
 }
 
@@ -113,8 +113,7 @@ void UpgradePanelBehaviour::ResetPanel() {
   const float step = GetEngine().Time().FixedDeltaTime();
   for (int i = 1; i <= DelayedRebuilds; ++i)
     _pendingRebuilds.push_back(
-        Tweens::DelayedCall(step * static_cast<float>(i), [this] { SetupPanel(); })
-            .SetLink(*this));
+        Tweens::DelayedCall(step * static_cast<float>(i), [this] { SetupPanel(); }).SetLink(*this));
 }
 
 void UpgradePanelBehaviour::OnGameModeChanged(GameMode mode) {

@@ -134,8 +134,7 @@ TEST_P(UpgradeProgressTest, OnlyCountPurchasesCloseAndOpenAProgressStep) {
 
 INSTANTIATE_TEST_SUITE_P(Upgrades, UpgradeProgressTest,
                          ::testing::Values(ProgressCase{"Count", {"stop 1", "start"}},
-                                           ProgressCase{"Speed", {}},
-                                           ProgressCase{"Income", {}}));
+                                           ProgressCase{"Speed", {}}, ProgressCase{"Income", {}}));
 
 TEST_F(UpgradeButtonTest, TheEconomysLimitReplacesTheCountMaximumOnly) {
   EconomyController::SlotCountLimit = 7;

@@ -16,14 +16,13 @@ namespace makiru {
 namespace {
 
 Prefab PanelTemplate() {
-  return Prefab::FromJson(
-      {{"name", "UpgradePanel"},
-       {"components",
-        {{{"type", "UpgradePanelBehaviour"},
-          {"buttonTemplate", "UI/Elements/UpgradeButton"},
-          {"content", "Content"},
-          {"spacing", 360}}}},
-       {"children", {{{"name", "Content"}}}}});
+  return Prefab::FromJson({{"name", "UpgradePanel"},
+                           {"components",
+                            {{{"type", "UpgradePanelBehaviour"},
+                              {"buttonTemplate", "UI/Elements/UpgradeButton"},
+                              {"content", "Content"},
+                              {"spacing", 360}}}},
+                           {"children", {{{"name", "Content"}}}}});
 }
 
 class UpgradePanelTest : public test::GameUiFixture {
@@ -47,9 +46,9 @@ class UpgradePanelTest : public test::GameUiFixture {
 
 TEST_F(UpgradePanelTest, BuildsOneButtonPerDefinitionInFileNameOrderAlongTheRow) {
   UpgradePanelBehaviour& panel = CreatePanel();
-  EXPECT_EQ(ButtonNames(panel), (std::vector<std::string>{"UpgradeButton_Count",
-                                                           "UpgradeButton_Income",
-                                                           "UpgradeButton_Speed"}));
+  EXPECT_EQ(ButtonNames(panel),
+            (std::vector<std::string>{"UpgradeButton_Count", "UpgradeButton_Income",
+                                      "UpgradeButton_Speed"}));
   const std::vector<Upgrades> types{Upgrades::Count, Upgrades::Income, Upgrades::Speed};
   const std::vector<float> x{-360, 0, 360};
   for (std::size_t i = 0; i < panel.Buttons().size(); ++i) {
@@ -140,8 +139,8 @@ TEST_F(UpgradePanelTest, LetsGoOfTheClassWideEventsWhenDestroyed) {
 class FaultyDefinitionsTest : public UpgradePanelTest {
  protected:
   static std::filesystem::path MakeRoot() {
-    const auto root = std::filesystem::temp_directory_path() /
-                      ("makiru_upgrades_" + std::to_string(::getpid()));
+    const auto root =
+        std::filesystem::temp_directory_path() / ("makiru_upgrades_" + std::to_string(::getpid()));
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "UI/Elements");
     std::filesystem::create_directories(root / "Upgrades");
@@ -171,8 +170,8 @@ TEST_F(FaultyDefinitionsTest, LeavesOutTheButtonsOfBadDefinitionsWithAClearError
                                "names no upgrade (Speed, Count or Income)"));
   EXPECT_TRUE(console.Contains(ConsoleChannel::Error,
                                "Resources: \"Upgrades/B_Broken\" is not valid JSON"));
-  EXPECT_TRUE(
-      console.Contains(ConsoleChannel::Error, "Upgrades: the definition Upgrades/D_Income is left out"));
+  EXPECT_TRUE(console.Contains(ConsoleChannel::Error,
+                               "Upgrades: the definition Upgrades/D_Income is left out"));
 }
 
 TEST(UpgradeDefinitionsTest, TheShippedDefinitionsNameTheThreeUpgradesWithIconsAndLimits) {
