@@ -1,5 +1,7 @@
 #include "game_ui/UpgradeButtonBehaviour.h"
 
+#include <array>
+
 #include "game/EconomyController.h"
 #include "game/GameConfig.h"
 #include "game/GameFlowServices.h"
@@ -124,12 +126,10 @@ void UpgradeButtonBehaviour::EnableButton(bool bl, bool isMax) {
   _disableUpdate = isMax;
 
   const float alpha = bl ? 1.0f : DimmedAlpha;
-  for (Graphic* graphic :
-       {static_cast<Graphic*>(_icon.Get()), static_cast<Graphic*>(_titleText.Get()),
-        static_cast<Graphic*>(_titleBG.Get()), static_cast<Graphic*>(_costText.Get()),
-        static_cast<Graphic*>(_costIcon.Get()), static_cast<Graphic*>(_maxText.Get()),
-        static_cast<Graphic*>(_levelText.Get())})
-    SetGraphicAlpha(graphic, alpha);
+  const std::array<Graphic*, 7> dimmed{_icon.Get(),     _titleText.Get(), _titleBG.Get(),
+                                       _costText.Get(), _costIcon.Get(),  _maxText.Get(),
+                                       _levelText.Get()};
+  for (Graphic* graphic : dimmed) SetGraphicAlpha(graphic, alpha);
 }
 
 void UpgradeButtonBehaviour::StopIconPulse() {
