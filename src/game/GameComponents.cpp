@@ -1,7 +1,10 @@
 #include "game/GameComponents.h"
 
+#include "game/EatableSushiBehaviour.h"
+#include "game/EatingEndGameController.h"
 #include "game/GameController.h"
 #include "game/InGameController.h"
+#include "game/IngredientBehaviour.h"
 #include "game/LevelBehaviour.h"
 
 namespace makiru {
@@ -10,6 +13,9 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   registry.Register<GameController>("GameController");
   registry.Register<InGameController>("InGameController");
   registry.Register<LevelBehaviour>("LevelBehaviour");
+  registry.Register<EatingEndGameController>("EatingEndGameController");
+  registry.Register<EatableSushiBehaviour>("EatableSushiBehaviour");
+  registry.Register<IngredientBehaviour>("IngredientBehaviour");
 }
 
 }  // namespace makiru
