@@ -105,7 +105,9 @@ const std::vector<OptionSpec>& Options() {
 }  // namespace
 
 std::string UsageText() {
-  std::string text = "usage: makiru [options]\n\nWithout --headless or --screenshot the game opens in a window.\n\n";
+  std::string text =
+      "usage: makiru [options]\n\nWithout --headless or --screenshot the game opens in a "
+      "window.\n\n";
   for (const OptionSpec& spec : Options()) {
     if (!spec.help) continue;
     std::string head = std::string("  ") + spec.name;

@@ -5,6 +5,9 @@
 #include <stdexcept>
 
 #include "platform/Console.h"
+#include "platform/fx/FxComponents.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/UiComponents.h"
 
 namespace makiru {
 
@@ -20,6 +23,9 @@ Engine::Engine(EngineOptions options)
   if (_current)
     throw std::logic_error("an Engine already exists; destroy it before creating another");
   _current = this;
+  _events = std::make_unique<EventSystem>(*this);
+  RegisterUiComponents(_registry);
+  RegisterFxComponents(_registry);
 }
 
 Engine::~Engine() {
@@ -29,6 +35,10 @@ Engine::~Engine() {
   FlushDestroyed();
   _routines.Clear();
   _current = nullptr;
+}
+
+EventSystem& Engine::Events() {
+  return *_events;
 }
 
 Engine& Engine::Current() {

@@ -32,6 +32,8 @@
 
 namespace makiru {
 
+class EventSystem;
+
 struct EngineOptions {
   std::filesystem::path resourceRoot = "resources";
   // Where the key-value store lives; empty keeps it in memory (tests).
@@ -84,6 +86,8 @@ class Engine {
   Resources& GetResources() { return _resources; }
   KeyValueStore& Store() { return *_store; }
   makiru::Random& Random() { return _random; }
+  // Pointer input and the interface's hit testing and draw order.
+  EventSystem& Events();
 
   // The scene's sky, by material name; drawn behind the world.
   const std::string& SkyMaterial() const { return _skyMaterial; }
@@ -97,6 +101,9 @@ class Engine {
   int ScreenWidth() const { return _screenWidth; }
   int ScreenHeight() const { return _screenHeight; }
   void SetScreenSize(int width, int height);
+  // Dots per inch of the screen, for distances that should feel the same on every screen.
+  float ScreenDpi() const { return _screenDpi; }
+  void SetScreenDpi(float dpi) { _screenDpi = dpi; }
 
   // Application notifications, delivered to every live component.
   void NotifyPause(bool paused);
@@ -149,7 +156,10 @@ class Engine {
   int _vSyncCount = 1;
   int _screenWidth;
   int _screenHeight;
+  float _screenDpi = 400;
   bool _quitRequested = false;
+  // Last, so that it is gone before the phase hooks it removes itself from.
+  std::unique_ptr<EventSystem> _events;
 };
 
 template <typename T>

@@ -24,7 +24,7 @@ class SceneRenderer {
   static SceneView ViewOf(const Engine& engine, int width, int height);
 
   // Replaces the list's content with the frame.
-  void BuildFrame(const Engine& engine, int width, int height, DrawList& list);
+  void BuildFrame(Engine& engine, int width, int height, DrawList& list);
 
  private:
   ShapeMeshCache _meshes;
