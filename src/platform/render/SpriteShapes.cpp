@@ -31,7 +31,7 @@ std::vector<SpritePiece> Hand(const PixelRect& r) {
   // A hand seen from the back, pointing up with the index finger; outlined for contrast.
   const float u = std::min(r.width, r.height);
   const float cx = r.x + r.width * 0.5f, top = r.y + (r.height - u) * 0.5f;
-  const PixelRect finger{cx - u * 0.11f, top + u * 0.02f, u * 0.22f, u * 0.55f};
+  const PixelRect finger{cx - u * 0.11f, top + u * 0.04f, u * 0.22f, u * 0.53f};
   const PixelRect palm{cx - u * 0.30f, top + u * 0.40f, u * 0.60f, u * 0.50f};
   const PixelRect thumb{cx - u * 0.42f, top + u * 0.50f, u * 0.22f, u * 0.30f};
   const float rim = u * 0.035f;
@@ -46,8 +46,8 @@ std::vector<SpritePiece> Hand(const PixelRect& r) {
 std::vector<SpritePiece> Coin(const PixelRect& r) {
   const Vector2 c{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
   const Vector2 radii{r.width * 0.5f, r.height * 0.5f};
-  return {{Ellipse(c + Vector2{0, radii.y * 0.06f}, radii * 0.96f), kGoldDark},
-          {Ellipse(c, radii * 0.96f), kGold},
+  return {{Ellipse(c + Vector2{0, radii.y * 0.04f}, radii * 0.96f), kGoldDark},
+          {Ellipse(c - Vector2{0, radii.y * 0.02f}, radii * 0.96f), kGold},
           {Ellipse(c, radii * 0.70f), kGoldDark},
           {Ellipse(c + Vector2{0, radii.y * 0.04f}, radii * 0.64f), kGoldLight}};
 }
@@ -138,7 +138,7 @@ SpriteKind SpriteKindOf(std::string_view sprite) {
       {{"star"}, SpriteKind::Star},
       {{"arrow"}, SpriteKind::Arrow},
       {{"lock"}, SpriteKind::Lock},
-      {{"circle", "round", "dot", "knob", "ring"}, SpriteKind::Ellipse},
+      {{"circle", "oval", "dot", "knob", "ring"}, SpriteKind::Ellipse},
       {{"bar", "fill", "pill", "progress", "gauge"}, SpriteKind::Pill},
       {{"button", "btn"}, SpriteKind::Button},
   };

@@ -11,7 +11,7 @@
 //   star                                      a five-pointed star
 //   arrow                                     an arrow pointing up
 //   lock                                      a padlock
-//   circle, round, dot, knob, ring            an ellipse filling the rectangle
+//   circle, oval, dot, knob, ring             an ellipse filling the rectangle
 //   bar, fill, pill, progress, gauge          a pill: a rectangle with fully round ends
 //   button, btn                               a rounded button with a darker lip under it
 //   any other name                            a rounded rectangle (panels, frames, slots)
