@@ -45,8 +45,8 @@ int RunWindow(const CommandLine& options, std::ostream& err) {
     sdl.emplace(SDL_INIT_VIDEO);
     fonts.emplace(FontSet::Open(FontSet::DefaultFolder()));
   } catch (const SdlError& error) {
-    err << "makiru: cannot open a window (" << error.what()
-        << ").\nWithout a display, run it headless, for example:\n"
+    err << "makiru: " << error.what()
+        << ".\nWithout a display, run it headless, for example:\n"
            "  makiru --headless --seconds 60\n";
     return 1;
   } catch (const FontMissingError& error) {

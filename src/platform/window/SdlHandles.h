@@ -36,7 +36,9 @@ class SdlError : public std::runtime_error {
 };
 
 // SDL and SDL_ttf initialised for as long as it lives; `subsystems` as for SDL_Init (0 for
-// offscreen drawing, which needs no video device).
+// offscreen drawing, which needs no video device). With video, a session that would only get
+// SDL's stand-in drivers ("offscreen", "dummy", which SDL falls back to without a display) is
+// refused with an SdlError, since nobody could see or use such a window.
 class SdlSession {
  public:
   explicit SdlSession(Uint32 subsystems);
