@@ -71,6 +71,8 @@ const std::vector<OptionSpec>& Options() {
        Positive(&CommandLine::seconds, "--seconds")},
       {"--fps", "N", "frames per simulated second of a headless run (default 30)",
        Positive(&CommandLine::fps, "--fps")},
+      {"--tap-rate", "R", "a headless finger taps the screen centre R times a second",
+       Positive(&CommandLine::tapRate, "--tap-rate")},
       {"--data-dir", "DIR",
        "where the save data lives\n(default $XDG_DATA_HOME/makiru or ~/.local/share/makiru)",
        Path(&CommandLine::dataDir, "--data-dir", "a folder")},

@@ -2,9 +2,12 @@
 
 #include "app/BackendGateStandIn.h"
 #include "game/GameComponents.h"
+#include "game/GameFlowServices.h"
+#include "game_ui/GameFlowScreens.h"
+#include "game_ui/GameUiComponents.h"
+#include "navigation/NavigationComponents.h"
 #include "persistence/PlayerData.h"
 #include "platform/Console.h"
-#include "platform/render/RenderComponents.h"
 
 #ifndef MAKIRU_RESOURCE_DIR
 #define MAKIRU_RESOURCE_DIR "resources"
@@ -23,9 +26,20 @@ Game::Game(const GameOptions& options) {
 
   // The player model is class-wide; a new game starts from its defaults before loading.
   PlayerData::RestoreDefaults();
-  RegisterRenderComponents(_engine->Registry());
   RegisterGameComponents(_engine->Registry());
+  RegisterNavigationComponents(_engine->Registry());
+  RegisterGameUiComponents(_engine->Registry());
 
+  _screens = std::make_unique<GameFlowScreens>();
+  GameFlowServices::Connect(static_cast<PanelNavigator*>(_screens.get()));
+  GameFlowServices::Connect(static_cast<ScreenTransition*>(_screens.get()));
+
+  // The interface comes first: the game opens its loading panel as soon as it is created.
+  const Prefab* interfaceScene = _engine->GetResources().LoadPrefab("Scenes/Interface");
+  if (!interfaceScene || !_engine->Instantiate(*interfaceScene)) {
+    Console::Error("Game: the interface scene \"Scenes/Interface\" cannot be built");
+    return;
+  }
   const Prefab* scene = _engine->GetResources().LoadPrefab("Scenes/Game");
   if (!scene) {
     Console::Error("Game: the first scene \"Scenes/Game\" cannot be loaded");
@@ -35,6 +49,9 @@ Game::Game(const GameOptions& options) {
   _engine->CreateGameObject("BackendGateStandIn").AddComponent<BackendGateStandIn>();
 }
 
-Game::~Game() = default;
+Game::~Game() {
+  GameFlowServices::Connect(static_cast<PanelNavigator*>(nullptr));
+  GameFlowServices::Connect(static_cast<ScreenTransition*>(nullptr));
+}
 
 }  // namespace makiru

@@ -7,6 +7,7 @@
 #include "app/Game.h"
 #include "app/ReplayScript.h"
 #include "app/Screenshot.h"
+#include "app/TapDriver.h"
 #include "backend/ZelTqControllerBase.h"
 #include "game/InGameController.h"
 #include "persistence/PlayerData.h"
@@ -52,9 +53,11 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
   const long long shotFrame =
       options.screenshotAt ? std::llround(std::ceil(*options.screenshotAt * options.fps - 1e-6))
                            : frames;
+  TapDriver finger(engine, options.tapRate);
   bool shot = false;
   long long ran = 0;
   for (; ran < frames && !engine.QuitRequested(); ++ran) {
+    finger.BeforeFrame(frame);
     if (replay)
       replay->Feed(engine.Time().RealtimeSinceStartup(), engine.Events(), engine.ScreenWidth(),
                    engine.ScreenHeight());

@@ -5,7 +5,10 @@
 #include <stdexcept>
 
 #include "platform/Console.h"
+#include "platform/camera/CameraComponents.h"
 #include "platform/fx/FxComponents.h"
+#include "platform/physics/PhysicsComponents.h"
+#include "platform/render/RenderComponents.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UiComponents.h"
 
@@ -23,9 +26,14 @@ Engine::Engine(EngineOptions options)
   if (_current)
     throw std::logic_error("an Engine already exists; destroy it before creating another");
   _current = this;
+  RegisterPhysicsComponents(_registry);
+  RegisterCameraComponents(_registry);
+  AddPhaseHook(FramePhase::Input, [this] { _physics.BeginFrame(); });
+  AddPhaseHook(FramePhase::FixedStep, [this] { _physics.Step(); });
   _events = std::make_unique<EventSystem>(*this);
   RegisterUiComponents(_registry);
   RegisterFxComponents(_registry);
+  RegisterRenderComponents(_registry);
 }
 
 Engine::~Engine() {

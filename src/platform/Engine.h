@@ -6,7 +6,8 @@
 //   engine.CreateGameObject("Game").AddComponent<GameController>();
 //   while (...) engine.Step(1.0 / 30);     // time is injected: one frame of 1/30 s
 //
-// A frame runs: pending Start hooks → input → fixed steps (FixedUpdate, fixed-step routines)
+// A frame runs: pending Start hooks → input → fixed steps (FixedUpdate, physics and trigger
+// enters, fixed-step routines)
 // → Update → routines → normal tweens → LateUpdate → late tweens → end-of-frame destruction
 // → render. Everything runs on the thread that owns the engine. One engine exists at a time
 // and is reachable as Engine::Current() by the class-wide services that the game calls
@@ -27,6 +28,8 @@
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/RoutineScheduler.h"
+#include "platform/camera/CameraRegistry.h"
+#include "platform/physics/Physics.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/tween/TweenEngine.h"
 
@@ -86,6 +89,12 @@ class Engine {
   Resources& GetResources() { return _resources; }
   KeyValueStore& Store() { return *_store; }
   makiru::Random& Random() { return _random; }
+  // Trigger colliders and raycasts; stepped in every fixed step.
+  makiru::Physics& Physics() { return _physics; }
+  // The enabled cameras and virtual cameras.
+  CameraRegistry& Cameras() { return _cameras; }
+  // The main camera (platform/camera/Camera.h), or nullptr if there is none.
+  Camera* MainCamera() const { return _cameras.Main(); }
   // Pointer input and the interface's hit testing and draw order.
   EventSystem& Events();
 
@@ -111,6 +120,9 @@ class Engine {
   // Quitting: every component hears OnApplicationQuit, then QuitRequested() is true.
   void Quit();
   bool QuitRequested() const { return _quitRequested; }
+  // The back button (Escape on the desktop): raises BackButtonPressed.
+  void NotifyBackButton() { BackButtonPressed.Raise(); }
+  Event<> BackButtonPressed;
 
  private:
   friend class GameObject;
@@ -135,6 +147,8 @@ class Engine {
   Resources _resources;
   std::unique_ptr<KeyValueStore> _store;
   makiru::Random _random;
+  makiru::Physics _physics;
+  CameraRegistry _cameras;
   std::string _skyMaterial;
 
   std::vector<std::unique_ptr<GameObject>> _objects;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/Engine.h"
+#include "platform/camera/Camera.h"
+#include "platform/render/SceneRenderer.h"
 #include "platform/render/SceneView.h"
 
 namespace makiru {
@@ -54,6 +57,33 @@ TEST(LookRotation, TurnsForwardOntoTheDirection) {
     EXPECT_NEAR(Vector3::Distance(forward, d.Normalized()), 0, 1e-4) << d.x << d.y << d.z;
     // No roll: the right axis stays level.
     EXPECT_NEAR((LookRotation(d) * Vector3::Right()).y, 0, 1e-4);
+  }
+}
+
+// What is drawn at a pixel must be what the camera's rays hit there, or taps would miss.
+TEST(SceneView, TheMainCameraSeesPointsWhereItsOwnProjectionPutsThem) {
+  EngineOptions options;
+  options.screenWidth = kW;
+  options.screenHeight = kH;
+  Engine engine(options);
+  GameObject& eye = engine.CreateGameObject("Main Camera");
+  eye.GetTransform().SetPosition({1, 12, -8});
+  eye.GetTransform().SetEulerAngles({50, -10, 5});
+  auto& camera = eye.AddComponent<Camera>();
+  camera.SetMain(true);
+  camera.SetFieldOfView(45);
+  for (const bool orthographic : {false, true}) {
+    camera.SetProjection(orthographic ? CameraProjection::Orthographic
+                                      : CameraProjection::Perspective);
+    const SceneView view = SceneRenderer::ViewOf(engine, kW, kH);
+    for (const Vector3 world : {Vector3{0, 0, 0}, Vector3{2, 1, 3}, Vector3{-3, 0.5f, -1}}) {
+      const Vector3 screen = camera.WorldToScreenPoint(world);
+      const auto p = view.Project(world);
+      ASSERT_TRUE(p);
+      EXPECT_NEAR(p->pixel.x, screen.x, 0.05f) << orthographic;
+      EXPECT_NEAR(p->pixel.y, kH - screen.y, 0.05f) << orthographic;
+      EXPECT_NEAR(p->depth, screen.z, 1e-3f) << orthographic;
+    }
   }
 }
 

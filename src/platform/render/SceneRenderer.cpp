@@ -1,6 +1,7 @@
 #include "platform/render/SceneRenderer.h"
 
 #include "platform/Engine.h"
+#include "platform/camera/Camera.h"
 #include "platform/fx/ParticleEffect.h"
 #include "platform/fx/Trail.h"
 #include "platform/render/EffectPass.h"
@@ -21,8 +22,21 @@ void AddSky(const Engine& engine, int width, int height, DrawList& list) {
 
 }  // namespace
 
-SceneView SceneRenderer::ViewOf(const Engine& /*engine*/, int width, int height) {
-  return SceneView::Looking({0, 9, -9}, {0, 0, 0}, width, height);
+SceneView SceneRenderer::ViewOf(const Engine& engine, int width, int height) {
+  const Camera* camera = engine.MainCamera();
+  if (!camera) return SceneView::Looking({0, 9, -9}, {0, 0, 0}, width, height);
+  // The camera's pose is where the brain has put it this frame, blends included.
+  SceneView view;
+  view.position = camera->GetTransform().Position();
+  view.rotation = camera->GetTransform().Rotation();
+  view.orthographic = camera->Projection() == CameraProjection::Orthographic;
+  view.fieldOfView = camera->FieldOfView();
+  view.orthographicSize = camera->OrthographicSize();
+  view.nearClip = camera->NearClipPlane();
+  view.farClip = camera->FarClipPlane();
+  view.width = width;
+  view.height = height;
+  return view;
 }
 
 void SceneRenderer::BuildFrame(Engine& engine, int width, int height, DrawList& list) {
