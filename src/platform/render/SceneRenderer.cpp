@@ -55,7 +55,8 @@ void SceneRenderer::BuildFrame(Engine& engine, int width, int height, DrawList& 
   const TargetScale scale{static_cast<float>(width) / static_cast<float>(engine.ScreenWidth()),
                           static_cast<float>(height) / static_cast<float>(engine.ScreenHeight()),
                           static_cast<float>(height)};
-  AddInterface(engine, scale, list);
+  if (!_sprites) _sprites = SpriteBook::Load(engine.GetResources());
+  AddInterface(engine, *_sprites, scale, list);
 }
 
 }  // namespace makiru

@@ -9,10 +9,13 @@
 //
 // Without a main camera the world is seen from a default eye above and in front of the origin.
 
+#include <optional>
+
 #include "platform/render/DepthSortedTriangles.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/SceneView.h"
 #include "platform/render/ShapeMesh.h"
+#include "platform/render/SpriteBook.h"
 
 namespace makiru {
 
@@ -29,6 +32,8 @@ class SceneRenderer {
  private:
   ShapeMeshCache _meshes;
   DepthSortedTriangles _world;
+  // Read from the resources on the first frame.
+  std::optional<SpriteBook> _sprites;
 };
 
 }  // namespace makiru

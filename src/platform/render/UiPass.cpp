@@ -4,6 +4,7 @@
 
 #include "platform/Engine.h"
 #include "platform/render/PolygonClip.h"
+#include "platform/render/SpriteBook.h"
 #include "platform/render/SpriteShapes.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
@@ -84,8 +85,8 @@ std::vector<std::vector<Vector2>> RadialFill(const Image& image, const PixelRect
 
 }  // namespace
 
-void AddImage(const Image& image, const UiElement& element, const TargetScale& scale,
-              DrawList& list) {
+void AddImage(const Image& image, const UiElement& element, const SpriteBook& sprites,
+              const TargetScale& scale, DrawList& list) {
   const PixelRect rect = ToPixels(element.screenRect, scale);
   PixelRect clip = ToPixels(element.clipRect, scale);
   const bool radial =
@@ -94,7 +95,10 @@ void AddImage(const Image& image, const UiElement& element, const TargetScale& s
   if (!radial) clip = Intersect(clip, ToPixels(image.FilledRect(element.screenRect), scale));
   if (clip.width <= 0 || clip.height <= 0) return;
   list.SetClip(clip);
-  const auto pieces = SpritePieces(image.Sprite(), rect, UnitScale(image, element, scale));
+  const PatternSprite* described = sprites.Find(image.Sprite());
+  const auto pieces = described
+                          ? PatternPieces(*described, rect)
+                          : SpritePieces(image.Sprite(), rect, UnitScale(image, element, scale));
   const bool partial = radial && image.FillAmount() < 1;
   const auto slices = partial ? RadialFill(image, rect) : std::vector<std::vector<Vector2>>{};
   for (const SpritePiece& piece : pieces) {
@@ -125,11 +129,12 @@ TextItem TextItemOf(const Text& text, const UiElement& element, const TargetScal
   return item;
 }
 
-void AddInterface(Engine& engine, const TargetScale& scale, DrawList& list) {
+void AddInterface(Engine& engine, const SpriteBook& sprites, const TargetScale& scale,
+                  DrawList& list) {
   for (const UiElement& element : engine.Events().DrawList()) {
     if (!element.drawn || element.color.a <= 0) continue;
     if (const auto* image = dynamic_cast<const Image*>(element.graphic)) {
-      AddImage(*image, element, scale, list);
+      AddImage(*image, element, sprites, scale, list);
     } else if (const auto* text = dynamic_cast<const Text*>(element.graphic)) {
       if (text->GetText().empty()) continue;
       list.SetClip(ToPixels(element.clipRect, scale));

@@ -10,6 +10,7 @@ namespace makiru {
 
 class Engine;
 class Image;
+class SpriteBook;
 class Text;
 struct UiElement;
 
@@ -20,11 +21,12 @@ struct TargetScale {
   float targetHeight = 2436;
 };
 
-void AddInterface(Engine& engine, const TargetScale& scale, DrawList& list);
+void AddInterface(Engine& engine, const SpriteBook& sprites, const TargetScale& scale,
+                  DrawList& list);
 
 // One element, as AddInterface draws it; exposed for tests of the layout.
-void AddImage(const Image& image, const UiElement& element, const TargetScale& scale,
-              DrawList& list);
+void AddImage(const Image& image, const UiElement& element, const SpriteBook& sprites,
+              const TargetScale& scale, DrawList& list);
 TextItem TextItemOf(const Text& text, const UiElement& element, const TargetScale& scale);
 
 }  // namespace makiru
