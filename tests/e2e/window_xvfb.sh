@@ -36,7 +36,11 @@ wait_for 20 "the virtual display" test -s "$work/display"
 export DISPLAY=":$(head -n 1 "$work/display")"
 unset WAYLAND_DISPLAY
 
-"$makiru" --data-dir "$work/d" 2>"$work/game.err" &
+# SDL's video subsystem brings D-Bus, whose connection buffers live to the end of the process
+# and are reported (without usable stacks) by the leak checker of sanitized builds; the
+# drawing code itself is leak-checked by the offscreen tests, so the leak check is off here.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$makiru" --data-dir "$work/d" \
+  2>"$work/game.err" &
 game_pid=$!
 window=""
 find_window() { window=$(xdotool search --onlyvisible --name '^Makiru$' 2>/dev/null | head -n 1); [ -n "$window" ]; }

@@ -104,6 +104,7 @@ TEST(SpriteShapes, NamesMapToShapesByTheWordsTheyContain) {
       {"StarBig", SpriteKind::Star},
       {"Circle", SpriteKind::Ellipse},
       {"ProgressBarFill", SpriteKind::Pill},
+      {"CurrencyBar", SpriteKind::Pill},
       {"UpgradeButton", SpriteKind::Button},
       {"PanelBackground", SpriteKind::Rounded},
   };

@@ -134,13 +134,13 @@ SpriteKind SpriteKindOf(std::string_view sprite) {
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   const std::pair<std::array<std::string_view, 5>, SpriteKind> table[] = {
       {{"hand", "finger", "pointer"}, SpriteKind::Hand},
-      {{"coin", "money", "cash", "currency"}, SpriteKind::Coin},
       {{"star"}, SpriteKind::Star},
       {{"arrow"}, SpriteKind::Arrow},
       {{"lock"}, SpriteKind::Lock},
-      {{"circle", "oval", "dot", "knob", "ring"}, SpriteKind::Ellipse},
       {{"bar", "fill", "pill", "progress", "gauge"}, SpriteKind::Pill},
       {{"button", "btn"}, SpriteKind::Button},
+      {{"coin", "money", "cash", "currency"}, SpriteKind::Coin},
+      {{"circle", "oval", "dot", "knob", "ring"}, SpriteKind::Ellipse},
   };
   for (const auto& [words, kind] : table)
     for (const std::string_view word : words)

@@ -7,13 +7,13 @@
 // The name is matched by the words it contains, ignoring case, first match wins:
 //   (no sprite)                               a plain rectangle (dimming layers, flat fills)
 //   hand, finger, pointer                     a pointing hand (the hints)
-//   coin, money, cash, currency               a gold coin
 //   star                                      a five-pointed star
 //   arrow                                     an arrow pointing up
 //   lock                                      a padlock
-//   circle, oval, dot, knob, ring             an ellipse filling the rectangle
 //   bar, fill, pill, progress, gauge          a pill: a rectangle with fully round ends
 //   button, btn                               a rounded button with a darker lip under it
+//   coin, money, cash, currency               a gold coin
+//   circle, oval, dot, knob, ring             an ellipse filling the rectangle
 //   any other name                            a rounded rectangle (panels, frames, slots)
 // Each piece is a convex polygon in pixels (y down) with a tint that the image's colour
 // multiplies, so a white image shows a coin gold and a green one shows a green button.
