@@ -66,7 +66,16 @@ differing() { compare -metric AE -fuzz 2% -extract "$3" "$work/$1.png" "$work/$2
 # Taps: the first starts the level ("Tap to Start"), the others speed the blades up.
 tap() { xdotool mousemove --window "$window" "$1" "$2" mousedown 1 sleep 0.05 mouseup 1; }
 tap $((width / 2)) $((height * 6 / 10))
-for _ in $(seq 1 12); do tap $((width / 2)) $((height * 6 / 10)); sleep 0.1; done
+for _ in $(seq 1 40); do tap $((width / 2)) $((height * 6 / 10)); sleep 0.1; done
+# The blades turn: two pictures a moment apart differ in the board, the middle of the window.
+shot during_a
+sleep 0.3
+shot during_b
+board="$((width * 8 / 10))x$((height * 4 / 10))+$((width / 10))+$((height * 3 / 10))"
+changed=$(differing during_a during_b "$board")
+[[ "$changed" =~ ^[0-9.e+]+$ ]] || fail "cannot compare the pictures: $changed"
+python3 -c 'import sys; sys.exit(0 if float(sys.argv[1]) > 200 else 1)' "$changed" ||
+  fail "nothing moves in the board between two pictures 0.3 s apart ($changed pixels differ)"
 kill -TERM "$game_pid"
 status=0
 wait_for 20 "the game to quit" bash -c "! kill -0 $game_pid 2>/dev/null"
@@ -78,4 +87,8 @@ db="$work/d/save.db"
 [ -f "$db" ] || fail "no save file after closing"
 [ "$(sqlite3 "$db" "pragma integrity_check")" = "ok" ] || fail "the save is not sound"
 [ "$(sqlite3 "$db" "select value from kv where key='PlayerLevel'")" = "1" ] || fail "PlayerLevel not saved"
+# The taps cut rolls: the money they earned was saved on closing.
+money=$(sqlite3 "$db" "select value from kv where key='Money'")
+python3 -c 'import sys; sys.exit(0 if float(sys.argv[1]) > 0 else 1)' "${money:-0}" ||
+  fail "no money saved after the taps (Money=${money:-none})"
 echo "window_xvfb: ok"
