@@ -2,6 +2,8 @@
 
 #include "app/BackendGateStandIn.h"
 #include "game/GameComponents.h"
+#include "game/GameFlowServices.h"
+#include "game_ui/GameUiComponents.h"
 #include "persistence/PlayerData.h"
 #include "platform/Console.h"
 #include "platform/render/RenderComponents.h"
@@ -25,6 +27,8 @@ Game::Game(const GameOptions& options) {
   PlayerData::RestoreDefaults();
   RegisterRenderComponents(_engine->Registry());
   RegisterGameComponents(_engine->Registry());
+  RegisterGameUiComponents(_engine->Registry());
+  GameFlowServices::Connect(&_presentation);
 
   const Prefab* scene = _engine->GetResources().LoadPrefab("Scenes/Game");
   if (!scene) {
@@ -35,6 +39,8 @@ Game::Game(const GameOptions& options) {
   _engine->CreateGameObject("BackendGateStandIn").AddComponent<BackendGateStandIn>();
 }
 
-Game::~Game() = default;
+Game::~Game() {
+  GameFlowServices::Connect(static_cast<LevelPresentation*>(nullptr));
+}
 
 }  // namespace makiru

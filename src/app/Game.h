@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "game/SceneLevelPresentation.h"
 #include "platform/Engine.h"
 
 namespace makiru {
@@ -36,6 +37,7 @@ class Game {
 
  private:
   std::unique_ptr<Engine> _engine;
+  SceneLevelPresentation _presentation;
   bool _started = false;
 };
 

@@ -1,7 +1,10 @@
 #include "game/GameComponents.h"
 
+#include "game/CollectableIngredientController.h"
+#include "game/ConfettiBehaviour.h"
 #include "game/EatableSushiBehaviour.h"
 #include "game/EatingEndGameController.h"
+#include "game/FloatingTextBehaviour.h"
 #include "game/GameController.h"
 #include "game/InGameController.h"
 #include "game/IngredientBehaviour.h"
@@ -16,6 +19,9 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   registry.Register<EatingEndGameController>("EatingEndGameController");
   registry.Register<EatableSushiBehaviour>("EatableSushiBehaviour");
   registry.Register<IngredientBehaviour>("IngredientBehaviour");
+  registry.Register<CollectableIngredientController>("CollectableIngredientController");
+  registry.Register<FloatingTextBehaviour>("FloatingTextBehaviour");
+  registry.Register<ConfettiBehaviour>("ConfettiBehaviour");
 }
 
 }  // namespace makiru
