@@ -140,17 +140,14 @@ void CollectableIngredientController::SpawnIngredient() {
     const Bounds bounds = volume->GetBounds();
     const Vector3 min = bounds.Min(), max = bounds.Max();
     Random& random = engine.Random();
-    position = {random.Range(min.x, max.x), random.Range(min.y, max.y),
-                random.Range(min.z, max.z)};
+    position = {random.Range(min.x, max.x), random.Range(min.y, max.y), random.Range(min.z, max.z)};
   }
   Transform& transform = object->GetTransform();
   transform.SetPosition(position);
   const Ref<GameObject> sinking(object);
-  Tweens::MoveY(transform, kSinkDepth, kSinkDuration)
-      .SetEase(Ease::Linear)
-      .OnComplete([sinking] {
-        if (sinking && Engine::HasCurrent()) Engine::Current().Destroy(*sinking);
-      });
+  Tweens::MoveY(transform, kSinkDepth, kSinkDuration).SetEase(Ease::Linear).OnComplete([sinking] {
+    if (sinking && Engine::HasCurrent()) Engine::Current().Destroy(*sinking);
+  });
 
   _raycastEnabled = true;
   if (!PlayerData::IngredientTutorialPlayed()) StartTutorial();
@@ -165,9 +162,8 @@ void CollectableIngredientController::Update() {
 void CollectableIngredientController::CollectTapped(Vector2 screenPosition) {
   const Camera* camera = Camera::Main();
   if (!camera) return;
-  const auto hit =
-      GetEngine().Physics().Raycast(camera->ScreenPointToRay(screenPosition), kTapReach,
-                                    _ingredientLayer);
+  const auto hit = GetEngine().Physics().Raycast(camera->ScreenPointToRay(screenPosition),
+                                                 kTapReach, _ingredientLayer);
   Collider* collider = hit ? hit->collider.Get() : nullptr;
   if (!collider) return;
   collider->SetEnabled(false);

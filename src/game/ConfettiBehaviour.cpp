@@ -39,7 +39,8 @@ void ConfettiBehaviour::Awake() {
     ConfettiBatch batch{{}, fields.delay};
     for (const std::string& path : fields.paths) {
       Transform* found = GetTransform().Find(path);
-      ParticleEffect* effect = found ? found->GetGameObject().GetComponent<ParticleEffect>() : nullptr;
+      ParticleEffect* effect =
+          found ? found->GetGameObject().GetComponent<ParticleEffect>() : nullptr;
       if (effect)
         batch.Confettis.emplace_back(effect);
       else

@@ -32,8 +32,8 @@ void FloatingTextBehaviour::Awake() {
   Transform* holder = _textPath.empty() ? &GetTransform() : GetTransform().Find(_textPath);
   if (holder) _text = holder->GetGameObject().GetComponent<TextRenderer>();
   if (!_text)
-    Console::Error("FloatingTextBehaviour on " + GetGameObject().Name() + ": no TextRenderer at \"" +
-                   _textPath + "\"");
+    Console::Error("FloatingTextBehaviour on " + GetGameObject().Name() +
+                   ": no TextRenderer at \"" + _textPath + "\"");
 }
 
 void FloatingTextBehaviour::Animate(float income) {

@@ -79,12 +79,13 @@ void CurrencyElement::UpdateCoin() {
   // exact total.
   auto counter = std::make_shared<double>(static_cast<double>(_currentCoin));
   const Ref<CurrencyElement> self(this);
-  Tween count = Tweens::To<double>(
-      [counter] { return *counter; }, [counter](double v) { *counter = v; },
-      static_cast<double>(target), kCountDuration);
-  count.OnUpdate([self, counter] {
-         if (self) self->SetAmount(WholeMoney::Saturated(std::round(*counter)));
-       })
+  Tween count =
+      Tweens::To<double>([counter] { return *counter; }, [counter](double v) { *counter = v; },
+                         static_cast<double>(target), kCountDuration);
+  count
+      .OnUpdate([self, counter] {
+        if (self) self->SetAmount(WholeMoney::Saturated(std::round(*counter)));
+      })
       .OnComplete([self, target] {
         if (self) self->SetAmount(target);
       });
@@ -129,7 +130,8 @@ void CurrencyElement::Slide(CoinBarPos side, float distance, Ease ease,
         Tweens::DelayedCall(
             kRestDelay,
             [barRef, rest] {
-              if (barRef && rest) barRef->GetTransform().SetPosition(rest->GetTransform().Position());
+              if (barRef && rest)
+                barRef->GetTransform().SetPosition(rest->GetTransform().Position());
             },
             true)
             .SetTarget(&barRef->GetTransform());

@@ -94,8 +94,8 @@ void MovingCoinAnimator::FlyToTarget(std::size_t index) {
   _duration = kFlightDuration;
   GameObject* coin = _coins[index].Get();
   if (!coin) return;
-  const Vector3 target =
-      _targetPosition ? _targetPosition->GetTransform().Position() : coin->GetTransform().Position();
+  const Vector3 target = _targetPosition ? _targetPosition->GetTransform().Position()
+                                         : coin->GetTransform().Position();
   Tweens::Move(coin->GetTransform(), target, kFlightDuration)
       .SetEase(Ease::InSine)
       .SetDelay(kFlightDelay)
@@ -107,9 +107,15 @@ void MovingCoinAnimator::Arrive(std::size_t index) {
     coin->SetActive(false);
     Tweens::Kill(&coin->GetTransform());
   }
-  // Copies, so that a callback may start the next flight.
-  if (index == 0 && _firstCoinCollected) std::function<void()>(_firstCoinCollected)();
-  if (index + 1 == _coins.size() && _lastCoinCollected) std::function<void()>(_lastCoinCollected)();
+  // Copies, so that a callback may start the next flight (replacing the stored ones).
+  if (index == 0 && _firstCoinCollected) {
+    const auto first = _firstCoinCollected;
+    first();
+  }
+  if (index + 1 == _coins.size() && _lastCoinCollected) {
+    const auto last = _lastCoinCollected;
+    last();
+  }
 }
 
 }  // namespace makiru

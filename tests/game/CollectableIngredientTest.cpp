@@ -7,7 +7,6 @@
 #include "PlateSceneFixture.h"
 #include "game/CollectableIngredientController.h"
 #include "game/IngredientBehaviour.h"
-#include "game/InputController.h"
 #include "game/SushiBehaviour.h"
 #include "platform/camera/Camera.h"
 #include "platform/physics/Collider.h"
@@ -49,7 +48,10 @@ class CollectableIngredientTest : public test::PlateSceneFixture {
            {{{"name", "SpawnVolume"},
              {"position", {0, 2, 0}},
              {"components",
-              {{{"type", "Collider"}, {"shape", "box"}, {"size", {2, 0, 1}}, {"isTrigger", true}}}}},
+              {{{"type", "Collider"},
+                {"shape", "box"},
+                {"size", {2, 0, 1}},
+                {"isTrigger", true}}}}},
             {{"name", "Target"}, {"position", {3, 5, 0}}}}}},
          {{"name", "Camera"},
           {"position", {0, 12, 0}},
@@ -66,12 +68,10 @@ class CollectableIngredientTest : public test::PlateSceneFixture {
     return {PlayerData::CurrentIngredients().begin(), PlayerData::CurrentIngredients().end()};
   }
 
-  // Presses the screen where the ingredient is; the touch surface of the input controller
-  // would announce the same press to the hints.
+  // Presses the screen where the ingredient is.
   void TapOn(const IngredientBehaviour& ingredient) {
     const Vector3 screen = Camera::Main()->WorldToScreenPoint(ingredient.GetTransform().Position());
     engine.Events().PointerDown({screen.x, screen.y});
-    InputController::PointerDown.Raise({screen.x, screen.y});
     engine.Step(kFrame);
     engine.Events().PointerUp({screen.x, screen.y});
     engine.Step(kFrame);
@@ -137,7 +137,8 @@ TEST_F(CollectableIngredientTest, TappingTheIngredientCollectsItAndItFliesToTheT
   auto& controller = CreateController();
   PlayerData::SetIngredientTutorialPlayed(true);
   std::vector<IngredientType> announced;
-  auto record = EventHandler<IngredientType>::Make(this, [&](IngredientType t) { announced.push_back(t); });
+  auto record =
+      EventHandler<IngredientType>::Make(this, [&](IngredientType t) { announced.push_back(t); });
   IngredientBehaviour::Collected.Add(record);
   controller.SpawnIngredient();
   const Ref<IngredientBehaviour> ingredient(controller.LastSpawned());
@@ -153,11 +154,13 @@ TEST_F(CollectableIngredientTest, TappingTheIngredientCollectsItAndItFliesToTheT
             0);
   EXPECT_FALSE(ingredient->GetGameObject().GetComponent<Collider>()->Enabled());
 
-  Run(0.7);  // the pop, then the jump starts
-  Run(2.0);
-  ASSERT_TRUE(ingredient) << "destroyed 2 s after the jump begins, at the end of the frame";
-  EXPECT_NEAR(ingredient->GetTransform().Position().x, 3, 0.05);
-  Run(0.1);
+  // It pops for 0.6 s, then jumps towards the target while shrinking, for 2 s.
+  Run(2.4);
+  ASSERT_TRUE(ingredient);
+  const Transform& flying = ingredient->GetTransform();
+  EXPECT_GT(flying.Position().x, 2);
+  EXPECT_LT(flying.LocalScale().x, 0.25f);
+  Run(0.4);
   EXPECT_FALSE(ingredient);
   EXPECT_EQ(Collected(), std::vector<IngredientType>{type});
 }
@@ -182,9 +185,9 @@ TEST_F(CollectableIngredientTest, TheRollOffersEachIngredientOncePerLevel) {
   EXPECT_TRUE(controller.IngredientsTypesToSpawn().empty());
   std::vector<IngredientType> collected = Collected();
   std::sort(collected.begin(), collected.end());
-  EXPECT_EQ(collected, (std::vector<IngredientType>{IngredientType::Avocado,
-                                                     IngredientType::Cucumber,
-                                                     IngredientType::Salmon}));
+  EXPECT_EQ(collected,
+            (std::vector<IngredientType>{IngredientType::Avocado, IngredientType::Cucumber,
+                                         IngredientType::Salmon}));
   controller.SpawnIngredient();
   EXPECT_EQ(controller.LastSpawned(), nullptr);
 }

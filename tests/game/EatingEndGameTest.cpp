@@ -23,12 +23,11 @@ Json PlateTemplate(const std::vector<float>& heights, Json taps = 5) {
     places.push_back({{"name", "Place_" + std::to_string(i)},
                       {"position", {0.1 * static_cast<double>(i), heights[i], 0}},
                       {"components", {{{"type", "EatableSushiBehaviour"}}}}});
-  return {{"name", "EatingEndGame"},
-          {"components",
-           {{{"type", "EatingEndGameController"},
-             {"plate", "Plate"},
-             {"tapsNeededToEatAll", taps}}}},
-          {"children", {{{"name", "Plate"}, {"children", places}}}}};
+  return {
+      {"name", "EatingEndGame"},
+      {"components",
+       {{{"type", "EatingEndGameController"}, {"plate", "Plate"}, {"tapsNeededToEatAll", taps}}}},
+      {"children", {{{"name", "Plate"}, {"children", places}}}}};
 }
 
 std::vector<float> FlatPlate(int places) {
@@ -40,8 +39,10 @@ class EatingEndGameTest : public test::PlateSceneFixture {
   EatingEndGameController& CreatePlate(const std::vector<float>& heights, Json taps = 5) {
     GameObject& level = CreateLevel(Json::array({PlateTemplate(heights, std::move(taps))}));
     engine.Step(kFrame);
-    return *level.GetTransform().Find("EatingEndGame")->GetGameObject().GetComponent<
-        EatingEndGameController>();
+    return *level.GetTransform()
+                .Find("EatingEndGame")
+                ->GetGameObject()
+                .GetComponent<EatingEndGameController>();
   }
 
   static void Land(int pieces) {
@@ -72,7 +73,8 @@ class EatingEndGameTest : public test::PlateSceneFixture {
 TEST_F(EatingEndGameTest, PlacesAreOrderedLowestFirstAndEqualHeightsKeepTheirOrder) {
   auto& controller = CreatePlate({0.3f, 0.1f, 0.2f, 0.1f, 0.0f});
   std::vector<std::string> order;
-  for (const auto& place : controller.EatableSushis()) order.push_back(place->GetGameObject().Name());
+  for (const auto& place : controller.EatableSushis())
+    order.push_back(place->GetGameObject().Name());
   EXPECT_EQ(order,
             (std::vector<std::string>{"Place_4", "Place_1", "Place_3", "Place_2", "Place_0"}));
   EXPECT_EQ(controller.Plate()->GetGameObject().Name(), "Plate");
@@ -175,7 +177,7 @@ TEST_F(EatingEndGameTest, AnEatenPieceShowsItsIncomeOverThePlaceAndGoesBackToThe
     if (c->GetGameObject().ActiveSelf()) coin = &c->GetGameObject();
   ASSERT_NE(coin, nullptr);
   const Vector3 place = controller.EatableSushis()[0]->GetTransform().Position();
-  EXPECT_EQ(coin->GetTransform().Position(), place + Vector3{0, 0.5f, 0});
+  EXPECT_EQ(coin->GetTransform().Position(), (place + Vector3{0, 0.5f, 0}));
   const Vector3 euler = coin->GetTransform().EulerAngles();
   EXPECT_NEAR(euler.x, 60, 1e-3);
   EXPECT_NEAR(euler.y, 320, 1e-3);

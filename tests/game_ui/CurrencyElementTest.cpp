@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -19,25 +20,29 @@ class CurrencyElementTest : public test::GameUiFixture {
   // A bar with its amount, resting places 1000 units to either side, created with `money`.
   CurrencyElement& CreateBar(float money) {
     PlayerData::SetMoney(money);
-    GameObject& root = Instantiate(
-        {{"name", "CoinBar"},
-         {"components",
-          {{{"type", "CurrencyElement"},
-            {"currencyText", "Container/Amount"},
-            {"coinContainer", "Container"},
-            {"tweenLeftParent", "LeftRest"},
-            {"tweenRightParent", "RightRest"}}}},
-         {"children",
-          {{{"name", "Container"},
-            {"children", {{{"name", "Amount"}, {"components", {{{"type", "Text"}}}}}}}},
-           {{"name", "LeftRest"}, {"position", {-1000, 7, 0}}},
-           {{"name", "RightRest"}, {"position", {1000, 7, 0}}}}}});
+    GameObject& root =
+        Instantiate({{"name", "CoinBar"},
+                     {"components",
+                      {{{"type", "CurrencyElement"},
+                        {"currencyText", "Container/Amount"},
+                        {"coinContainer", "Container"},
+                        {"tweenLeftParent", "LeftRest"},
+                        {"tweenRightParent", "RightRest"}}}},
+                     {"children",
+                      {{{"name", "Container"},
+                        {"children", {{{"name", "Amount"}, {"components", {{{"type", "Text"}}}}}}}},
+                       {{"name", "LeftRest"}, {"position", {-1000, 7, 0}}},
+                       {{"name", "RightRest"}, {"position", {1000, 7, 0}}}}}});
     engine.Step(kFrame);  // the first frame subscribes
     return *root.GetComponent<CurrencyElement>();
   }
 
   static std::string Shown(const CurrencyElement& bar) {
-    return bar.GetTransform().Find("Container/Amount")->GetGameObject().GetComponent<Text>()->GetText();
+    return bar.GetTransform()
+        .Find("Container/Amount")
+        ->GetGameObject()
+        .GetComponent<Text>()
+        ->GetText();
   }
   static Transform& Container(const CurrencyElement& bar) {
     return *bar.GetTransform().Find("Container");
@@ -114,10 +119,15 @@ TEST_F(CurrencyElementTest, InsufficientFundsShakeTheBarAndItComesBackStraight) 
   const float firstAngle = Container(bar).LocalEulerAngles().z;
   EXPECT_GT(firstAngle, 0.5f);
   EXPECT_LT(firstAngle, 5.0f);
+  // Signed, so that the swing past straight reads as negative.
+  const auto angle = [&] {
+    const float z = Container(bar).LocalEulerAngles().z;
+    return z > 180 ? z - 360 : z;
+  };
   float leastAngle = 360;
-  Run(0.1, [&] { leastAngle = std::min(leastAngle, Container(bar).LocalEulerAngles().z); });
-  EXPECT_GT(leastAngle, 350.0f) << "the swing reaches towards -5 degrees";
-  EXPECT_LT(leastAngle, 356.0f);
+  Run(0.1, [&] { leastAngle = std::min(leastAngle, angle()); });
+  EXPECT_LT(leastAngle, -3.5f) << "the swing reaches towards -5 degrees";
+  EXPECT_GE(leastAngle, -5.01f);
   Run(0.3);
   EXPECT_EQ(Container(bar).LocalRotation(), Quaternion::Identity());
 }

@@ -25,11 +25,11 @@ class MovingCoinAnimatorTest : public test::GameUiFixture {
          {"children",
           {{{"name", "Coins"},
             {"components",
-             {{{"type", "MovingCoinAnimator"}, {"coins", paths},
-               {"targetPosition", "CoinBar"}}}},
+             {{{"type", "MovingCoinAnimator"}, {"coins", paths}, {"targetPosition", "CoinBar"}}}},
             {"children", coinObjects}},
            {{"name", "CoinBar"}, {"position", {500, 2000, 0}}},
-           {{"name", "Claim"}, {"position", {560, 400, 0}}}}}});
+           {{"name", "Claim"},
+            {"components", {{{"type", "RectTransform"}, {"anchoredPosition", {560, 400}}}}}}}}});
     engine.Step(kFrame);
     return *root.GetTransform().Find("Coins")->GetGameObject().GetComponent<MovingCoinAnimator>();
   }
@@ -76,16 +76,25 @@ TEST_F(MovingCoinAnimatorTest, TwelveCoinsBurstInTurnAndArriveAfterBurstPauseAnd
 TEST_F(MovingCoinAnimatorTest, BurstTargetsAreWholeUnitsAroundTheStart) {
   MovingCoinAnimator& animator = CreateAnimator(12);
   animator.Move(nullptr, nullptr);
-  Run(1.15);  // every burst is over, no flight has begun
-  for (const auto& coin : animator.Coins()) {
-    const Vector3 p = coin->GetTransform().LocalPosition();
-    EXPECT_EQ(p.x, std::floor(p.x));
-    EXPECT_EQ(p.y, std::floor(p.y));
+  // Coin i rests at its burst target from 0.05 (i + 1) + 0.5 s for 0.2 s.
+  std::map<std::size_t, Vector3> rests;
+  double now = 0;
+  Run(1.3, [&] {
+    now += kFrame;
+    for (std::size_t i = 0; i < animator.Coins().size(); ++i)
+      if (std::fabs(now - (0.05 * static_cast<double>(i + 1) + 0.6)) < kFrame / 2)
+        rests[i] = animator.Coins()[i]->GetTransform().LocalPosition();
+  });
+  ASSERT_EQ(rests.size(), 12u);
+  for (const auto& [i, p] : rests) {
+    EXPECT_EQ(p.x, std::floor(p.x)) << i;
+    EXPECT_EQ(p.y, std::floor(p.y)) << i;
     EXPECT_GE(p.x, -150);
     EXPECT_LT(p.x, 150);
     EXPECT_GE(p.y, -150);
     EXPECT_LT(p.y, 150);
-    EXPECT_EQ(coin->GetTransform().LocalScale(), (Vector3{5, 5, 5}));
+    EXPECT_EQ(p.z, 0);
+    EXPECT_EQ(animator.Coins()[i]->GetTransform().LocalScale(), (Vector3{5, 5, 5}));
   }
 }
 

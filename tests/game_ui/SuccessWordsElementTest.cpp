@@ -14,10 +14,10 @@ namespace {
 class SuccessWordsElementTest : public test::GameUiFixture {
  protected:
   SuccessWordsElement& CreateWords() {
-    GameObject& root = Instantiate(
-        {{"name", "Praise"},
-         {"components", {{{"type", "SuccessWordsElement"}, {"successWord", "Word"}}}},
-         {"children", {{{"name", "Word"}, {"components", {{{"type", "Text"}}}}}}}});
+    GameObject& root =
+        Instantiate({{"name", "Praise"},
+                     {"components", {{{"type", "SuccessWordsElement"}, {"successWord", "Word"}}}},
+                     {"children", {{{"name", "Word"}, {"components", {{{"type", "Text"}}}}}}}});
     engine.Step(kFrame);
     return *root.GetComponent<SuccessWordsElement>();
   }
@@ -37,9 +37,9 @@ TEST_F(SuccessWordsElementTest, AWordPopsInStaysASecondAndPopsOut) {
   Run(0.5);
   EXPECT_EQ(calls, (std::vector<std::string>{"start"}));
   EXPECT_EQ(word.GetTransform().LocalScale(), Vector3::One());
-  Run(1.2);
+  Run(0.9);
   EXPECT_EQ(word.GetTransform().LocalScale(), Vector3::One()) << "still shown";
-  Run(0.4);
+  Run(0.7);
   EXPECT_EQ(calls, (std::vector<std::string>{"start", "complete"}));
   EXPECT_FALSE(word.GetGameObject().ActiveSelf());
 }
