@@ -3,7 +3,9 @@
 #include "app/BackendGateStandIn.h"
 #include "game/GameComponents.h"
 #include "game/GameFlowServices.h"
+#include "game_ui/GameFlowScreens.h"
 #include "game_ui/GameUiComponents.h"
+#include "navigation/NavigationComponents.h"
 #include "persistence/PlayerData.h"
 #include "platform/Console.h"
 #include "platform/render/RenderComponents.h"
@@ -27,9 +29,20 @@ Game::Game(const GameOptions& options) {
   PlayerData::RestoreDefaults();
   RegisterRenderComponents(_engine->Registry());
   RegisterGameComponents(_engine->Registry());
+  RegisterNavigationComponents(_engine->Registry());
   RegisterGameUiComponents(_engine->Registry());
   GameFlowServices::Connect(&_presentation);
 
+  _screens = std::make_unique<GameFlowScreens>();
+  GameFlowServices::Connect(static_cast<PanelNavigator*>(_screens.get()));
+  GameFlowServices::Connect(static_cast<ScreenTransition*>(_screens.get()));
+
+  // The interface comes first: the game opens its loading panel as soon as it is created.
+  const Prefab* interfaceScene = _engine->GetResources().LoadPrefab("Scenes/Interface");
+  if (!interfaceScene || !_engine->Instantiate(*interfaceScene)) {
+    Console::Error("Game: the interface scene \"Scenes/Interface\" cannot be built");
+    return;
+  }
   const Prefab* scene = _engine->GetResources().LoadPrefab("Scenes/Game");
   if (!scene) {
     Console::Error("Game: the first scene \"Scenes/Game\" cannot be loaded");
@@ -40,6 +53,8 @@ Game::Game(const GameOptions& options) {
 }
 
 Game::~Game() {
+  GameFlowServices::Connect(static_cast<PanelNavigator*>(nullptr));
+  GameFlowServices::Connect(static_cast<ScreenTransition*>(nullptr));
   GameFlowServices::Connect(static_cast<LevelPresentation*>(nullptr));
 }
 

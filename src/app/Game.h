@@ -14,6 +14,8 @@
 
 namespace makiru {
 
+class GameFlowScreens;
+
 struct GameOptions {
   std::filesystem::path dataDir;       // where the save data lives; empty keeps it in memory
   std::filesystem::path resourceRoot;  // empty: the resources folder this build was made from
@@ -37,6 +39,7 @@ class Game {
 
  private:
   std::unique_ptr<Engine> _engine;
+  std::unique_ptr<GameFlowScreens> _screens;
   SceneLevelPresentation _presentation;
   bool _started = false;
 };

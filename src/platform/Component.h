@@ -10,6 +10,7 @@
 //   FixedUpdate each fixed step; Update, LateUpdate each frame while active and enabled.
 //   OnDisable   whenever it stops being enabled and active (also before destruction).
 //   OnDestroy   once, when the engine destroys it at the end of the frame.
+// Trigger enters (OnTriggerEnter) arrive after the fixed step in which they happened.
 // Application notifications (pause, focus, quit) reach every live component.
 
 #include <nlohmann/json.hpp>
@@ -18,6 +19,7 @@
 
 namespace makiru {
 
+class Collider;
 class Engine;
 class GameObject;
 class Transform;
@@ -38,6 +40,10 @@ class Component : public Object {
 
   // Applies a template's fields, before Awake. Unknown fields are ignored.
   virtual void Configure(const Json& /*fields*/) {}
+
+  // A collider of this object and `other` began to overlap, one of them a trigger; called by
+  // the physics world after the fixed step (platform/physics/Physics.h).
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
 
  protected:
   Component() = default;

@@ -5,6 +5,11 @@
 #include <stdexcept>
 
 #include "platform/Console.h"
+#include "platform/camera/CameraComponents.h"
+#include "platform/physics/PhysicsComponents.h"
+#include "platform/fx/FxComponents.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/UiComponents.h"
 
 namespace makiru {
 
@@ -20,6 +25,13 @@ Engine::Engine(EngineOptions options)
   if (_current)
     throw std::logic_error("an Engine already exists; destroy it before creating another");
   _current = this;
+  RegisterPhysicsComponents(_registry);
+  RegisterCameraComponents(_registry);
+  AddPhaseHook(FramePhase::Input, [this] { _physics.BeginFrame(); });
+  AddPhaseHook(FramePhase::FixedStep, [this] { _physics.Step(); });
+  _events = std::make_unique<EventSystem>(*this);
+  RegisterUiComponents(_registry);
+  RegisterFxComponents(_registry);
 }
 
 Engine::~Engine() {
@@ -29,6 +41,10 @@ Engine::~Engine() {
   FlushDestroyed();
   _routines.Clear();
   _current = nullptr;
+}
+
+EventSystem& Engine::Events() {
+  return *_events;
 }
 
 Engine& Engine::Current() {
@@ -128,15 +144,10 @@ void Engine::RefreshComponentState(Component& c) {
 
 void Engine::Destroy(GameObject& object) {
   if (object._destroyPending) return;
+  // Only the root is marked: its descendants are pending through it (IsDestroyPending looks
+  // up the parents), so a child moved out before the flush survives, as pooled copies do.
   _destroyQueue.emplace_back(&object);
   object._destroyPending = true;
-  std::vector<Transform*> stack(object.GetTransform().Children());
-  while (!stack.empty()) {
-    Transform* t = stack.back();
-    stack.pop_back();
-    t->GetGameObject()._destroyPending = true;
-    stack.insert(stack.end(), t->Children().begin(), t->Children().end());
-  }
 }
 
 void Engine::Destroy(Component& component) {

@@ -6,7 +6,8 @@
 //   engine.CreateGameObject("Game").AddComponent<GameController>();
 //   while (...) engine.Step(1.0 / 30);     // time is injected: one frame of 1/30 s
 //
-// A frame runs: pending Start hooks → input → fixed steps (FixedUpdate, fixed-step routines)
+// A frame runs: pending Start hooks → input → fixed steps (FixedUpdate, physics and trigger
+// enters, fixed-step routines)
 // → Update → routines → normal tweens → LateUpdate → late tweens → end-of-frame destruction
 // → render. Everything runs on the thread that owns the engine. One engine exists at a time
 // and is reachable as Engine::Current() by the class-wide services that the game calls
@@ -27,10 +28,14 @@
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/RoutineScheduler.h"
+#include "platform/camera/CameraRegistry.h"
+#include "platform/physics/Physics.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/tween/TweenEngine.h"
 
 namespace makiru {
+
+class EventSystem;
 
 struct EngineOptions {
   std::filesystem::path resourceRoot = "resources";
@@ -81,6 +86,14 @@ class Engine {
   Resources& GetResources() { return _resources; }
   KeyValueStore& Store() { return *_store; }
   makiru::Random& Random() { return _random; }
+  // Trigger colliders and raycasts; stepped in every fixed step.
+  makiru::Physics& Physics() { return _physics; }
+  // The enabled cameras and virtual cameras.
+  CameraRegistry& Cameras() { return _cameras; }
+  // The main camera (platform/camera/Camera.h), or nullptr if there is none.
+  Camera* MainCamera() const { return _cameras.Main(); }
+  // Pointer input and the interface's hit testing and draw order.
+  EventSystem& Events();
 
   // The scene's sky, by material name; drawn behind the world.
   const std::string& SkyMaterial() const { return _skyMaterial; }
@@ -94,6 +107,9 @@ class Engine {
   int ScreenWidth() const { return _screenWidth; }
   int ScreenHeight() const { return _screenHeight; }
   void SetScreenSize(int width, int height);
+  // Dots per inch of the screen, for distances that should feel the same on every screen.
+  float ScreenDpi() const { return _screenDpi; }
+  void SetScreenDpi(float dpi) { _screenDpi = dpi; }
 
   // Application notifications, delivered to every live component.
   void NotifyPause(bool paused);
@@ -101,6 +117,9 @@ class Engine {
   // Quitting: every component hears OnApplicationQuit, then QuitRequested() is true.
   void Quit();
   bool QuitRequested() const { return _quitRequested; }
+  // The back button (Escape on the desktop): raises BackButtonPressed.
+  void NotifyBackButton() { BackButtonPressed.Raise(); }
+  Event<> BackButtonPressed;
 
  private:
   friend class GameObject;
@@ -125,6 +144,8 @@ class Engine {
   Resources _resources;
   std::unique_ptr<KeyValueStore> _store;
   makiru::Random _random;
+  makiru::Physics _physics;
+  CameraRegistry _cameras;
   std::string _skyMaterial;
 
   std::vector<std::unique_ptr<GameObject>> _objects;
@@ -146,7 +167,10 @@ class Engine {
   int _vSyncCount = 1;
   int _screenWidth;
   int _screenHeight;
+  float _screenDpi = 400;
   bool _quitRequested = false;
+  // Last, so that it is gone before the phase hooks it removes itself from.
+  std::unique_ptr<EventSystem> _events;
 };
 
 template <typename T>
