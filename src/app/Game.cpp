@@ -31,7 +31,6 @@ Game::Game(const GameOptions& options) {
   RegisterGameComponents(_engine->Registry());
   RegisterNavigationComponents(_engine->Registry());
   RegisterGameUiComponents(_engine->Registry());
-  GameFlowServices::Connect(&_presentation);
 
   _screens = std::make_unique<GameFlowScreens>();
   GameFlowServices::Connect(static_cast<PanelNavigator*>(_screens.get()));
@@ -55,7 +54,6 @@ Game::Game(const GameOptions& options) {
 Game::~Game() {
   GameFlowServices::Connect(static_cast<PanelNavigator*>(nullptr));
   GameFlowServices::Connect(static_cast<ScreenTransition*>(nullptr));
-  GameFlowServices::Connect(static_cast<LevelPresentation*>(nullptr));
 }
 
 }  // namespace makiru

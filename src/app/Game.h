@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <memory>
 
-#include "game/SceneLevelPresentation.h"
 #include "platform/Engine.h"
 
 namespace makiru {
@@ -40,7 +39,6 @@ class Game {
  private:
   std::unique_ptr<Engine> _engine;
   std::unique_ptr<GameFlowScreens> _screens;
-  SceneLevelPresentation _presentation;
   bool _started = false;
 };
 
