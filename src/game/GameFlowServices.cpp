@@ -27,12 +27,6 @@ class HeadlessPanels final : public PanelNavigator {
   void Close() override {}
 };
 
-class NoPresentation final : public LevelPresentation {
- public:
-  void LaunchConfetti() override {}
-  void StopActiveTutorial() override {}
-};
-
 class NoReports final : public GameReports {
  public:
   void StartProgress() override {}
@@ -43,7 +37,6 @@ class NoReports final : public GameReports {
 
 ScreenTransition* GameFlowServices::_transition = nullptr;
 PanelNavigator* GameFlowServices::_panels = nullptr;
-LevelPresentation* GameFlowServices::_presentation = nullptr;
 GameReports* GameFlowServices::_reports = nullptr;
 
 ScreenTransition& GameFlowServices::Transition() {
@@ -54,11 +47,6 @@ ScreenTransition& GameFlowServices::Transition() {
 PanelNavigator& GameFlowServices::Panels() {
   static HeadlessPanels standIn;
   return _panels ? *_panels : standIn;
-}
-
-LevelPresentation& GameFlowServices::Presentation() {
-  static NoPresentation standIn;
-  return _presentation ? *_presentation : standIn;
 }
 
 GameReports& GameFlowServices::Reports() {
