@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/Game.h"
+#include "app/RunCounters.h"
 #include "app/TapDriver.h"
 #include "backend/ZelTqControllerBase.h"
 #include "game/InGameController.h"
@@ -13,6 +14,7 @@ namespace makiru {
 int RunHeadless(const CommandLine& options, std::ostream& out) {
   GameOptions gameOptions;
   gameOptions.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+  RunCounters counters;
   Game game(gameOptions);
   if (!game.Started()) return 1;
   Engine& engine = game.GetEngine();
@@ -37,6 +39,9 @@ int RunHeadless(const CommandLine& options, std::ostream& out) {
   summary["player_level"] = PlayerData::PlayerLevel();
   summary["level"] = level ? level->GetGameObject().Name() : std::string();
   summary["money"] = PlayerData::Money();
+  summary["cuts"] = counters.Cuts();
+  summary["pieces_eaten"] = counters.PiecesEaten();
+  summary["levels_completed"] = counters.LevelsCompleted();
   out << summary.dump() << std::endl;
   return 0;
 }
