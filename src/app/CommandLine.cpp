@@ -22,6 +22,7 @@ std::string UsageText() {
          "                      prints a one-line JSON summary as the last line\n"
          "  --seconds S         simulated seconds of a headless run (default 60)\n"
          "  --fps N             frames per simulated second of a headless run (default 30)\n"
+         "  --tap-rate R        a headless finger taps the screen centre R times a second\n"
          "  --data-dir DIR      where the save data lives\n"
          "                      (default $XDG_DATA_HOME/makiru or ~/.local/share/makiru)\n"
          "  --help              show this text\n"
@@ -51,6 +52,12 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       const auto number = ParsePositive(*text);
       if (!number) return fail(arg + " needs a positive number, not \"" + *text + "\"");
       (arg == "--seconds" ? options.seconds : options.fps) = *number;
+    } else if (arg == "--tap-rate") {
+      const auto text = value();
+      if (!text) return fail(arg + " needs a number");
+      const auto number = ParsePositive(*text);
+      if (!number) return fail(arg + " needs a positive number, not \"" + *text + "\"");
+      options.tapRate = *number;
     } else if (arg == "--data-dir") {
       const auto text = value();
       if (!text || text->empty()) return fail("--data-dir needs a folder");

@@ -14,6 +14,7 @@ struct CommandLine {
   bool version = false;
   double seconds = 60;
   double fps = 30;
+  double tapRate = 0;             // taps per second at the screen centre in headless runs; 0: none
   std::filesystem::path dataDir;  // empty: the default location
 };
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/Game.h"
+#include "app/TapDriver.h"
 #include "backend/ZelTqControllerBase.h"
 #include "game/InGameController.h"
 #include "persistence/PlayerData.h"
@@ -18,8 +19,12 @@ int RunHeadless(const CommandLine& options, std::ostream& out) {
 
   const double frame = 1.0 / options.fps;
   const long long frames = std::llround(options.seconds * options.fps);
+  TapDriver finger(engine, options.tapRate);
   long long ran = 0;
-  for (; ran < frames && !engine.QuitRequested(); ++ran) engine.Step(frame);
+  for (; ran < frames && !engine.QuitRequested(); ++ran) {
+    finger.BeforeFrame(frame);
+    engine.Step(frame);
+  }
   engine.Quit();
 
   const InGameController* inGame = engine.FindObjectOfType<InGameController>();

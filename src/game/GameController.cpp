@@ -6,6 +6,7 @@
 #include "game/GameContentTypes.h"
 #include "game/GameFlowServices.h"
 #include "game/InGameController.h"
+#include "game/ObjectPool.h"
 #include "persistence/PlayerData.h"
 #include "persistence/PlayerStats.h"
 #include "platform/Console.h"
@@ -37,6 +38,7 @@ struct GameWaiter {
 
 void GameController::OnAwake() {
   PlayerStats::Initialize(PlayerData::Stats());
+  if (ObjectPool* pool = ObjectPool::Instance()) pool->Initialize();
   GetEngine().SetTargetFrameRate(300);
   GetEngine().SetVSyncCount(0);
   GameFlowServices::Panels().Open(GameContentTypes::LoadingPanel);

@@ -144,15 +144,10 @@ void Engine::RefreshComponentState(Component& c) {
 
 void Engine::Destroy(GameObject& object) {
   if (object._destroyPending) return;
+  // Only the root is marked: its descendants are pending through it (IsDestroyPending looks
+  // up the parents), so a child moved out before the flush survives, as pooled copies do.
   _destroyQueue.emplace_back(&object);
   object._destroyPending = true;
-  std::vector<Transform*> stack(object.GetTransform().Children());
-  while (!stack.empty()) {
-    Transform* t = stack.back();
-    stack.pop_back();
-    t->GetGameObject()._destroyPending = true;
-    stack.insert(stack.end(), t->Children().begin(), t->Children().end());
-  }
 }
 
 void Engine::Destroy(Component& component) {

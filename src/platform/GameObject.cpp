@@ -50,6 +50,12 @@ void Component::SetEnabled(bool enabled) {
   _gameObject->GetEngine().RefreshComponentState(*this);
 }
 
+bool GameObject::IsDestroyPending() const {
+  for (const Transform* t = &_transform; t; t = t->Parent())
+    if (t->GetGameObject()._destroyPending) return true;
+  return false;
+}
+
 bool Component::IsActiveAndEnabled() const {
   return _enabled && !_destroyPending && _gameObject->ActiveInHierarchy() &&
          !_gameObject->IsDestroyPending();

@@ -68,7 +68,8 @@ class GameObject final : public Object {
   bool DontDestroyOnLoad() const { return _dontDestroyOnLoad; }
   void MarkDontDestroyOnLoad() { _dontDestroyOnLoad = true; }
 
-  bool IsDestroyPending() const { return _destroyPending; }
+  // Destroyed itself or through an ancestor at the end of this frame.
+  bool IsDestroyPending() const;
 
  private:
   friend class Engine;
