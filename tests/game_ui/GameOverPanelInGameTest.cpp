@@ -56,6 +56,8 @@ TEST(GameOverPanelInGameTest, TheLevelCycleGoesOnThroughTheClaim) {
 
   GameFlowServices::Connect(static_cast<PanelNavigator*>(nullptr));
   GameFlowServices::Connect(static_cast<ScreenTransition*>(nullptr));
+  // The gate is class-wide; close it again for whatever runs next in this process.
+  ZelTqControllerBase::SetIsInitialized(false);
 }
 
 }  // namespace
