@@ -33,6 +33,7 @@ Game::Game(const GameOptions& options) {
   RegisterNavigationComponents(_engine->Registry());
   RegisterLeaderboardComponents(_engine->Registry());
   RegisterGameUiComponents(_engine->Registry());
+  GameFlowServices::Connect(&_presentation);
 
   _screens = std::make_unique<GameFlowScreens>();
   GameFlowServices::Connect(static_cast<PanelNavigator*>(_screens.get()));
@@ -56,6 +57,7 @@ Game::Game(const GameOptions& options) {
 Game::~Game() {
   GameFlowServices::Connect(static_cast<PanelNavigator*>(nullptr));
   GameFlowServices::Connect(static_cast<ScreenTransition*>(nullptr));
+  GameFlowServices::Connect(static_cast<LevelPresentation*>(nullptr));
 }
 
 }  // namespace makiru

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "game/SceneLevelPresentation.h"
 #include "platform/Engine.h"
 
 namespace makiru {
@@ -39,6 +40,7 @@ class Game {
  private:
   std::unique_ptr<Engine> _engine;
   std::unique_ptr<GameFlowScreens> _screens;
+  SceneLevelPresentation _presentation;
   bool _started = false;
 };
 

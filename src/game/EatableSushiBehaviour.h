@@ -29,6 +29,11 @@ class EatableSushiBehaviour : public Component {
   void Configure(const Json& fields) override;
 
   bool HasSushi() const { return static_cast<bool>(_sushi); }
+  // Puts a piece from the level's sushi pool on the place (nothing when there is no level or
+  // no such pool; the pool reports the latter).
+  void Spawn();
+  // Eats the piece on the place, if there is one.
+  void Eat();
 
  protected:
   void Awake() override;

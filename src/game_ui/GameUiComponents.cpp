@@ -2,10 +2,13 @@
 
 #include "game_ui/Billboard.h"
 #include "game_ui/CrossfadeBehaviour.h"
+#include "game_ui/CurrencyElement.h"
 #include "game_ui/GameOverPanel.h"
 #include "game_ui/GameOverStandInPanel.h"
 #include "game_ui/InGamePanel.h"
 #include "game_ui/LoadingPanel.h"
+#include "game_ui/MovingCoinAnimator.h"
+#include "game_ui/SuccessWordsElement.h"
 #include "game_ui/UIScaleUtility.h"
 
 namespace makiru {
@@ -18,6 +21,9 @@ void RegisterGameUiComponents(ComponentRegistry& registry) {
   registry.Register<CrossfadeBehaviour>("CrossfadeBehaviour");
   registry.Register<UIScaleUtility>("UIScaleUtility");
   registry.Register<Billboard>("Billboard");
+  registry.Register<CurrencyElement>("CurrencyElement");
+  registry.Register<MovingCoinAnimator>("MovingCoinAnimator");
+  registry.Register<SuccessWordsElement>("SuccessWordsElement");
 }
 
 }  // namespace makiru

@@ -83,7 +83,11 @@ GameObject* Engine::Build(const Json& node, Transform* parent) {
                        object.Name() + "\"");
         continue;
       }
-      (*factory)(object).Configure(description);
+      Component& component = (*factory)(object);
+      component.Configure(description);
+      // Woken only once the whole tree is built, so this is the state it wakes in.
+      if (description.contains("enabled") && description["enabled"].is_boolean())
+        component.SetEnabled(description["enabled"].get<bool>());
     }
   }
   if (node.contains("children"))

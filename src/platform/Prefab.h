@@ -7,7 +7,8 @@
 //     "position": [x, y, z], "euler": [x, y, z], "scale": [x, y, z],
 //     "components": [ { "type": "LevelBehaviour", "sushiName": "sushi1" } ],
 //     "children": [ ...objects of the same form... ] }
-// Every member but "name" is optional. Component types are resolved through the engine's
+// Every member but "name" is optional. A component's "enabled": false creates it disabled (a
+// virtual camera that waits its turn, say); its other members are its own fields. Component types are resolved through the engine's
 // ComponentRegistry when the template is instantiated.
 
 #include <functional>

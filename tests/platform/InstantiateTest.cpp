@@ -88,5 +88,22 @@ TEST(Resources, LoadsByPathAndRefusesPathsOutsideTheFolder) {
   std::filesystem::remove_all(root);
 }
 
+TEST(Instantiate, AComponentMarkedDisabledIsCreatedDisabled) {
+  Engine engine;
+  engine.Registry().Register<Marker>("Marker");
+  GameObject* root = engine.Instantiate(Prefab::FromJson(
+      {{"name", "Cameras"},
+       {"components",
+        {{{"type", "Marker"}, {"label", "off"}, {"enabled", false}}, {{"type", "Marker"}}}}}));
+  ASSERT_NE(root, nullptr);
+  const auto& components = root->Components();
+  ASSERT_EQ(components.size(), 2u);
+  EXPECT_FALSE(components[0]->Enabled());
+  EXPECT_EQ(static_cast<Marker&>(*components[0]).label, "off") << "its fields still apply";
+  EXPECT_TRUE(components[1]->Enabled());
+  components[0]->SetEnabled(true);
+  EXPECT_TRUE(components[0]->IsActiveAndEnabled());
+}
+
 }  // namespace
 }  // namespace makiru
