@@ -2,6 +2,7 @@
 
 #include "app/BackendGateStandIn.h"
 #include "game/GameComponents.h"
+#include "leaderboard/LeaderboardComponents.h"
 #include "game/GameFlowServices.h"
 #include "game_ui/GameFlowScreens.h"
 #include "game_ui/GameUiComponents.h"
@@ -28,6 +29,7 @@ Game::Game(const GameOptions& options) {
   PlayerData::RestoreDefaults();
   RegisterGameComponents(_engine->Registry());
   RegisterNavigationComponents(_engine->Registry());
+  RegisterLeaderboardComponents(_engine->Registry());
   RegisterGameUiComponents(_engine->Registry());
 
   _screens = std::make_unique<GameFlowScreens>();

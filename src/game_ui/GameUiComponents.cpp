@@ -3,6 +3,7 @@
 #include "game_ui/Billboard.h"
 #include "game_ui/CrossfadeBehaviour.h"
 #include "game_ui/CurrencyElement.h"
+#include "game_ui/GameOverPanel.h"
 #include "game_ui/GameOverStandInPanel.h"
 #include "game_ui/InGamePanel.h"
 #include "game_ui/LoadingPanel.h"
@@ -16,6 +17,7 @@ void RegisterGameUiComponents(ComponentRegistry& registry) {
   registry.Register<InGamePanel>("InGamePanel");
   registry.Register<LoadingPanel>("LoadingPanel");
   registry.Register<GameOverStandInPanel>("GameOverStandInPanel");
+  registry.Register<GameOverPanel>("GameOverPanel");
   registry.Register<CrossfadeBehaviour>("CrossfadeBehaviour");
   registry.Register<UIScaleUtility>("UIScaleUtility");
   registry.Register<Billboard>("Billboard");
