@@ -31,6 +31,10 @@ LEVELS = {
     "3": ("Sky_3", "sushi3", [(5, 0.9), (7, 1.5), (9, 2.1), (11, 2.7)], [1, 6, 13, 22]),
 }
 
+# The collectable ingredients' colliders (resources/Ingredients) lie on this layer alone.
+INGREDIENT_LAYER = 8
+INGREDIENT_TYPES = ["Asparagus", "Avocado", "BroiledEel", "ChiliSauce", "Crab", "CreamCheese",
+                    "Cucumber", "Mayo", "Salmon", "SesameSeeds", "Shrimp", "Tuna"]
 BLADE_HEIGHT = 0.3  # the blades turn this far above the board, through the tops of the rolls
 PLATE_POSITION = [6.0, 0.0, 0.0]
 CAMERA_PITCH = 60.0
@@ -155,7 +159,13 @@ def plate_places():
             a = 2 * math.pi * i / count
             places.append({"name": "Place_%02d" % number,
                            "position": round3([radius * math.cos(a), height,
-                                               radius * math.sin(a)])})
+                                               radius * math.sin(a)]),
+                           "components": [{"type": "EatableSushiBehaviour",
+                                           "particle": "Crumbs"}],
+                           "children": [{"name": "Crumbs", "components": [
+                               {"type": "ParticleEffect", "playOnAwake": False,
+                                "duration": 0.3, "burstCount": 8, "startLifetime": 0.5,
+                                "startColor": [0.95, 0.95, 0.9, 1]}]}]})
             number += 1
     return places
 
@@ -183,12 +193,22 @@ def level(name, sky, sushi, rows, count_levels):
             ] + [row(i, count, radius) for i, (count, radius) in enumerate(rows)]},
             {"name": "Cameras", "children": cut_cameras(rows, count_levels) +
              [camera("Eat", PLATE_POSITION, 3.0, False)]},
-            {"name": "EatingEndGame", "position": PLATE_POSITION, "children": [
+            {"name": "EatingEndGame", "position": PLATE_POSITION,
+             "components": [{"type": "EatingEndGameController", "plate": "Plate",
+                             "tapsNeededToEatAll": 5}],
+             "children": [
                 {"name": "Plate", "components": [
                     shape("Disc", [1.7, 0, 1.7], [0.95, 0.95, 0.92, 1], segments=48)],
                  "children": plate_places()}]},
-            {"name": "CollectableIngredients", "children": [
-                {"name": "SpawnVolume", "position": [0, 2.5, 0.5], "scale": [2, 0.5, 1]},
+            {"name": "CollectableIngredients",
+             "components": [{"type": "CollectableIngredientController",
+                             "ingredientLayer": 1 << INGREDIENT_LAYER,
+                             "ingredients": ["Ingredients/" + t for t in INGREDIENT_TYPES],
+                             "spawnCol": "SpawnVolume", "target": "Target"}],
+             "children": [
+                {"name": "SpawnVolume", "position": [0, 2.5, 0.5], "scale": [2, 0.5, 1],
+                 "components": [{"type": "Collider", "shape": "box", "size": [1, 1, 1],
+                                 "isTrigger": True}]},
                 {"name": "Target", "position": [1.8, 3.5, -1.0]}]},
         ],
     }

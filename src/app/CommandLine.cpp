@@ -2,31 +2,131 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 namespace makiru {
 namespace {
 
-std::optional<double> ParsePositive(const std::string& text) {
+std::optional<double> ParseNumber(const std::string& text) {
   char* end = nullptr;
   const double value = std::strtod(text.c_str(), &end);
-  if (text.empty() || *end != '\0' || !std::isfinite(value) || value <= 0) return std::nullopt;
+  if (text.empty() || *end != '\0' || !std::isfinite(value)) return std::nullopt;
   return value;
+}
+
+std::optional<ScreenSize> ParseSize(const std::string& text) {
+  const auto x = text.find_first_of("xX");
+  if (x == std::string::npos) return std::nullopt;
+  const auto w = ParseNumber(text.substr(0, x));
+  const auto h = ParseNumber(text.substr(x + 1));
+  auto whole = [](std::optional<double> v) {
+    return v && *v >= 1 && *v <= 16384 && std::floor(*v) == *v;
+  };
+  if (!whole(w) || !whole(h)) return std::nullopt;
+  return ScreenSize{static_cast<int>(*w), static_cast<int>(*h)};
+}
+
+// Sets its option from the value text; returns an error message, empty when accepted.
+using Apply = std::function<std::string(CommandLine&, const std::string&)>;
+
+struct OptionSpec {
+  const char* name;
+  const char* value;  // the value's placeholder in the help; nullptr for a flag
+  const char* help;
+  Apply apply;
+};
+
+Apply Flag(bool CommandLine::*member) {
+  return [member](CommandLine& options, const std::string&) {
+    options.*member = true;
+    return std::string();
+  };
+}
+
+Apply Positive(double CommandLine::*member, const char* name) {
+  return [member, name](CommandLine& options, const std::string& text) {
+    const auto number = ParseNumber(text);
+    if (!number || *number <= 0)
+      return std::string(name) + " needs a positive number, not \"" + text + "\"";
+    options.*member = *number;
+    return std::string();
+  };
+}
+
+Apply Path(std::filesystem::path CommandLine::*member, const char* name, const char* what) {
+  return [member, name, what](CommandLine& options, const std::string& text) {
+    if (text.empty()) return std::string(name) + " needs " + what;
+    options.*member = text;
+    return std::string();
+  };
+}
+
+const std::vector<OptionSpec>& Options() {
+  static const std::vector<OptionSpec> specs{
+      {"--headless", nullptr,
+       "run without a window, on simulated time, as fast as possible;\n"
+       "prints a one-line JSON summary as the last line",
+       Flag(&CommandLine::headless)},
+      {"--seconds", "S", "simulated seconds of a headless run (default 60)",
+       Positive(&CommandLine::seconds, "--seconds")},
+      {"--fps", "N", "frames per simulated second of a headless run (default 30)",
+       Positive(&CommandLine::fps, "--fps")},
+      {"--tap-rate", "R", "a headless finger taps the screen centre R times a second",
+       Positive(&CommandLine::tapRate, "--tap-rate")},
+      {"--data-dir", "DIR",
+       "where the save data lives\n(default $XDG_DATA_HOME/makiru or ~/.local/share/makiru)",
+       Path(&CommandLine::dataDir, "--data-dir", "a folder")},
+      {"--screenshot", "PATH",
+       "draw the run offscreen (no window or display needed) and write\n"
+       "a PNG picture to PATH; the run is headless",
+       Path(&CommandLine::screenshot, "--screenshot", "a file name")},
+      {"--at", "T", "take the screenshot after T simulated seconds (default: the end)",
+       [](CommandLine& options, const std::string& text) {
+         const auto number = ParseNumber(text);
+         if (!number || *number < 0)
+           return "--at needs a number of seconds of 0 or more, not \"" + text + "\"";
+         options.screenshotAt = *number;
+         return std::string();
+       }},
+      {"--size", "WxH", "the screenshot's size in pixels (default 1125x2436)",
+       [](CommandLine& options, const std::string& text) {
+         const auto size = ParseSize(text);
+         if (!size) return "--size needs a size such as 450x975, not \"" + text + "\"";
+         options.size = *size;
+         return std::string();
+       }},
+      {"--replay", "FILE", "play the pointer input written in FILE (see the README)",
+       Path(&CommandLine::replay, "--replay", "a file name")},
+      {"--help", nullptr, "show this text", Flag(&CommandLine::help)},
+      {"-h", nullptr, nullptr, Flag(&CommandLine::help)},
+      {"--version", nullptr, "show the version", Flag(&CommandLine::version)},
+  };
+  return specs;
 }
 
 }  // namespace
 
 std::string UsageText() {
-  return "usage: makiru [options]\n"
-         "\n"
-         "  --headless          run without a window, on simulated time, as fast as possible;\n"
-         "                      prints a one-line JSON summary as the last line\n"
-         "  --seconds S         simulated seconds of a headless run (default 60)\n"
-         "  --fps N             frames per simulated second of a headless run (default 30)\n"
-         "  --tap-rate R        a headless finger taps the screen centre R times a second\n"
-         "  --data-dir DIR      where the save data lives\n"
-         "                      (default $XDG_DATA_HOME/makiru or ~/.local/share/makiru)\n"
-         "  --help              show this text\n"
-         "  --version           show the version\n";
+  std::string text =
+      "usage: makiru [options]\n\nWithout --headless or --screenshot the game opens in a "
+      "window.\n\n";
+  for (const OptionSpec& spec : Options()) {
+    if (!spec.help) continue;
+    std::string head = std::string("  ") + spec.name;
+    if (spec.value) head += std::string(" ") + spec.value;
+    std::string help = spec.help;
+    std::size_t start = 0;
+    while (true) {
+      const auto end = help.find('\n', start);
+      const std::string line = help.substr(start, end - start);
+      head.resize(22, ' ');
+      text += head + line + "\n";
+      head.clear();
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+  }
+  return text;
 }
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -36,36 +136,20 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   };
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    auto value = [&]() -> std::optional<std::string> {
-      if (i + 1 >= args.size()) return std::nullopt;
-      return args[++i];
-    };
-    if (arg == "--headless") {
-      options.headless = true;
-    } else if (arg == "--help" || arg == "-h") {
-      options.help = true;
-    } else if (arg == "--version") {
-      options.version = true;
-    } else if (arg == "--seconds" || arg == "--fps") {
-      const auto text = value();
-      if (!text) return fail(arg + " needs a number");
-      const auto number = ParsePositive(*text);
-      if (!number) return fail(arg + " needs a positive number, not \"" + *text + "\"");
-      (arg == "--seconds" ? options.seconds : options.fps) = *number;
-    } else if (arg == "--tap-rate") {
-      const auto text = value();
-      if (!text) return fail(arg + " needs a number");
-      const auto number = ParsePositive(*text);
-      if (!number) return fail(arg + " needs a positive number, not \"" + *text + "\"");
-      options.tapRate = *number;
-    } else if (arg == "--data-dir") {
-      const auto text = value();
-      if (!text || text->empty()) return fail("--data-dir needs a folder");
-      options.dataDir = *text;
-    } else {
-      return fail("unknown option \"" + arg + "\"");
+    const OptionSpec* spec = nullptr;
+    for (const OptionSpec& candidate : Options())
+      if (arg == candidate.name) spec = &candidate;
+    if (!spec) return fail("unknown option \"" + arg + "\"");
+    std::string value;
+    if (spec->value) {
+      if (i + 1 >= args.size()) return fail(arg + " needs a value (" + spec->value + ")");
+      value = args[++i];
     }
+    if (std::string error = spec->apply(options, value); !error.empty()) return fail(error);
   }
+  if (!options.screenshot.empty()) options.headless = true;
+  if (options.screenshotAt && options.screenshot.empty())
+    return fail("--at needs --screenshot: it says when to take the picture");
   return {options, {}};
 }
 

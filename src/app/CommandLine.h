@@ -1,5 +1,9 @@
 #pragma once
 // The command line of the makiru program.
+//
+// Options are described once, in a table in CommandLine.cpp (name, the value it takes, what
+// it sets, its line of help), from which both the parser and the usage text are made; a new
+// option is one more row.
 
 #include <filesystem>
 #include <optional>
@@ -7,6 +11,12 @@
 #include <vector>
 
 namespace makiru {
+
+struct ScreenSize {
+  int width = 1125;
+  int height = 2436;
+  bool operator==(const ScreenSize&) const = default;
+};
 
 struct CommandLine {
   bool headless = false;
@@ -16,6 +26,13 @@ struct CommandLine {
   double fps = 30;
   double tapRate = 0;             // taps per second at the screen centre in headless runs; 0: none
   std::filesystem::path dataDir;  // empty: the default location
+  // An offscreen picture of the run, taken after `screenshotAt` simulated seconds (unset: at
+  // the end of the run). Asking for one makes the run headless.
+  std::filesystem::path screenshot;
+  std::optional<double> screenshotAt;
+  ScreenSize size;
+  // Pointer input played into the run, from a replay file.
+  std::filesystem::path replay;
 };
 
 struct ParsedCommandLine {

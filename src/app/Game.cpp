@@ -2,13 +2,13 @@
 
 #include "app/BackendGateStandIn.h"
 #include "game/GameComponents.h"
+#include "leaderboard/LeaderboardComponents.h"
 #include "game/GameFlowServices.h"
 #include "game_ui/GameFlowScreens.h"
 #include "game_ui/GameUiComponents.h"
 #include "navigation/NavigationComponents.h"
 #include "persistence/PlayerData.h"
 #include "platform/Console.h"
-#include "platform/render/RenderComponents.h"
 
 #ifndef MAKIRU_RESOURCE_DIR
 #define MAKIRU_RESOURCE_DIR "resources"
@@ -27,9 +27,9 @@ Game::Game(const GameOptions& options) {
 
   // The player model is class-wide; a new game starts from its defaults before loading.
   PlayerData::RestoreDefaults();
-  RegisterRenderComponents(_engine->Registry());
   RegisterGameComponents(_engine->Registry());
   RegisterNavigationComponents(_engine->Registry());
+  RegisterLeaderboardComponents(_engine->Registry());
   RegisterGameUiComponents(_engine->Registry());
 
   _screens = std::make_unique<GameFlowScreens>();

@@ -1,31 +1,87 @@
 #include "app/HeadlessRun.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "app/Game.h"
+#include "app/ReplayScript.h"
+#include "app/RunCounters.h"
+#include "app/Screenshot.h"
 #include "app/TapDriver.h"
 #include "backend/ZelTqControllerBase.h"
 #include "game/InGameController.h"
 #include "persistence/PlayerData.h"
+#include "platform/window/OffscreenCanvas.h"
 
 namespace makiru {
 
-int RunHeadless(const CommandLine& options, std::ostream& out) {
+int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err) {
+  std::optional<ReplayPlayer> replay;
+  if (!options.replay.empty()) {
+    auto loaded = LoadReplay(options.replay);
+    if (auto* problem = std::get_if<ReplayError>(&loaded)) {
+      err << "makiru: " << problem->message << "\n";
+      return 2;
+    }
+    replay.emplace(std::get<std::vector<ReplayStep>>(std::move(loaded)));
+  }
+  std::unique_ptr<OffscreenCamera> camera;
+  if (!options.screenshot.empty()) {
+    if (const std::string problem = ScreenshotPathProblem(options.screenshot); !problem.empty()) {
+      err << "makiru: " << problem << "\n";
+      return 2;
+    }
+    auto opened = OffscreenCamera::Open(options.size);
+    if (auto* problem = std::get_if<std::string>(&opened)) {
+      err << "makiru: cannot draw the screenshot: " << *problem << "\n";
+      return 1;
+    }
+    camera = std::move(std::get<std::unique_ptr<OffscreenCamera>>(opened));
+  }
+
   GameOptions gameOptions;
   gameOptions.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+  RunCounters counters;
   Game game(gameOptions);
   if (!game.Started()) return 1;
   Engine& engine = game.GetEngine();
+  engine.SetScreenSize(options.size.width, options.size.height);
 
   const double frame = 1.0 / options.fps;
-  const long long frames = std::llround(options.seconds * options.fps);
+  // A picture asked for after the end of the run lengthens the run to it.
+  const double until = std::max(options.seconds, options.screenshotAt.value_or(0));
+  const long long frames = std::llround(until * options.fps);
+  const long long shotFrame =
+      options.screenshotAt ? std::llround(std::ceil(*options.screenshotAt * options.fps - 1e-6))
+                           : frames;
   TapDriver finger(engine, options.tapRate);
+  bool shot = false;
   long long ran = 0;
   for (; ran < frames && !engine.QuitRequested(); ++ran) {
     finger.BeforeFrame(frame);
+    if (replay)
+      replay->Feed(engine.Time().RealtimeSinceStartup(), engine.Events(), engine.ScreenWidth(),
+                   engine.ScreenHeight());
     engine.Step(frame);
+    if (camera && !shot && ran + 1 >= shotFrame) {
+      camera->Draw(engine);
+      shot = true;
+    }
   }
+  if (camera && !shot) camera->Draw(engine);
+  // The game quits as the application does before the picture is written, so a picture that
+  // cannot be written never costs the save.
   engine.Quit();
+  int code = 0;
+  if (camera) {
+    try {
+      camera->Save(options.screenshot);
+    } catch (const ScreenshotError& error) {
+      err << "makiru: " << error.what() << "\n";
+      code = 1;
+    }
+  }
 
   const InGameController* inGame = engine.FindObjectOfType<InGameController>();
   const LevelBehaviour* level = inGame ? inGame->CurrentLevel() : nullptr;
@@ -37,8 +93,12 @@ int RunHeadless(const CommandLine& options, std::ostream& out) {
   summary["player_level"] = PlayerData::PlayerLevel();
   summary["level"] = level ? level->GetGameObject().Name() : std::string();
   summary["money"] = PlayerData::Money();
+  summary["cuts"] = counters.Cuts();
+  summary["pieces_eaten"] = counters.PiecesEaten();
+  summary["levels_completed"] = counters.LevelsCompleted();
+  if (camera && code == 0) summary["screenshot"] = options.screenshot.string();
   out << summary.dump() << std::endl;
-  return 0;
+  return code;
 }
 
 }  // namespace makiru

@@ -4,6 +4,7 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRun.h"
+#include "app/WindowRun.h"
 #include "platform/Console.h"
 
 #ifndef MAKIRU_VERSION
@@ -27,11 +28,7 @@ int main(int argc, char** argv) {
     std::cout << "makiru " << MAKIRU_VERSION << "\n";
     return 0;
   }
-  if (!options.headless) {
-    std::cerr << "makiru: this build has no window yet; run it headless, for example:\n"
-                 "  makiru --headless --seconds 60\n";
-    return 2;
-  }
   Console::SetMinimumPrinted(ConsoleChannel::Warning);
-  return RunHeadless(options, std::cout);
+  if (!options.headless) return RunWindow(options, std::cerr);
+  return RunHeadless(options, std::cout, std::cerr);
 }

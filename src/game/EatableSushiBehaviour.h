@@ -17,6 +17,7 @@
 #include <string>
 
 #include "platform/Component.h"
+#include "platform/Event.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
 
@@ -26,9 +27,17 @@ class SushiBehaviour;
 
 class EatableSushiBehaviour : public Component {
  public:
+  // A piece eaten from the plate: raised after the money was added.
+  static Event<> PieceEaten;
+
   void Configure(const Json& fields) override;
 
   bool HasSushi() const { return static_cast<bool>(_sushi); }
+  // Puts a piece from the level's sushi pool on the place (nothing when there is no level or
+  // no such pool; the pool reports the latter).
+  void Spawn();
+  // Eats the piece on the place, if there is one.
+  void Eat();
 
  protected:
   void Awake() override;

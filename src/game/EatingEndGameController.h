@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "game/EatableSushiBehaviour.h"
+#include "game/GameMode.h"
 #include "kit/SingletonBehaviour.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
@@ -48,10 +49,19 @@ class EatingEndGameController : public SingletonBehaviour<EatingEndGameControlle
   int ActiveSushiCount() const { return _activeSushiCount; }
   bool EatingModeActive() const { return _eatingModeActive; }
 
+  void OnSushiDropped();
+  void OnPointerDown(Vector2 screenPosition);
+  void OnModeChanged(GameMode mode);
+
  protected:
   void OnAwake() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
+  void PlaySwipeUpTutorial();
+  void OnSwipeUpTutorialCompleted();
+
   int _tapsNeededToEatAll = 5;
   std::string _platePath;
   Ref<GameObject> _plate;
@@ -60,6 +70,8 @@ class EatingEndGameController : public SingletonBehaviour<EatingEndGameControlle
   int _activeSushiCount = 0;
   bool _tutorialCompleted = false;
   bool _canEat = false;
+  Tween _modeDelay;
+  Tween _tapTutorialDelay;
 };
 
 }  // namespace makiru

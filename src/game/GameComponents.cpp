@@ -2,11 +2,14 @@
 
 #include "game/BladeBehaviour.h"
 #include "game/BladesController.h"
+#include "game/CollectableIngredientController.h"
+#include "game/ConfettiBehaviour.h"
 #include "game/CutterController.h"
 #include "game/DragTutorial.h"
 #include "game/EatableSushiBehaviour.h"
 #include "game/EatingEndGameController.h"
 #include "game/FloatVariable.h"
+#include "game/FloatingTextBehaviour.h"
 #include "game/GameController.h"
 #include "game/HoldTutorial.h"
 #include "game/InGameController.h"
@@ -50,6 +53,9 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   registry.Register<EatingEndGameController>("EatingEndGameController");
   registry.Register<EatableSushiBehaviour>("EatableSushiBehaviour");
   registry.Register<IngredientBehaviour>("IngredientBehaviour");
+  registry.Register<CollectableIngredientController>("CollectableIngredientController");
+  registry.Register<FloatingTextBehaviour>("FloatingTextBehaviour");
+  registry.Register<ConfettiBehaviour>("ConfettiBehaviour");
 }
 
 }  // namespace makiru

@@ -27,12 +27,6 @@ class HeadlessPanels final : public PanelNavigator {
   void Close() override {}
 };
 
-class NoPresentation final : public LevelPresentation {
- public:
-  void LaunchConfetti() override {}
-  void StopActiveTutorial() override {}
-};
-
 class NoReports final : public GameReports {
  public:
   void StartProgress() override {}
@@ -44,7 +38,6 @@ class NoReports final : public GameReports {
 
 ScreenTransition* GameFlowServices::_transition = nullptr;
 PanelNavigator* GameFlowServices::_panels = nullptr;
-LevelPresentation* GameFlowServices::_presentation = nullptr;
 GameReports* GameFlowServices::_reports = nullptr;
 
 ScreenTransition& GameFlowServices::Transition() {
@@ -55,11 +48,6 @@ ScreenTransition& GameFlowServices::Transition() {
 PanelNavigator& GameFlowServices::Panels() {
   static HeadlessPanels standIn;
   return _panels ? *_panels : standIn;
-}
-
-LevelPresentation& GameFlowServices::Presentation() {
-  static NoPresentation standIn;
-  return _presentation ? *_presentation : standIn;
 }
 
 GameReports& GameFlowServices::Reports() {

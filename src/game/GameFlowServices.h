@@ -1,9 +1,8 @@
 #pragma once
-// The level cycle's outlets into the rest of the program: screens, effects, tutorials and
-// reports that live in other layers. The composition root connects the real implementations;
-// until one is connected, a stand-in does the least that keeps the cycle running (the cover
-// transition calls straight back, the game-over screen finishes on the next frame, reports and
-// effects do nothing).
+// The level cycle's outlets into the rest of the program: the screens and the reports, which
+// live in other layers. The composition root connects the real implementations; until one is
+// connected, a stand-in does the least that keeps the cycle running (the cover transition calls
+// straight back, the game-over screen finishes on the next frame, reports do nothing).
 //
 //   GameFlowServices::Panels().ChangePanel(GameContentTypes::InGamePanel);
 //
@@ -38,14 +37,6 @@ class PanelNavigator {
   virtual void Close() = 0;
 };
 
-// Effects and tutorials on top of a level.
-class LevelPresentation {
- public:
-  virtual ~LevelPresentation() = default;
-  virtual void LaunchConfetti() = 0;
-  virtual void StopActiveTutorial() = 0;
-};
-
 // Reports to the backend and to analytics.
 class GameReports {
  public:
@@ -60,19 +51,16 @@ class GameFlowServices {
  public:
   static ScreenTransition& Transition();
   static PanelNavigator& Panels();
-  static LevelPresentation& Presentation();
   static GameReports& Reports();
 
   // nullptr puts the stand-in back.
   static void Connect(ScreenTransition* transition) { _transition = transition; }
   static void Connect(PanelNavigator* panels) { _panels = panels; }
-  static void Connect(LevelPresentation* presentation) { _presentation = presentation; }
   static void Connect(GameReports* reports) { _reports = reports; }
 
  private:
   static ScreenTransition* _transition;
   static PanelNavigator* _panels;
-  static LevelPresentation* _presentation;
   static GameReports* _reports;
 };
 

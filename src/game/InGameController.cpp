@@ -2,6 +2,7 @@
 
 #include "game/GameContentTypes.h"
 #include "game/GameFlowServices.h"
+#include "game/TutorialController.h"
 #include "kit/EnumeratorExtensions.h"
 #include "persistence/PlayerData.h"
 #include "platform/Console.h"
@@ -64,7 +65,9 @@ void InGameController::StartGame() {
 
 void InGameController::OnLevelCompleted(bool isSuccess) {
   EndGame(isSuccess);
-  GameFlowServices::Presentation().StopActiveTutorial();
+  // Scenes without hints (tools, tests) have no tutorial to stop.
+  if (GetEngine().FindObjectOfType<TutorialController>())
+    TutorialController::Instance()->StopActiveTutorial();
 }
 
 void InGameController::EndGame(bool success) {

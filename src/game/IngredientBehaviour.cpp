@@ -3,6 +3,7 @@
 #include "game/LevelBehaviour.h"
 #include "platform/Console.h"
 #include "platform/Engine.h"
+#include "platform/fx/Trail.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/Tweens.h"
 
@@ -33,7 +34,16 @@ void IngredientBehaviour::Configure(const Json& fields) {
     _trailPath = it->get<std::string>();
 }
 
-void IngredientBehaviour::Awake() {}
+void IngredientBehaviour::Awake() {
+  if (_trailPath.empty()) return;
+  Transform* holder = GetTransform().Find(_trailPath);
+  if (holder) _trail = holder->GetGameObject().GetComponent<Trail>();
+  if (_trail)
+    _trailWidth = _trail->StartWidth();
+  else
+    Console::Error("IngredientBehaviour on " + GetGameObject().Name() + ": no Trail at \"" +
+                   _trailPath + "\"");
+}
 
 void IngredientBehaviour::OnEnable() {
   LevelBehaviour::Completed.Add(EventHandler<bool>::Bind<&IngredientBehaviour::OnCompleted>(this));
@@ -71,7 +81,12 @@ void IngredientBehaviour::JumpTo(const Ref<GameObject>& target) {
   // target point may have gone with its level meanwhile, and then there is nowhere to fly.
   if (target)
     Tweens::Jump(GetTransform(), target->GetTransform().Position(), kJumpPower, 1, kFlightDuration);
-  Tweens::Scale(GetTransform(), 0.0f, kFlightDuration);
+  // The trail narrows with the ingredient, so it never looks wider than what draws it.
+  const float startScale = GetTransform().LocalScale().x;
+  Tweens::Scale(GetTransform(), 0.0f, kFlightDuration).OnUpdate([this, startScale] {
+    if (Trail* trail = _trail.Get(); trail && startScale != 0)
+      trail->SetStartWidth(_trailWidth * GetTransform().LocalScale().x / startScale);
+  });
   _selfDestroyTween2 = Tweens::DelayedCall(
       kFlightDuration, [this] { SelfDestruct(); }, true);
   _selfDestroyTween2.SetLink(*this);

@@ -2,6 +2,7 @@
 // The names of the ingredient types as level and roll data write them ("Salmon", "Tuna").
 //
 //   std::optional<IngredientType> type = IngredientTypeFromName("SesameSeeds");
+//   IngredientTypeName(IngredientType::Tuna);   // "Tuna"
 //
 // Names are matched exactly: data that misspells one is reported by its reader, not guessed at.
 
@@ -35,6 +36,12 @@ inline std::optional<IngredientType> IngredientTypeFromName(std::string_view nam
   for (const auto& member : EnumMembers<IngredientType>::Members)
     if (member.name == name) return member.value;
   return std::nullopt;
+}
+
+inline std::string_view IngredientTypeName(IngredientType type) {
+  for (const auto& member : EnumMembers<IngredientType>::Members)
+    if (member.value == type) return member.name;
+  return "?";
 }
 
 }  // namespace makiru

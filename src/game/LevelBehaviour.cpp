@@ -1,6 +1,6 @@
 #include "game/LevelBehaviour.h"
 
-#include "game/GameFlowServices.h"
+#include "game/ConfettiBehaviour.h"
 #include "kit/CoroutineController.h"
 #include "persistence/PlayerData.h"
 #include "platform/Engine.h"
@@ -23,7 +23,7 @@ void LevelBehaviour::Initialize(const std::function<void()>& onInitialized) {
 }
 
 void LevelBehaviour::Complete(bool isSuccess, float delayTime) {
-  if (isSuccess) GameFlowServices::Presentation().LaunchConfetti();
+  if (isSuccess) ConfettiBehaviour::Launch();
   CoroutineController::DoAfterGivenTime(
       delayTime, [isSuccess] { Completed.Raise(isSuccess); }, std::nullopt, false, true);
   CoroutineController::DoAfterGivenTime(

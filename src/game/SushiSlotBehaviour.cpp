@@ -2,6 +2,7 @@
 
 #include "game/EconomyController.h"
 #include "game/FloatVariable.h"
+#include "game/FloatingTextBehaviour.h"
 #include "game/InGameController.h"
 #include "game/LevelReferences.h"
 #include "game/ObjectPool.h"
@@ -14,8 +15,13 @@
 
 namespace makiru {
 
+Event<> SushiSlotBehaviour::PieceCut;
+
 namespace {
 
+// Where the money text rises from, relative to the centre of the slot's collider: a little
+// to the side of the roll and towards the camera, so the roll does not hide it.
+constexpr Vector3 kCoinTextOffset{0.08f, 0, -0.15f};
 // Angles read back from a rotation carry float noise: a slot set at exactly the offset may
 // read a hair below it, which must still be the ring's start, not its end.
 constexpr float kAngleNoise = 1e-3f;
@@ -114,6 +120,13 @@ void SushiSlotBehaviour::Cut() {
   CreateSushi();
   const float income = EconomyController::IncomePerItem();
   PlayerData::SetMoney(PlayerData::Money() + income);
+  PieceCut.Raise();
+  ObjectPool* pool = ObjectPool::Instance();
+  const Collider* collider = _collider.Get();
+  if (!pool || !collider) return;
+  if (GameObject* text =
+          pool->SpawnFromPool("floatingCoin", collider->GetBounds().center + kCoinTextOffset))
+    if (auto* floating = text->GetComponent<FloatingTextBehaviour>()) floating->Animate(income);
 }
 
 }  // namespace makiru

@@ -1,7 +1,6 @@
 #include "game/TutorialController.h"
 
 #include "game/GameConfig.h"
-#include "game/GameFlowServices.h"
 #include "numbers/StringExtensions.h"
 #include "platform/Console.h"
 #include "platform/GameObject.h"
@@ -16,24 +15,6 @@ std::string NameOf(TutorialType type) {
 }
 
 }  // namespace
-
-// Stands in for the level presentation while the controller is enabled: stops go to the
-// hints, confetti to the presentation that was connected before.
-class TutorialController::Presentation final : public LevelPresentation {
- public:
-  Presentation(TutorialController& owner, LevelPresentation& previous)
-      : _owner(owner), _previous(previous) {}
-  void LaunchConfetti() override { _previous.LaunchConfetti(); }
-  void StopActiveTutorial() override { _owner.StopActiveTutorial(); }
-  LevelPresentation& Previous() const { return _previous; }
-
- private:
-  TutorialController& _owner;
-  LevelPresentation& _previous;
-};
-
-TutorialController::TutorialController() = default;
-TutorialController::~TutorialController() = default;
 
 void TutorialController::Configure(const Json& fields) {
   if (!fields.contains("tutorials")) return;
@@ -65,17 +46,6 @@ TutorialDictionary& TutorialController::Tutorials() {
     _tutorialDictionary[type] = hint;
   }
   return _tutorialDictionary;
-}
-
-void TutorialController::OnEnable() {
-  _presentation = std::make_unique<Presentation>(*this, GameFlowServices::Presentation());
-  GameFlowServices::Connect(_presentation.get());
-}
-
-void TutorialController::OnDisable() {
-  if (&GameFlowServices::Presentation() == _presentation.get())
-    GameFlowServices::Connect(&_presentation->Previous());
-  _presentation.reset();
 }
 
 void TutorialController::Play(TutorialType type, std::function<void()> onComplete,

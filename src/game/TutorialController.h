@@ -12,15 +12,9 @@
 //
 // A hint's completion callback runs once, on a later frame than the player's action (or the
 // stop); a forced completion runs it at once. A second Play while a hint shows is refused
-// with a console error; so is a type without a hint.
-//
-// While enabled, the controller is the game flow's way to stop the hints at the end of a
-// level (GameFlowServices::Presentation().StopActiveTutorial()); the confetti of the
-// presentation connected before it is still launched through it. Scene singleton; main
-// thread only.
+// with a console error; so is a type without a hint. Scene singleton; main thread only.
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,13 +28,8 @@ namespace makiru {
 
 class TutorialDictionary : public SerializableDictionary<TutorialType, Ref<TutorialBase>> {};
 
-class LevelPresentation;
-
 class TutorialController : public SingletonBehaviour<TutorialController> {
  public:
-  TutorialController();
-  ~TutorialController() override;
-
   void Configure(const Json& fields) override;
 
   void Play(TutorialType type, std::function<void()> onComplete, const std::string& text,
@@ -55,17 +44,12 @@ class TutorialController : public SingletonBehaviour<TutorialController> {
 
  protected:
   void OnAwake() override {}
-  void OnEnable() override;
-  void OnDisable() override;
 
  private:
-  class Presentation;
-
   std::vector<std::pair<std::string, std::string>> _tutorialPaths;
   bool _resolved = false;
   TutorialDictionary _tutorialDictionary;
   Ref<TutorialBase> _activeTutorial;
-  std::unique_ptr<Presentation> _presentation;
 };
 
 }  // namespace makiru

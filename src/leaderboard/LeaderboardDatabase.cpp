@@ -6,13 +6,15 @@
 
 namespace makiru {
 
-std::string LeaderboardDatabase::GetName(bool isPlayer) const {
+std::string LeaderboardDatabase::GetName(bool isPlayer) {
+  Load();
   if (isPlayer) return PlayerName;
   const int index = GetEngine().Random().Range(0, static_cast<int>(_names.size()));
   return _names[static_cast<std::size_t>(index)];
 }
 
-std::string LeaderboardDatabase::GetFlag(bool isPlayer) const {
+std::string LeaderboardDatabase::GetFlag(bool isPlayer) {
+  Load();
   return _countryFlagsContainer.GetFlag(isPlayer ? PlayerCountryCode
                                                  : _countryFlagsContainer.GetRandomCountryCode());
 }
@@ -22,9 +24,21 @@ void LeaderboardDatabase::Configure(const Json& fields) {
   _namesPath = ReadPath(fields, "competitorNames", _namesPath);
 }
 
-void LeaderboardDatabase::Awake() {
+void LeaderboardDatabase::Load() {
+  if (_loaded) return;
+  _loaded = true;
   LoadCountryFlags();
   LoadNames();
+}
+
+const std::vector<std::string>& LeaderboardDatabase::CompetitorNames() {
+  Load();
+  return _names;
+}
+
+const CountryFlagsContainer& LeaderboardDatabase::CountryFlags() {
+  Load();
+  return _countryFlagsContainer;
 }
 
 void LeaderboardDatabase::LoadCountryFlags() {

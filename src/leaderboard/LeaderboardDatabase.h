@@ -31,20 +31,21 @@ class LeaderboardDatabase final : public Component {
   static constexpr const char* PlayerName = "YOU";
   static constexpr const char* PlayerCountryCode = "row";
 
-  std::string GetName(bool isPlayer) const;
-  std::string GetFlag(bool isPlayer) const;
+  std::string GetName(bool isPlayer);
+  std::string GetFlag(bool isPlayer);
 
   // The names competitors are drawn from: the loaded list, or `names`.
-  const std::vector<std::string>& CompetitorNames() const { return _names; }
-  const CountryFlagsContainer& CountryFlags() const { return _countryFlagsContainer; }
-  void SetCountryFlags(CountryFlagsContainer flags) { _countryFlagsContainer = std::move(flags); }
+  const std::vector<std::string>& CompetitorNames();
+  const CountryFlagsContainer& CountryFlags();
 
   void Configure(const Json& fields) override;
 
  protected:
-  void Awake() override;
+  void Awake() override { Load(); }
 
  private:
+  // The table draws from the database while its panel is still inactive, before Awake.
+  void Load();
   void LoadCountryFlags();
   void LoadNames();
 
@@ -52,6 +53,7 @@ class LeaderboardDatabase final : public Component {
   std::string _namesPath;
   std::vector<std::string> _names = names;
   CountryFlagsContainer _countryFlagsContainer;
+  bool _loaded = false;
 };
 
 }  // namespace makiru

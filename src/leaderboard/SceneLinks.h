@@ -31,6 +31,17 @@ T* FindLinked(const Component& owner, const std::string& path, const char* link)
   return component;
 }
 
+// The object at `path` itself, for links to objects that are shown and hidden.
+inline GameObject* FindLinkedObject(const Component& owner, const std::string& path,
+                                    const char* link) {
+  const Transform& self = owner.GetTransform();
+  const Transform* found = path.empty() ? &self : self.Find(path);
+  if (!found)
+    Console::Error(owner.GetGameObject().Name() + ": " + link + " (\"" + path +
+                   "\") does not lead to an object");
+  return found ? &found->GetGameObject() : nullptr;
+}
+
 // Reads a text member of template data, keeping `fallback` when it is missing.
 inline std::string ReadPath(const Json& fields, const char* member, std::string fallback = "") {
   return fields.contains(member) && fields[member].is_string() ? fields[member].get<std::string>()

@@ -6,8 +6,9 @@
 
 #include "platform/Console.h"
 #include "platform/camera/CameraComponents.h"
-#include "platform/physics/PhysicsComponents.h"
 #include "platform/fx/FxComponents.h"
+#include "platform/physics/PhysicsComponents.h"
+#include "platform/render/RenderComponents.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UiComponents.h"
 
@@ -32,6 +33,7 @@ Engine::Engine(EngineOptions options)
   _events = std::make_unique<EventSystem>(*this);
   RegisterUiComponents(_registry);
   RegisterFxComponents(_registry);
+  RegisterRenderComponents(_registry);
 }
 
 Engine::~Engine() {

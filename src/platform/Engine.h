@@ -69,6 +69,9 @@ class Engine {
   // The first component of type T on an active object, in creation order.
   template <typename T>
   T* FindObjectOfType() const;
+  // Every such component, in creation order (the renderer's walk over what it draws).
+  template <typename T>
+  std::vector<T*> FindObjectsOfType() const;
   std::size_t ObjectCount() const { return _objects.size(); }
 
   // Frames.
@@ -183,6 +186,18 @@ T* Engine::FindObjectOfType() const {
     if (auto* typed = dynamic_cast<T*>(c)) return typed;
   }
   return nullptr;
+}
+
+template <typename T>
+std::vector<T*> Engine::FindObjectsOfType() const {
+  std::vector<T*> found;
+  for (Component* c : _components) {
+    if (!c || c->_destroyPending || !c->GetGameObject().ActiveInHierarchy() ||
+        c->GetGameObject().IsDestroyPending())
+      continue;
+    if (auto* typed = dynamic_cast<T*>(c)) found.push_back(typed);
+  }
+  return found;
 }
 
 }  // namespace makiru

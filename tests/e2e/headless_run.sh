@@ -13,7 +13,7 @@ field() { python3 -c 'import json,sys; print(json.loads(sys.argv[1])[sys.argv[2]
 if "$makiru" --headless --seconds nope 2>"$work/err"; then fail "a bad number was accepted"; fi
 grep -q -- "--seconds needs a positive number" "$work/err" || fail "no clear message for a bad number"
 if "$makiru" --bogus 2>/dev/null; then fail "an unknown option was accepted"; fi
-if "$makiru" 2>"$work/err"; then fail "without a window the plain start should say how to run headless"; fi
+if env -u DISPLAY -u WAYLAND_DISPLAY "$makiru" 2>"$work/err"; then fail "without a window the plain start should say how to run headless"; fi
 grep -q -- "--headless" "$work/err" || fail "no hint how to run headless"
 
 # First run: defaults are written, the gate opens, level 1 runs.

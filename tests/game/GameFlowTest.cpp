@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "backend/ZelTqControllerBase.h"
+#include "game/ConfettiBehaviour.h"
 #include "game/GameComponents.h"
 #include "game/GameController.h"
 #include "game/GameFlowServices.h"
@@ -38,14 +39,19 @@ class RecordingPanels final : public PanelNavigator {
   std::optional<GameOverPanelParams> gameOver;
 };
 
-class CountingEffects final : public LevelPresentation, public GameReports {
+// Counts the reports and the confetti launched for completed levels.
+class CountingEffects final : public GameReports {
  public:
-  void LaunchConfetti() override { ++confetti; }
-  void StopActiveTutorial() override { ++tutorialStops; }
+  CountingEffects() {
+    ConfettiBehaviour::LaunchBegin.Add(EventHandler<>::Make(this, [this] { ++confetti; }));
+  }
+  ~CountingEffects() override {
+    ConfettiBehaviour::LaunchBegin.Remove(EventHandler<>::Make(this, [this] { ++confetti; }));
+  }
   void StartProgress() override { ++progressStarts; }
   void StopProgress(int) override {}
   void ReportFirstLevelCompleted() override { ++firstLevelReports; }
-  int confetti = 0, tutorialStops = 0, progressStarts = 0, firstLevelReports = 0;
+  int confetti = 0, progressStarts = 0, firstLevelReports = 0;
 };
 
 // A scene with the two controllers and three level templates; the backend gate starts
@@ -61,12 +67,10 @@ class GameFlowTest : public ::testing::Test {
           Prefab::FromJson({{"name", std::string("Level_") + name},
                             {"components", {{{"type", "LevelBehaviour"}, {"skybox", name}}}}}));
     GameFlowServices::Connect(static_cast<PanelNavigator*>(&panels));
-    GameFlowServices::Connect(static_cast<LevelPresentation*>(&effects));
     GameFlowServices::Connect(static_cast<GameReports*>(&effects));
   }
   ~GameFlowTest() override {
     GameFlowServices::Connect(static_cast<PanelNavigator*>(nullptr));
-    GameFlowServices::Connect(static_cast<LevelPresentation*>(nullptr));
     GameFlowServices::Connect(static_cast<GameReports*>(nullptr));
   }
 
@@ -173,7 +177,6 @@ TEST_F(GameFlowTest, ACompletedLevelEndsAdvancesAndLoadsTheNext) {
   EXPECT_EQ(effects.confetti, 1);
   engine.Step(0.02);
   EXPECT_EQ(completed, std::vector<bool>{true});
-  EXPECT_EQ(effects.tutorialStops, 1);
 
   // The game-over panel opens one second of game time later.
   engine.Advance(0.96, 0.02);

@@ -46,6 +46,7 @@ TEST_F(SlotCutTest, TheFirstHitAfterOpeningPaysNothingAndKeepsTheRoll) {
   slot->Cut();
   EXPECT_FLOAT_EQ(PlayerData::Money(), 10);
   EXPECT_EQ(slot->Sushi(), roll);
+  EXPECT_EQ(pool->ReadyCount("floatingCoin"), 2u) << "no money text for the first hit";
 }
 
 TEST_F(SlotCutTest, EveryLaterHitPaysOnceAndReplacesTheRoll) {
@@ -61,6 +62,7 @@ TEST_F(SlotCutTest, EveryLaterHitPaysOnceAndReplacesTheRoll) {
     EXPECT_EQ(before->GetTransform().Parent(), &level.GetTransform())
         << "the cut piece flies in the level, not in the slot";
   }
+  EXPECT_EQ(pool->ReadyCount("floatingCoin"), 0u) << "a money text per paid hit";
 }
 
 TEST_F(SlotCutTest, ACutPieceLandsTwoSecondsLaterRaisingDroppedOnce) {

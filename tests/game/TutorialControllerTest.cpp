@@ -150,8 +150,7 @@ TEST_F(TutorialControllerTest, AHoldHintEndsOnTheNextPress) {
 
 TEST_F(TutorialControllerTest, StoppingEndsTheHintOnALaterFrameWithOneCallback) {
   Play(TutorialType::Tap, "Tap Frequently To Cut Faster");
-  // The game flow stops hints at the end of a level through its presentation outlet.
-  GameFlowServices::Presentation().StopActiveTutorial();
+  tutorials->StopActiveTutorial();
   EXPECT_TRUE(GameConfig::UpgradesAvailable);
   EXPECT_EQ(completions, 0);
   EXPECT_TRUE(tap->GetGameObject().ActiveSelf());

@@ -208,3 +208,28 @@ TEST_F(LeaderboardTableTest, ResetReturnsTheRowsForTheNextOpening) {
 
 }  // namespace
 }  // namespace makiru::test
+
+namespace makiru::test {
+namespace {
+
+// The game-over panel drives its table before it shows it, so before any part has woken.
+TEST_F(LeaderboardTableTest, TableInAPanelNotYetShownWorksLikeAShownOne) {
+  Json description = TableTemplate();
+  description["active"] = false;
+  GameObject* hidden = engine.Instantiate(Prefab::FromJson(description));
+  auto* hiddenTable =
+      hidden->GetTransform().Find("Table")->GetGameObject().GetComponent<LeaderboardTableElement>();
+  hiddenTable->SetLeagueData(ThreeLeagues());
+  Console::Capture capture;
+  hiddenTable->Initialize();
+  hiddenTable->UpdateLeaderboard();
+  EXPECT_TRUE(capture.Lines().empty()) << capture.Lines().front().text;
+  const auto* player = hiddenTable->CompetitorsFrame()->PlayerElement();
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ(FlagSprite(*player), "Flags/row");
+  EXPECT_EQ(RankText(*player), "#30");
+  EXPECT_EQ(Title(*hidden), "BRONZE LEAGUE");
+}
+
+}  // namespace
+}  // namespace makiru::test

@@ -4,15 +4,14 @@
 
 #include "platform/Console.h"
 #include "platform/Engine.h"
-#include "platform/render/RenderComponents.h"
 #include "platform/render/ShapeRenderer.h"
 #include "platform/render/TextRenderer.h"
 
 namespace makiru {
 namespace {
 
+// The engine knows the render components from the start, as it knows the interface's.
 GameObject* Build(Engine& engine, Json components) {
-  RegisterRenderComponents(engine.Registry());
   return engine.Instantiate(
       Prefab::FromJson({{"name", "Thing"}, {"components", std::move(components)}}));
 }

@@ -155,7 +155,13 @@ void EventSystem::UpdateHover(GameObject* hit) {
       Execute<IPointerEnterHandler>(entered, _pointer, &IPointerEnterHandler::OnPointerEnter);
 }
 
+bool EventSystem::PointerWentDownThisFrame() const {
+  return _lastDownFrame == _engine.Time().FrameCount();
+}
+
 void EventSystem::HandleDown(Vector2 screen) {
+  _lastDownFrame = _engine.Time().FrameCount();
+  _lastDownPosition = screen;
   if (_pointer.pressed) {
     // The release was lost: end that press where it was last seen, without a click.
     _pointer.eligibleForClick = false;

@@ -65,6 +65,10 @@ class EventSystem {
 
   // The pointer as the last delivered event left it.
   const PointerEventData& Pointer() const { return _pointer; }
+  // Whether the pointer went down in the current frame (the primary button or the touch), and
+  // where it last went down, for code that polls input in Update.
+  bool PointerWentDownThisFrame() const;
+  Vector2 LastPointerDownPosition() const { return _lastDownPosition; }
   // Whether the pointer is over a raycast target of the interface.
   bool IsPointerOverGameObject() const { return static_cast<bool>(_pointer.pointerEnter); }
 
@@ -105,6 +109,8 @@ class EventSystem {
 
   PointerEventData _pointer;
   bool _hasPosition = false;
+  long long _lastDownFrame = -1;
+  Vector2 _lastDownPosition;
   std::vector<Ref<GameObject>> _hovered;  // the hit object and its ancestors, deepest first
   Ref<GameObject> _upTarget;
   Ref<GameObject> _clickTarget;

@@ -1,0 +1,93 @@
+#include "app/WindowRun.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "app/Game.h"
+#include "app/ReplayScript.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/window/FontSet.h"
+#include "platform/window/GameWindow.h"
+
+namespace makiru {
+namespace {
+
+// A frame longer than this (a stall, a debugger stop) counts as this long, so the game does
+// not leap ahead when it resumes.
+constexpr double kLongestFrame = 0.25;
+
+double Seconds(Uint64 counter) {
+  return static_cast<double>(counter) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void WaitForFrameEnd(const Engine& engine, Uint64 frameStart) {
+  if (engine.VSyncCount() > 0 || engine.TargetFrameRate() <= 0) return;
+  const double end = Seconds(frameStart) + 1.0 / engine.TargetFrameRate();
+  const double left = end - Seconds(SDL_GetPerformanceCounter());
+  if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000));
+}
+
+}  // namespace
+
+int RunWindow(const CommandLine& options, std::ostream& err) {
+  std::optional<ReplayPlayer> replay;
+  if (!options.replay.empty()) {
+    auto loaded = LoadReplay(options.replay);
+    if (auto* problem = std::get_if<ReplayError>(&loaded)) {
+      err << "makiru: " << problem->message << "\n";
+      return 2;
+    }
+    replay.emplace(std::get<std::vector<ReplayStep>>(std::move(loaded)));
+  }
+  std::optional<SdlSession> sdl;
+  std::optional<FontSet> fonts;
+  try {
+    sdl.emplace(SDL_INIT_VIDEO);
+    fonts.emplace(FontSet::Open(FontSet::DefaultFolder()));
+  } catch (const SdlError& error) {
+    err << "makiru: " << error.what()
+        << ".\nWithout a display, run it headless, for example:\n"
+           "  makiru --headless --seconds 60\n";
+    return 1;
+  } catch (const FontMissingError& error) {
+    err << "makiru: " << error.what() << "\n";
+    return 1;
+  }
+
+  GameOptions gameOptions;
+  gameOptions.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+  Game game(gameOptions);
+  if (!game.Started()) return 1;
+  Engine& engine = game.GetEngine();
+
+  int code = 0;
+  try {
+    GameWindow window(engine, *fonts, {});
+    SceneRenderer renderer;
+    DrawList list;
+    Uint64 last = SDL_GetPerformanceCounter();
+    while (!engine.QuitRequested()) {
+      const Uint64 frameStart = SDL_GetPerformanceCounter();
+      window.PumpEvents();
+      if (engine.QuitRequested()) break;
+      if (replay)
+        replay->Feed(engine.Time().RealtimeSinceStartup(), engine.Events(), engine.ScreenWidth(),
+                     engine.ScreenHeight());
+      const double dt = std::min(kLongestFrame, Seconds(frameStart - last));
+      last = frameStart;
+      engine.Step(dt);
+      window.SetVSync(engine.VSyncCount());
+      renderer.BuildFrame(engine, window.Width(), window.Height(), list);
+      window.Present(list);
+      WaitForFrameEnd(engine, frameStart);
+    }
+  } catch (const SdlError& error) {
+    err << "makiru: the window failed: " << error.what() << "\n";
+    code = 1;
+  }
+  // Idempotent: after a close it has run already; after a failure it saves the stats now.
+  engine.Quit();
+  return code;
+}
+
+}  // namespace makiru

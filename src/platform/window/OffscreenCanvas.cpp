@@ -1,0 +1,32 @@
+#include "platform/window/OffscreenCanvas.h"
+
+#include <SDL_image.h>
+
+#include <cstring>
+
+namespace makiru {
+
+OffscreenCanvas::OffscreenCanvas(int width, int height, FontSet& fonts)
+    : _surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32)) {
+  if (!_surface) throw SdlError("cannot make an offscreen picture of that size");
+  _renderer.reset(SDL_CreateSoftwareRenderer(_surface.get()));
+  if (!_renderer) throw SdlError("cannot make the offscreen renderer");
+  _drawer = std::make_unique<SdlDrawer>(*_renderer, fonts);
+}
+
+void OffscreenCanvas::SavePng(const std::filesystem::path& path) const {
+  // The software renderer has drawn straight into the surface; nothing to read back.
+  if (IMG_SavePNG(_surface.get(), path.c_str()) != 0)
+    throw ScreenshotError("cannot write the screenshot " + path.string() + ": " + IMG_GetError());
+}
+
+SDL_Color OffscreenCanvas::PixelAt(int x, int y) const {
+  Uint32 pixel = 0;
+  const auto* row = static_cast<const Uint8*>(_surface->pixels) + y * _surface->pitch;
+  std::memcpy(&pixel, row + x * 4, sizeof pixel);
+  SDL_Color color{};
+  SDL_GetRGBA(pixel, _surface->format, &color.r, &color.g, &color.b, &color.a);
+  return color;
+}
+
+}  // namespace makiru

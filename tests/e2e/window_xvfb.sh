@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# The real window under a virtual X display, driven by real mouse events (xdotool), judged
+# from pictures of the X display (ImageMagick's import of the game's window): the window
+# appears with the portrait aspect, shows a rendered scene, reacts to taps, and closes cleanly
+# with the stats saved. SIGTERM is how the test closes it: SDL turns it into the same quit
+# event as the window's close button.
+set -euo pipefail
+makiru=$1
+work=$(mktemp -d)
+xvfb_pid=""
+game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; [ -f "$work/game.err" ] && sed 's/^/  game: /' "$work/game.err" >&2; exit 1; }
+for tool in Xvfb xdotool import compare identify sqlite3; do
+  command -v "$tool" >/dev/null || fail "$tool is missing (./dev deps installs it)"
+done
+
+# Bounded wait: polls `condition` every 0.1 s for at most `seconds`.
+wait_for() { # seconds, description, condition...
+  local seconds=$1 what=$2; shift 2
+  local end=$((SECONDS + seconds))
+  until "$@"; do
+    [ $SECONDS -ge $end ] && fail "timed out after ${seconds}s waiting for $what"
+    sleep 0.1
+  done
+}
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
+xvfb_pid=$!
+wait_for 20 "the virtual display" test -s "$work/display"
+export DISPLAY=":$(head -n 1 "$work/display")"
+unset WAYLAND_DISPLAY
+
+# SDL's video subsystem brings D-Bus, whose connection buffers live to the end of the process
+# and are reported (without usable stacks) by the leak checker of sanitized builds; the
+# drawing code itself is leak-checked by the offscreen tests, so the leak check is off here.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$makiru" --data-dir "$work/d" \
+  2>"$work/game.err" &
+game_pid=$!
+window=""
+find_window() { window=$(xdotool search --onlyvisible --name '^Makiru$' 2>/dev/null | head -n 1); [ -n "$window" ]; }
+wait_for 30 "the game's window" find_window
+
+geometry=$(xdotool getwindowgeometry --shell "$window")
+width=$(sed -n 's/^WIDTH=//p' <<<"$geometry")
+height=$(sed -n 's/^HEIGHT=//p' <<<"$geometry")
+python3 - "$width" "$height" <<'PY' || fail "the window is not portrait at the design aspect: ${width}x${height}"
+import sys
+w, h = int(sys.argv[1]), int(sys.argv[2])
+assert h <= 1024 and abs(w / h - 1125 / 2436) < 0.01, (w, h)
+PY
+
+shot() { import -window "$window" "$work/$1.png" 2>/dev/null; }
+colours() { identify -format %k "$work/$1.png"; }
+rendered() { shot first && [ "$(colours first)" -gt 50 ]; }
+wait_for 30 "a rendered frame (a picture of more than 50 colours)" rendered
+
+# Pixels that differ between two pictures inside a region (WxH+X+Y), ignoring tiny noise.
+differing() { compare -metric AE -fuzz 2% -extract "$3" "$work/$1.png" "$work/$2.png" null: 2>&1 || true; }
+
+# Taps: the first starts the level ("Tap to Start"), the others speed the blades up.
+tap() { xdotool mousemove --window "$window" "$1" "$2" mousedown 1 sleep 0.05 mouseup 1; }
+tap $((width / 2)) $((height * 6 / 10))
+for _ in $(seq 1 40); do tap $((width / 2)) $((height * 6 / 10)); sleep 0.1; done
+# The blades turn: two pictures a moment apart differ in the board, the middle of the window.
+shot during_a
+sleep 0.3
+shot during_b
+board="$((width * 8 / 10))x$((height * 4 / 10))+$((width / 10))+$((height * 3 / 10))"
+changed=$(differing during_a during_b "$board")
+[[ "$changed" =~ ^[0-9.e+]+$ ]] || fail "cannot compare the pictures: $changed"
+python3 -c 'import sys; sys.exit(0 if float(sys.argv[1]) > 200 else 1)' "$changed" ||
+  fail "nothing moves in the board between two pictures 0.3 s apart ($changed pixels differ)"
+kill -TERM "$game_pid"
+status=0
+wait_for 20 "the game to quit" bash -c "! kill -0 $game_pid 2>/dev/null"
+wait "$game_pid" || status=$?
+game_pid=""
+[ "$status" -eq 0 ] || fail "the game ended with status $status"
+
+db="$work/d/save.db"
+[ -f "$db" ] || fail "no save file after closing"
+[ "$(sqlite3 "$db" "pragma integrity_check")" = "ok" ] || fail "the save is not sound"
+[ "$(sqlite3 "$db" "select value from kv where key='PlayerLevel'")" = "1" ] || fail "PlayerLevel not saved"
+# The taps cut rolls: the money they earned was saved on closing.
+money=$(sqlite3 "$db" "select value from kv where key='Money'")
+python3 -c 'import sys; sys.exit(0 if float(sys.argv[1]) > 0 else 1)' "${money:-0}" ||
+  fail "no money saved after the taps (Money=${money:-none})"
+echo "window_xvfb: ok"
