@@ -3,9 +3,9 @@
 #include "game/CutterController.h"
 #include "game/InGameController.h"
 #include "game/LevelBehaviour.h"
-#include "game_ui/GameUiTestSupport.h"
 #include "game_ui/LevelCompleteButtonElement.h"
 #include "game_ui/UpgradePanelBehaviour.h"
+#include "game_ui/UpgradeUiTestSupport.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
@@ -15,7 +15,7 @@ namespace {
 
 // The shipped in-game panel on a canvas of the design resolution, pressed the way a player
 // (or the autoplay bot) presses it: by pointer events at the buttons' places on the screen.
-class InGameUpgradeLayoutTest : public test::GameUiFixture {
+class InGameUpgradeLayoutTest : public upgrade_test::UpgradeUiFixture {
  protected:
   InGameUpgradeLayoutTest() {
     auto& canvas = engine.CreateGameObject("PanelCanvas").AddComponent<Canvas>();

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "game_ui/GameUiTestSupport.h"
 #include "game_ui/IncomeTextElement.h"
+#include "game_ui/UpgradeUiTestSupport.h"
 
 namespace makiru {
 namespace {
@@ -24,7 +24,7 @@ INSTANTIATE_TEST_SUITE_P(
                       IncomeTextCase{3.4028235e38f,
                                      "$340282346638528859811704183484516925440.00/s"}));
 
-class IncomeTextTest : public test::GameUiFixture {
+class IncomeTextTest : public upgrade_test::UpgradeUiFixture {
  protected:
   IncomeTextTest() {
     EconomyController::SetTouchActive(false);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "game/IngredientBehaviour.h"
-#include "game_ui/GameUiTestSupport.h"
 #include "game_ui/IngredientFeeedbackElement.h"
+#include "game_ui/UpgradeUiTestSupport.h"
 
 namespace makiru {
 namespace {
@@ -10,7 +10,7 @@ namespace {
 constexpr Color CrabColor{1, 0.45f, 0.35f, 1};
 constexpr Color EelColor{0.6f, 0.35f, 0.2f, 1};
 
-class IngredientFeedbackTest : public test::GameUiFixture {
+class IngredientFeedbackTest : public upgrade_test::UpgradeUiFixture {
  protected:
   IngredientFeedbackTest() {
     GameObject* object = engine.Instantiate(

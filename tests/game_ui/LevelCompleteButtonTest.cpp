@@ -4,14 +4,14 @@
 #include "game/InGameController.h"
 #include "game/LevelBehaviour.h"
 #include "game/LevelController.h"
-#include "game_ui/GameUiTestSupport.h"
 #include "game_ui/LevelCompleteButtonElement.h"
+#include "game_ui/UpgradeUiTestSupport.h"
 
 namespace makiru {
 namespace {
 
 // The element as the in-game panel lays it out, a live level and the controller holding it.
-class LevelCompleteButtonTest : public test::GameUiFixture {
+class LevelCompleteButtonTest : public upgrade_test::UpgradeUiFixture {
  protected:
   LevelCompleteButtonTest() {
     auto& game = engine.CreateGameObject("InGame").AddComponent<InGameController>();

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "game_ui/GameUiTestSupport.h"
 #include "game_ui/UpgradeButtonBehaviour.h"
+#include "game_ui/UpgradeUiTestSupport.h"
 #include "platform/tween/Tweens.h"
 
 namespace makiru {
 namespace {
 
 // One button built from the game's button template, outside any panel.
-class UpgradeButtonTest : public test::GameUiFixture {
+class UpgradeButtonTest : public upgrade_test::UpgradeUiFixture {
  protected:
   UpgradeButtonBehaviour& Build(const std::string& title, int maximumLevel = 50) {
     const Prefab* prefab = engine.GetResources().LoadPrefab("UI/Elements/UpgradeButton");

@@ -7,9 +7,9 @@
 #include "game/CutterController.h"
 #include "game/LevelBehaviour.h"
 #include "game/LevelController.h"
-#include "game_ui/GameUiTestSupport.h"
 #include "game_ui/UpgradeDefinitions.h"
 #include "game_ui/UpgradePanelBehaviour.h"
+#include "game_ui/UpgradeUiTestSupport.h"
 #include "platform/ui/RectTransform.h"
 
 namespace makiru {
@@ -25,10 +25,10 @@ Prefab PanelTemplate() {
                            {"children", {{{"name", "Content"}}}}});
 }
 
-class UpgradePanelTest : public test::GameUiFixture {
+class UpgradePanelTest : public upgrade_test::UpgradeUiFixture {
  protected:
-  explicit UpgradePanelTest(EngineOptions options = test::GameResources())
-      : GameUiFixture(std::move(options)) {}
+  explicit UpgradePanelTest(EngineOptions options = upgrade_test::GameResources())
+      : UpgradeUiFixture(std::move(options)) {}
 
   UpgradePanelBehaviour& CreatePanel() {
     GameObject* object = engine.Instantiate(PanelTemplate());
@@ -144,7 +144,7 @@ class FaultyDefinitionsTest : public UpgradePanelTest {
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "UI/Elements");
     std::filesystem::create_directories(root / "Upgrades");
-    std::filesystem::copy_file(test::ResourceRoot() / "UI/Elements/UpgradeButton.json",
+    std::filesystem::copy_file(upgrade_test::ResourceRoot() / "UI/Elements/UpgradeButton.json",
                                root / "UI/Elements/UpgradeButton.json");
     const auto write = [&](const char* name, const char* text) {
       std::ofstream(root / "Upgrades" / name) << text;
@@ -157,7 +157,7 @@ class FaultyDefinitionsTest : public UpgradePanelTest {
     return root;
   }
 
-  FaultyDefinitionsTest() : UpgradePanelTest(test::GameResources(MakeRoot())) {}
+  FaultyDefinitionsTest() : UpgradePanelTest(upgrade_test::GameResources(MakeRoot())) {}
   ~FaultyDefinitionsTest() override { std::filesystem::remove_all(engine.GetResources().Root()); }
 };
 
@@ -176,7 +176,7 @@ TEST_F(FaultyDefinitionsTest, LeavesOutTheButtonsOfBadDefinitionsWithAClearError
 
 TEST(UpgradeDefinitionsTest, TheShippedDefinitionsNameTheThreeUpgradesWithIconsAndLimits) {
   Console::Capture console;
-  Resources resources(test::ResourceRoot());
+  Resources resources(upgrade_test::ResourceRoot());
   const std::vector<Upgrade> upgrades = LoadUpgradeDefinitions(resources);
   ASSERT_EQ(upgrades.size(), 3u);
   const std::vector<std::string> titles{"Count", "Income", "Speed"};

@@ -19,7 +19,7 @@
 #include "platform/Console.h"
 #include "platform/Engine.h"
 
-namespace makiru::test {
+namespace makiru::upgrade_test {
 
 inline std::filesystem::path ResourceRoot() {
   return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "resources";
@@ -40,9 +40,9 @@ class RecordedReports final : public GameReports {
   std::vector<std::string> calls;
 };
 
-class GameUiFixture : public ::testing::Test {
+class UpgradeUiFixture : public ::testing::Test {
  protected:
-  explicit GameUiFixture(EngineOptions options = GameResources()) : engine(std::move(options)) {
+  explicit UpgradeUiFixture(EngineOptions options = GameResources()) : engine(std::move(options)) {
     PlayerData::RestoreDefaults();
     PlayerStats::Initialize(PlayerData::Stats());
     RegisterGameComponents(engine.Registry());
@@ -51,7 +51,7 @@ class GameUiFixture : public ::testing::Test {
     GameConfig::UpgradesAvailable = true;
     GameFlowServices::Connect(static_cast<GameReports*>(&reports));
   }
-  ~GameUiFixture() override { GameFlowServices::Connect(static_cast<GameReports*>(nullptr)); }
+  ~UpgradeUiFixture() override { GameFlowServices::Connect(static_cast<GameReports*>(nullptr)); }
 
   void Frames(int count) {
     for (int i = 0; i < count; ++i) engine.Step(1.0 / 100);
@@ -63,4 +63,4 @@ class GameUiFixture : public ::testing::Test {
   RecordedReports reports;
 };
 
-}  // namespace makiru::test
+}  // namespace makiru::upgrade_test
