@@ -6,6 +6,7 @@
 
 #include "app/Game.h"
 #include "app/ReplayScript.h"
+#include "app/RunCounters.h"
 #include "app/Screenshot.h"
 #include "app/TapDriver.h"
 #include "backend/ZelTqControllerBase.h"
@@ -41,6 +42,7 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
 
   GameOptions gameOptions;
   gameOptions.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+  RunCounters counters;
   Game game(gameOptions);
   if (!game.Started()) return 1;
   Engine& engine = game.GetEngine();
@@ -91,6 +93,9 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
   summary["player_level"] = PlayerData::PlayerLevel();
   summary["level"] = level ? level->GetGameObject().Name() : std::string();
   summary["money"] = PlayerData::Money();
+  summary["cuts"] = counters.Cuts();
+  summary["pieces_eaten"] = counters.PiecesEaten();
+  summary["levels_completed"] = counters.LevelsCompleted();
   if (camera && code == 0) summary["screenshot"] = options.screenshot.string();
   out << summary.dump() << std::endl;
   return code;

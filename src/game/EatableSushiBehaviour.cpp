@@ -12,6 +12,8 @@
 
 namespace makiru {
 
+Event<> EatableSushiBehaviour::PieceEaten;
+
 namespace {
 
 constexpr const char* kFloatingCoinKey = "floatingCoin";
@@ -70,6 +72,7 @@ void EatableSushiBehaviour::Eat() {
 
   const float income = EconomyController::IncomePerItem();
   PlayerData::SetMoney(PlayerData::Money() + income);
+  PieceEaten.Raise();
   if (!pool) return;
   if (GameObject* coin =
           pool->SpawnFromPool(kFloatingCoinKey, GetTransform().Position() + kCoinOffset)) {

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "platform/Component.h"
+#include "platform/Event.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
 
@@ -26,6 +27,9 @@ class SushiBehaviour;
 
 class EatableSushiBehaviour : public Component {
  public:
+  // A piece eaten from the plate: raised after the money was added.
+  static Event<> PieceEaten;
+
   void Configure(const Json& fields) override;
 
   bool HasSushi() const { return static_cast<bool>(_sushi); }

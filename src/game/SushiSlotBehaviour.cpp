@@ -15,6 +15,8 @@
 
 namespace makiru {
 
+Event<> SushiSlotBehaviour::PieceCut;
+
 namespace {
 
 // Where the money text rises from, relative to the centre of the slot's collider: a little
@@ -118,6 +120,7 @@ void SushiSlotBehaviour::Cut() {
   CreateSushi();
   const float income = EconomyController::IncomePerItem();
   PlayerData::SetMoney(PlayerData::Money() + income);
+  PieceCut.Raise();
   ObjectPool* pool = ObjectPool::Instance();
   const Collider* collider = _collider.Get();
   if (!pool || !collider) return;

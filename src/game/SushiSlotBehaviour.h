@@ -24,6 +24,7 @@
 #include <string>
 
 #include "platform/Component.h"
+#include "platform/Event.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
 
@@ -35,6 +36,9 @@ class SushiBehaviour;
 
 class SushiSlotBehaviour : public Component {
  public:
+  // A cut that paid: raised after the money was added (counters and read-outs listen).
+  static Event<> PieceCut;
+
   void Configure(const Json& fields) override;
 
   // Opens the slot: a roll, the blocker hidden, the collider on.
