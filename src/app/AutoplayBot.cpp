@@ -69,9 +69,15 @@ void AutoplayBot::BeforeFrame(double frameSeconds) {
     _gesture.pop_front();
     EventSystem& events = _engine.Events();
     switch (touch.kind) {
-      case Touch::Kind::Down: events.PointerDown(touch.position); break;
-      case Touch::Kind::Move: events.PointerMove(touch.position); break;
-      case Touch::Kind::Up: events.PointerUp(touch.position); break;
+      case Touch::Kind::Down:
+        events.PointerDown(touch.position);
+        break;
+      case Touch::Kind::Move:
+        events.PointerMove(touch.position);
+        break;
+      case Touch::Kind::Up:
+        events.PointerUp(touch.position);
+        break;
     }
     return;
   }
@@ -116,8 +122,8 @@ bool AutoplayBot::PressButtons(const std::vector<SeenButton>& buttons) {
   const Offer* best = nullptr;
   double bestValue = -1;
   for (const Offer& offer : offers) {
-    const double value = IncomeGain(offer.title, levels[0], levels[1], levels[2]) /
-                         std::max(offer.price, 1.0);
+    const double value =
+        IncomeGain(offer.title, levels[0], levels[1], levels[2]) / std::max(offer.price, 1.0);
     if (value > bestValue) {
       bestValue = value;
       best = &offer;
@@ -131,7 +137,8 @@ bool AutoplayBot::Eat() {
   const LevelController* level = _engine.FindObjectOfType<LevelController>();
   if (!eating || !level) return false;
   int filled = 0, places = 0;
-  for (const EatableSushiBehaviour* place : eating->GetGameObject().GetComponentsInChildren<EatableSushiBehaviour>()) {
+  for (const EatableSushiBehaviour* place :
+       eating->GetGameObject().GetComponentsInChildren<EatableSushiBehaviour>()) {
     ++places;
     filled += place->HasSushi() ? 1 : 0;
   }

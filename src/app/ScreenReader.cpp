@@ -27,15 +27,26 @@ bool Within(const GameObject& object, const GameObject& ancestor) {
 
 std::optional<double> ParseMoneyText(const std::string& raw) {
   std::string text = raw;
-  std::erase_if(text, [](char c) { return c == '$' || c == '+' || std::isspace(static_cast<unsigned char>(c)); });
+  std::erase_if(text, [](char c) {
+    return c == '$' || c == '+' || std::isspace(static_cast<unsigned char>(c));
+  });
   if (text.empty()) return std::nullopt;
   double scale = 1;
   switch (text.back()) {
-    case 'K': scale = 1e3; break;
-    case 'M': scale = 1e6; break;
-    case 'B': scale = 1e9; break;
-    case 'T': scale = 1e12; break;
-    default: break;
+    case 'K':
+      scale = 1e3;
+      break;
+    case 'M':
+      scale = 1e6;
+      break;
+    case 'B':
+      scale = 1e9;
+      break;
+    case 'T':
+      scale = 1e12;
+      break;
+    default:
+      break;
   }
   if (scale != 1) text.pop_back();
   if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) {
@@ -61,7 +72,8 @@ std::optional<double> SeenButton::Amount() const {
 std::optional<int> SeenButton::Level() const {
   for (const std::string& text : texts)
     if (text.size() > 2 && text.rfind("lv", 0) == 0 &&
-        std::all_of(text.begin() + 2, text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+        std::all_of(text.begin() + 2, text.end(),
+                    [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
       return std::stoi(text.substr(2));
   return std::nullopt;
 }
