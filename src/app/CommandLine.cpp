@@ -73,6 +73,10 @@ const std::vector<OptionSpec>& Options() {
        Positive(&CommandLine::fps, "--fps")},
       {"--tap-rate", "R", "a headless finger taps the screen centre R times a second",
        Positive(&CommandLine::tapRate, "--tap-rate")},
+      {"--autoplay", nullptr,
+       "a bot plays as a person would: taps, buys upgrades, eats, finishes\n"
+       "levels and claims the rewards, all through pointer input",
+       Flag(&CommandLine::autoplay)},
       {"--data-dir", "DIR",
        "where the save data lives\n(default $XDG_DATA_HOME/makiru or ~/.local/share/makiru)",
        Path(&CommandLine::dataDir, "--data-dir", "a folder")},

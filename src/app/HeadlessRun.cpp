@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "app/AutoplayBot.h"
 #include "app/Game.h"
 #include "app/ReplayScript.h"
 #include "app/RunCounters.h"
@@ -56,10 +57,13 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
       options.screenshotAt ? std::llround(std::ceil(*options.screenshotAt * options.fps - 1e-6))
                            : frames;
   TapDriver finger(engine, options.tapRate);
+  std::optional<AutoplayBot> bot;
+  if (options.autoplay) bot.emplace(engine);
   bool shot = false;
   long long ran = 0;
   for (; ran < frames && !engine.QuitRequested(); ++ran) {
     finger.BeforeFrame(frame);
+    if (bot) bot->BeforeFrame(frame);
     if (replay)
       replay->Feed(engine.Time().RealtimeSinceStartup(), engine.Events(), engine.ScreenWidth(),
                    engine.ScreenHeight());
@@ -96,6 +100,8 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
   summary["cuts"] = counters.Cuts();
   summary["pieces_eaten"] = counters.PiecesEaten();
   summary["levels_completed"] = counters.LevelsCompleted();
+  summary["league_index"] = PlayerData::LeaderboardLeagueIndex();
+  summary["league_position"] = PlayerData::LeaderboardPosition();
   if (camera && code == 0) summary["screenshot"] = options.screenshot.string();
   out << summary.dump() << std::endl;
   return code;

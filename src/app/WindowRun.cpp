@@ -63,6 +63,7 @@ int RunWindow(const CommandLine& options, std::ostream& err) {
   int code = 0;
   try {
     GameWindow window(engine, *fonts, {});
+    window.SetOnBack([&engine] { engine.NotifyBackButton(); });
     SceneRenderer renderer;
     DrawList list;
     Uint64 last = SDL_GetPerformanceCounter();

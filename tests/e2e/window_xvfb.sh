@@ -63,6 +63,12 @@ wait_for 30 "a rendered frame (a picture of more than 50 colours)" rendered
 # Pixels that differ between two pictures inside a region (WxH+X+Y), ignoring tiny noise.
 differing() { compare -metric AE -fuzz 2% -extract "$3" "$work/$1.png" "$work/$2.png" null: 2>&1 || true; }
 
+# The start screen settles (the loading cover has faded): the top of the screen, where the
+# money is shown, stays the same between two pictures; the later one is the "before" picture.
+top="$((width * 8 / 10))x$((height * 8 / 100))+$((width / 10))+$((height * 2 / 100))"
+settled() { shot first_a && sleep 0.4 && shot first && [ "$(differing first_a first "$top")" = "0" ]; }
+wait_for 30 "the start screen to settle" settled
+
 # Taps: the first starts the level ("Tap to Start"), the others speed the blades up.
 tap() { xdotool mousemove --window "$window" "$1" "$2" mousedown 1 sleep 0.05 mouseup 1; }
 tap $((width / 2)) $((height * 6 / 10))
@@ -76,6 +82,18 @@ changed=$(differing during_a during_b "$board")
 [[ "$changed" =~ ^[0-9.e+]+$ ]] || fail "cannot compare the pictures: $changed"
 python3 -c 'import sys; sys.exit(0 if float(sys.argv[1]) > 200 else 1)' "$changed" ||
   fail "nothing moves in the board between two pictures 0.3 s apart ($changed pixels differ)"
+# The money text changes: the currency bar at the top of the screen reads differently after
+# the cuts than in the first picture, taken before any tap.
+changed=$(differing first during_b "$top")
+[[ "$changed" =~ ^[0-9.e+]+$ ]] || fail "cannot compare the pictures: $changed"
+python3 -c 'import sys; sys.exit(0 if float(sys.argv[1]) > 20 else 1)' "$changed" ||
+  fail "the money text at the top did not change after the taps ($changed pixels differ)"
+
+# Escape is the back button: the game hears it and goes on running.
+xdotool key --window "$window" Escape
+sleep 0.3
+kill -0 "$game_pid" 2>/dev/null || fail "the game ended on the back button"
+
 kill -TERM "$game_pid"
 status=0
 wait_for 20 "the game to quit" bash -c "! kill -0 $game_pid 2>/dev/null"

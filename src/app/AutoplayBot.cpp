@@ -1,0 +1,164 @@
+#include "app/AutoplayBot.h"
+
+#include <array>
+#include <limits>
+
+#include "game/EatableSushiBehaviour.h"
+#include "game/EatingEndGameController.h"
+#include "game/GameMode.h"
+#include "game/LevelController.h"
+#include "platform/Engine.h"
+#include "platform/ui/EventSystem.h"
+
+namespace makiru {
+namespace {
+
+// How quickly a person's finger goes: taps on the board, presses of buttons, swipes.
+constexpr double kTapInterval = 0.2;
+constexpr double kPressInterval = 0.4;
+constexpr double kSwipeInterval = 3.5;  // the mode switch ignores swipes for 3 s after one
+constexpr float kSwipeLength = 600;
+constexpr int kSwipeSteps = 6;
+
+// The income per second an upgrade adds, relative to the board now: the board earns
+// income × 0.3 × count × (3.2 + 0.1 × (speed - 1)) while touched.
+double IncomeGain(const std::string& title, int speed, int count, int income) {
+  const double perSlot = 0.3 * (3.2 + 0.1 * (speed - 1));
+  if (title == "Speed") return income * 0.3 * count * 0.1;
+  if (title == "Count") return income * perSlot;
+  if (title == "Income") return count * perSlot;
+  return 0;
+}
+
+const SeenButton* WithText(const std::vector<SeenButton>& buttons, const std::string& text) {
+  for (const SeenButton& b : buttons)
+    if (b.HasText(text)) return &b;
+  return nullptr;
+}
+
+const SeenButton* OnPath(const std::vector<SeenButton>& buttons, const std::string& part) {
+  for (const SeenButton& b : buttons)
+    if (b.path.find(part) != std::string::npos) return &b;
+  return nullptr;
+}
+
+}  // namespace
+
+Vector2 AutoplayBot::Centre() const {
+  return {_engine.ScreenWidth() * 0.5f, _engine.ScreenHeight() * 0.5f};
+}
+
+void AutoplayBot::Tap(Vector2 position) {
+  _engine.Events().PointerDown(position);
+  _engine.Events().PointerUp(position);
+}
+
+void AutoplayBot::Swipe(float pixelsUp) {
+  const Vector2 start = Centre() - Vector2{0, pixelsUp * 0.5f};
+  _gesture.push_back({Touch::Kind::Down, start});
+  for (int i = 1; i <= kSwipeSteps; ++i)
+    _gesture.push_back({Touch::Kind::Move, start + Vector2{0, pixelsUp * i / kSwipeSteps}});
+  _gesture.push_back({Touch::Kind::Up, start + Vector2{0, pixelsUp}});
+  _nextSwipe = _clock + kSwipeInterval;
+}
+
+void AutoplayBot::BeforeFrame(double frameSeconds) {
+  _clock += frameSeconds;
+  if (!_gesture.empty()) {
+    const Touch touch = _gesture.front();
+    _gesture.pop_front();
+    EventSystem& events = _engine.Events();
+    switch (touch.kind) {
+      case Touch::Kind::Down:
+        events.PointerDown(touch.position);
+        break;
+      case Touch::Kind::Move:
+        events.PointerMove(touch.position);
+        break;
+      case Touch::Kind::Up:
+        events.PointerUp(touch.position);
+        break;
+    }
+    return;
+  }
+  if (_clock >= _nextPress && PressButtons(SeeButtons(_engine))) {
+    _nextPress = _clock + kPressInterval;
+    return;
+  }
+  if (Eat()) return;
+  if (_clock >= _nextTap) {
+    Tap(Centre());
+    _nextTap = _clock + kTapInterval;
+  }
+}
+
+bool AutoplayBot::PressButtons(const std::vector<SeenButton>& buttons) {
+  auto press = [this](const SeenButton* button) {
+    if (!button || !button->interactable) return false;
+    Tap(button->centre);
+    return true;
+  };
+  if (press(WithText(buttons, "CLAIM"))) return true;
+  if (press(OnPath(buttons, "LevelComplete"))) return true;
+
+  // The upgrades read as a person reads them: title, "lv" level and price on each button.
+  struct Offer {
+    const SeenButton* button;
+    std::string title;
+    int level;
+    double price;
+  };
+  std::vector<Offer> offers;
+  int levels[3] = {1, 1, 1};  // speed, count, income
+  const std::array<std::string, 3> titles = {"Speed", "Count", "Income"};
+  for (const SeenButton& b : buttons)
+    for (std::size_t i = 0; i < titles.size(); ++i)
+      if (b.HasText(titles[i])) {
+        const auto level = b.Level();
+        const auto price = b.Amount();
+        if (level) levels[i] = *level;
+        if (level && price) offers.push_back({&b, titles[i], *level, *price});
+      }
+  const Offer* best = nullptr;
+  double bestValue = -1;
+  for (const Offer& offer : offers) {
+    const double value =
+        IncomeGain(offer.title, levels[0], levels[1], levels[2]) / std::max(offer.price, 1.0);
+    if (value > bestValue) {
+      bestValue = value;
+      best = &offer;
+    }
+  }
+  return best && press(best->button);
+}
+
+bool AutoplayBot::Eat() {
+  const EatingEndGameController* eating = _engine.FindObjectOfType<EatingEndGameController>();
+  const LevelController* level = _engine.FindObjectOfType<LevelController>();
+  if (!eating || !level) return false;
+  int filled = 0, places = 0;
+  for (const EatableSushiBehaviour* place :
+       eating->GetGameObject().GetComponentsInChildren<EatableSushiBehaviour>()) {
+    ++places;
+    filled += place->HasSushi() ? 1 : 0;
+  }
+  if (level->Mode() == GameMode::Cutting) {
+    // Go to the plate once it is nearly full, so each visit eats a good plateful.
+    if (eating->CanEat() && places > 0 && filled * 10 >= places * 9 && _clock >= _nextSwipe) {
+      Swipe(kSwipeLength);
+      return true;
+    }
+    return false;
+  }
+  if (filled > 0) {
+    if (_clock >= _nextTap) {
+      Tap(Centre());
+      _nextTap = _clock + kTapInterval;
+    }
+    return true;
+  }
+  if (_clock >= _nextSwipe) Swipe(-kSwipeLength);
+  return true;
+}
+
+}  // namespace makiru

@@ -1,0 +1,48 @@
+#pragma once
+// A bot that plays as a person would, for headless runs: it looks at what is on screen and
+// acts only through pointer input, like a finger.
+//
+// Each frame, in this order of preference: it claims the reward of the game-over panel;
+// buys the level-complete button; buys the upgrade that pays best once it can afford it; when
+// the plate allows, swipes up to the plate, taps until the plate is empty and swipes back;
+// and otherwise taps the board steadily so the blades keep their touch speed. Between two
+// presses of a button it waits as a person would.
+
+#include <deque>
+#include <optional>
+
+#include "app/ScreenReader.h"
+#include "platform/Math.h"
+
+namespace makiru {
+
+class Engine;
+
+class AutoplayBot {
+ public:
+  explicit AutoplayBot(Engine& engine) : _engine(engine) {}
+
+  // Decides and queues this frame's pointer input; call before each Step.
+  void BeforeFrame(double frameSeconds);
+
+ private:
+  struct Touch {
+    enum class Kind { Down, Move, Up } kind;
+    Vector2 position;
+  };
+
+  bool PressButtons(const std::vector<SeenButton>& buttons);
+  bool Eat();
+  void Tap(Vector2 position);
+  void Swipe(float pixelsUp);
+  Vector2 Centre() const;
+
+  Engine& _engine;
+  std::deque<Touch> _gesture;  // one step per frame, for drags
+  double _clock = 0;
+  double _nextPress = 0;
+  double _nextTap = 0;
+  double _nextSwipe = 0;
+};
+
+}  // namespace makiru

@@ -1,0 +1,104 @@
+#include "app/ScreenReader.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Text.h"
+
+namespace makiru {
+namespace {
+
+std::string PathOf(const GameObject& object) {
+  std::string path = object.Name();
+  for (const Transform* t = object.GetTransform().Parent(); t; t = t->Parent())
+    path = t->GetGameObject().Name() + "/" + path;
+  return path;
+}
+
+bool Within(const GameObject& object, const GameObject& ancestor) {
+  return object.GetTransform().IsChildOf(ancestor.GetTransform());
+}
+
+}  // namespace
+
+std::optional<double> ParseMoneyText(const std::string& raw) {
+  std::string text = raw;
+  std::erase_if(text, [](char c) {
+    return c == '$' || c == '+' || std::isspace(static_cast<unsigned char>(c));
+  });
+  if (text.empty()) return std::nullopt;
+  double scale = 1;
+  switch (text.back()) {
+    case 'K':
+      scale = 1e3;
+      break;
+    case 'M':
+      scale = 1e6;
+      break;
+    case 'B':
+      scale = 1e9;
+      break;
+    case 'T':
+      scale = 1e12;
+      break;
+    default:
+      break;
+  }
+  if (scale != 1) text.pop_back();
+  if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c)) || c == '.';
+      }))
+    return std::nullopt;
+  // Without a letter the full stops group thousands; with one, the full stop is the decimal.
+  if (scale == 1) std::erase(text, '.');
+  if (text.empty() || std::count(text.begin(), text.end(), '.') > 1) return std::nullopt;
+  return std::stod(text) * scale;
+}
+
+bool SeenButton::HasText(const std::string& text) const {
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+std::optional<double> SeenButton::Amount() const {
+  for (const std::string& text : texts)
+    if (auto amount = ParseMoneyText(text)) return amount;
+  return std::nullopt;
+}
+
+std::optional<int> SeenButton::Level() const {
+  for (const std::string& text : texts)
+    if (text.size() > 2 && text.rfind("lv", 0) == 0 &&
+        std::all_of(text.begin() + 2, text.end(),
+                    [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+      return std::stoi(text.substr(2));
+  return std::nullopt;
+}
+
+std::vector<SeenButton> SeeButtons(Engine& engine) {
+  std::vector<SeenButton> seen;
+  EventSystem& events = engine.Events();
+  for (const UiElement& element : events.DrawList()) {
+    if (!element.drawn || !element.graphic) continue;
+    const GameObject& object = element.graphic->GetGameObject();
+    const Button* button = object.GetComponent<Button>();
+    if (!button) continue;
+    const Vector2 centre = element.screenRect.Center();
+    const Graphic* hit = events.Raycast(centre);
+    if (!hit || !Within(hit->GetGameObject(), object)) continue;  // covered by something else
+    SeenButton entry;
+    entry.object = &object;
+    entry.path = PathOf(object);
+    entry.centre = centre;
+    entry.interactable = button->IsInteractable();
+    for (const Text* text : object.GetComponentsInChildren<Text>())
+      if (text->GetGameObject().ActiveInHierarchy()) entry.texts.push_back(text->GetText());
+    seen.push_back(std::move(entry));
+  }
+  return seen;
+}
+
+}  // namespace makiru

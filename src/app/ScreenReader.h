@@ -1,0 +1,38 @@
+#pragma once
+// What a player can see of the interface: the buttons on screen that a finger could press
+// now, with their captions and where to press them. The autoplay bot looks at the game only
+// through this and acts only through pointer input.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace makiru {
+
+class Engine;
+class GameObject;
+
+struct SeenButton {
+  const GameObject* object = nullptr;
+  // The button's own name and its ancestors', outermost first ("GameOverPanel/.../Claim").
+  std::string path;
+  Vector2 centre;
+  bool interactable = false;
+  std::vector<std::string> texts;  // captions under the button, in hierarchy order
+
+  bool HasText(const std::string& text) const;
+  // The first caption that reads as a money amount ("28", "9.999", "12.3K", "6.5M").
+  std::optional<double> Amount() const;
+  // The level shown as "lv<N>", if any.
+  std::optional<int> Level() const;
+};
+
+// The buttons drawn on screen whose centre the pointer would hit (not covered by anything).
+std::vector<SeenButton> SeeButtons(Engine& engine);
+
+// "28" → 28, "9.999" → 9999, "12.3K" → 12300, "$1.5M" → 1500000; nothing for other texts.
+std::optional<double> ParseMoneyText(const std::string& text);
+
+}  // namespace makiru
