@@ -133,12 +133,21 @@ bool AutoplayBot::PressButtons(const std::vector<SeenButton>& buttons) {
 }
 
 bool AutoplayBot::Eat() {
-  const EatingEndGameController* eating = _engine.FindObjectOfType<EatingEndGameController>();
-  const LevelController* level = _engine.FindObjectOfType<LevelController>();
+  if (!_eating || !_level) {
+    _eating = _engine.FindObjectOfType<EatingEndGameController>();
+    _level = _engine.FindObjectOfType<LevelController>();
+    _places.clear();
+    if (_eating)
+      for (EatableSushiBehaviour* place :
+           _eating->GetGameObject().GetComponentsInChildren<EatableSushiBehaviour>())
+        _places.emplace_back(place);
+  }
+  const EatingEndGameController* eating = _eating.Get();
+  const LevelController* level = _level.Get();
   if (!eating || !level) return false;
   int filled = 0, places = 0;
-  for (const EatableSushiBehaviour* place :
-       eating->GetGameObject().GetComponentsInChildren<EatableSushiBehaviour>()) {
+  for (const Ref<EatableSushiBehaviour>& place : _places) {
+    if (!place) continue;
     ++places;
     filled += place->HasSushi() ? 1 : 0;
   }

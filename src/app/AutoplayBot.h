@@ -13,10 +13,14 @@
 
 #include "app/ScreenReader.h"
 #include "platform/Math.h"
+#include "platform/Ref.h"
 
 namespace makiru {
 
+class EatableSushiBehaviour;
+class EatingEndGameController;
 class Engine;
+class LevelController;
 
 class AutoplayBot {
  public:
@@ -43,6 +47,10 @@ class AutoplayBot {
   double _nextPress = 0;
   double _nextTap = 0;
   double _nextSwipe = 0;
+  // The level's plate as last found; looked up again when the level is replaced.
+  Ref<EatingEndGameController> _eating;
+  Ref<LevelController> _level;
+  std::vector<Ref<EatableSushiBehaviour>> _places;
 };
 
 }  // namespace makiru

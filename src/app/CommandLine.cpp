@@ -77,6 +77,8 @@ const std::vector<OptionSpec>& Options() {
        "a bot plays as a person would: taps, buys upgrades, eats, finishes\n"
        "levels and claims the rewards, all through pointer input",
        Flag(&CommandLine::autoplay)},
+      {"--levels", "N", "end a headless run early, once N levels have been completed",
+       Positive(&CommandLine::levels, "--levels")},
       {"--data-dir", "DIR",
        "where the save data lives\n(default $XDG_DATA_HOME/makiru or ~/.local/share/makiru)",
        Path(&CommandLine::dataDir, "--data-dir", "a folder")},

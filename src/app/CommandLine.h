@@ -26,6 +26,7 @@ struct CommandLine {
   double fps = 30;
   double tapRate = 0;             // taps per second at the screen centre in headless runs; 0: none
   bool autoplay = false;          // a bot plays the game through pointer input
+  double levels = 0;              // a headless run ends once this many levels are completed
   std::filesystem::path dataDir;  // empty: the default location
   // An offscreen picture of the run, taken after `screenshotAt` simulated seconds (unset: at
   // the end of the run). Asking for one makes the run headless.

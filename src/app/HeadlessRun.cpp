@@ -61,7 +61,10 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
   if (options.autoplay) bot.emplace(engine);
   bool shot = false;
   long long ran = 0;
-  for (; ran < frames && !engine.QuitRequested(); ++ran) {
+  auto enoughLevels = [&] {
+    return options.levels > 0 && static_cast<double>(counters.LevelsCompleted()) >= options.levels;
+  };
+  for (; ran < frames && !engine.QuitRequested() && !enoughLevels(); ++ran) {
     finger.BeforeFrame(frame);
     if (bot) bot->BeforeFrame(frame);
     if (replay)

@@ -80,14 +80,20 @@ std::optional<int> SeenButton::Level() const {
 
 std::vector<SeenButton> SeeButtons(Engine& engine) {
   std::vector<SeenButton> seen;
-  EventSystem& events = engine.Events();
-  for (const UiElement& element : events.DrawList()) {
+  const std::vector<UiElement> drawn = engine.Events().DrawList();
+  // The pointer hits the topmost element under it: the last one in draw order.
+  auto topmostAt = [&drawn](Vector2 point) -> const Graphic* {
+    for (auto it = drawn.rbegin(); it != drawn.rend(); ++it)
+      if (it->IsHitAt(point)) return it->graphic;
+    return nullptr;
+  };
+  for (const UiElement& element : drawn) {
     if (!element.drawn || !element.graphic) continue;
     const GameObject& object = element.graphic->GetGameObject();
     const Button* button = object.GetComponent<Button>();
     if (!button) continue;
     const Vector2 centre = element.screenRect.Center();
-    const Graphic* hit = events.Raycast(centre);
+    const Graphic* hit = topmostAt(centre);
     if (!hit || !Within(hit->GetGameObject(), object)) continue;  // covered by something else
     SeenButton entry;
     entry.object = &object;

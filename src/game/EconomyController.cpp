@@ -1,5 +1,7 @@
 #include "game/EconomyController.h"
 
+#include <limits>
+
 #include "persistence/PlayerData.h"
 
 namespace makiru {
@@ -116,7 +118,12 @@ int EconomyController::CalculateUpgradeCost(Upgrades type, int upgradeLevel, boo
         upgradeLevel > MultiplierChangeLevel ? chain->lateMultiplier : chain->multiplier;
     chain->setLast(chain->getLast() * m);
   }
-  return static_cast<int>(chain->getLast());
+  // Long chains pass the int range (count from level 56, speed from 59); the price then stays
+  // at the largest int instead of overflowing in the conversion.
+  const float last = chain->getLast();
+  return last >= static_cast<float>(std::numeric_limits<int>::max())
+             ? std::numeric_limits<int>::max()
+             : static_cast<int>(last);
 }
 
 EconomyValues EconomyController::RecalculateAll() {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "game/EconomyController.h"
@@ -117,6 +119,13 @@ TEST_F(EconomyTest, PricesGrowGeometricallyFromTwentyAndAreTruncated) {
   EXPECT_EQ(PriceChain(Upgrades::Income, 3), (std::vector<int>{20, 28, 39}));
   // The stored price keeps its fraction.
   EXPECT_NEAR(PlayerData::LastSpeedCost(), 40.898f, 1e-3);
+}
+
+TEST_F(EconomyTest, PricesPastTheIntRangeStayAtTheLargestInt) {
+  // The stored price saturates at 2^31, which no int holds; the price must not wrap.
+  const std::vector<int> prices = PriceChain(Upgrades::Count, 80);
+  EXPECT_TRUE(std::is_sorted(prices.begin(), prices.end()));
+  EXPECT_EQ(prices.back(), std::numeric_limits<int>::max());
 }
 
 TEST_F(EconomyTest, AskingWithoutGrowthRepeatsTheStoredPrice) {
