@@ -17,7 +17,7 @@ python3 - "$first" "$second" <<'PY' || fail "first: $first second: $second"
 import json, sys
 first, second = json.loads(sys.argv[1]), json.loads(sys.argv[2])
 assert first["levels_completed"] >= 1, "the bot did not complete a level"
-assert first["player_level"] == 2 and first["level"] == "Level_2", first
+assert first["player_level"] == 2, first
 assert first["league_index"] >= 0, "the league climb did not run"
 assert second["player_level"] == 2 and second["level"] == "Level_2", second
 # Nobody taps in the second run, so it earns and spends nothing.

@@ -65,7 +65,7 @@ differing() { compare -metric AE -fuzz 2% -extract "$3" "$work/$1.png" "$work/$2
 
 # The start screen settles (the loading cover has faded): the top of the screen, where the
 # money is shown, stays the same between two pictures; the later one is the "before" picture.
-top="$((width * 8 / 10))x$((height * 8 / 100))+$((width / 10))+$((height * 2 / 100))"
+top="$((width * 8 / 10))x$((height * 16 / 100))+$((width / 10))+$((height * 2 / 100))"
 settled() { shot first_a && sleep 0.4 && shot first && [ "$(differing first_a first "$top")" = "0" ]; }
 wait_for 30 "the start screen to settle" settled
 
