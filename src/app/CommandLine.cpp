@@ -62,7 +62,7 @@ Apply Path(std::filesystem::path CommandLine::*member, const char* name, const c
 }
 
 const std::vector<OptionSpec>& Options() {
-  static const std::vector<OptionSpec> specs{
+  static const std::vector<OptionSpec> table{
       {"--headless", nullptr,
        "run without a window, on simulated time, as fast as possible;\n"
        "prints a one-line JSON summary as the last line",
@@ -107,7 +107,7 @@ const std::vector<OptionSpec>& Options() {
       {"-h", nullptr, nullptr, Flag(&CommandLine::help)},
       {"--version", nullptr, "show the version", Flag(&CommandLine::version)},
   };
-  return specs;
+  return table;
 }
 
 }  // namespace
@@ -116,11 +116,11 @@ std::string UsageText() {
   std::string text =
       "usage: makiru [options]\n\nWithout --headless or --screenshot the game opens in a "
       "window.\n\n";
-  for (const OptionSpec& spec : Options()) {
-    if (!spec.help) continue;
-    std::string head = std::string("  ") + spec.name;
-    if (spec.value) head += std::string(" ") + spec.value;
-    std::string help = spec.help;
+  for (const OptionSpec& option : Options()) {
+    if (!option.help) continue;
+    std::string head = std::string("  ") + option.name;
+    if (option.value) head += std::string(" ") + option.value;
+    std::string help = option.help;
     std::size_t start = 0;
     while (true) {
       const auto end = help.find('\n', start);
@@ -142,16 +142,16 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   };
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    const OptionSpec* spec = nullptr;
+    const OptionSpec* option = nullptr;
     for (const OptionSpec& candidate : Options())
-      if (arg == candidate.name) spec = &candidate;
-    if (!spec) return fail("unknown option \"" + arg + "\"");
+      if (arg == candidate.name) option = &candidate;
+    if (!option) return fail("unknown option \"" + arg + "\"");
     std::string value;
-    if (spec->value) {
-      if (i + 1 >= args.size()) return fail(arg + " needs a value (" + spec->value + ")");
+    if (option->value) {
+      if (i + 1 >= args.size()) return fail(arg + " needs a value (" + option->value + ")");
       value = args[++i];
     }
-    if (std::string error = spec->apply(options, value); !error.empty()) return fail(error);
+    if (std::string error = option->apply(options, value); !error.empty()) return fail(error);
   }
   if (!options.screenshot.empty()) options.headless = true;
   if (options.screenshotAt && options.screenshot.empty())
