@@ -69,6 +69,17 @@ void SdlDrawer::DrawBatch(const TriangleBatch& batch) {
     throw SdlError("cannot draw triangles");
 }
 
+namespace {
+
+SDL_Surface* RenderLines(TTF_Font& font, const TextItem& text) {
+  TTF_SetFontWrappedAlign(&font, text.horizontal == TextAlign::Start ? TTF_WRAPPED_ALIGN_LEFT
+                                 : text.horizontal == TextAlign::End ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                     : TTF_WRAPPED_ALIGN_CENTER);
+  return TTF_RenderUTF8_Blended_Wrapped(&font, text.text.c_str(), {255, 255, 255, 255}, 0);
+}
+
+}  // namespace
+
 SdlDrawer::TextTexture& SdlDrawer::Rendered(const TextItem& text, int size, FontOutline outline) {
   const FontStyle style = text.bold ? FontStyle::Bold : FontStyle::Regular;
   TextKey key{text.text, size, style, outline};
@@ -76,7 +87,10 @@ SdlDrawer::TextTexture& SdlDrawer::Rendered(const TextItem& text, int size, Font
   if (it == _texts.end()) {
     TTF_Font& font = _fonts->Get(style, size, outline);
     // White glyphs, tinted per draw, so that colour tweens reuse the texture.
-    SdlSurface surface{TTF_RenderUTF8_Blended(&font, text.text.c_str(), {255, 255, 255, 255})};
+    // Line breaks start new lines, each aligned as the text is; nothing else wraps.
+    SdlSurface surface{text.text.find('\n') == std::string::npos
+                           ? TTF_RenderUTF8_Blended(&font, text.text.c_str(), {255, 255, 255, 255})
+                           : RenderLines(font, text)};
     if (!surface) throw SdlError("cannot lay out the text \"" + text.text + "\"");
     TextTexture rendered;
     rendered.texture.reset(SDL_CreateTextureFromSurface(_renderer, surface.get()));
