@@ -19,14 +19,7 @@ namespace makiru {
 
 int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err) {
   std::optional<ReplayPlayer> replay;
-  if (!options.replay.empty()) {
-    auto loaded = LoadReplay(options.replay);
-    if (auto* problem = std::get_if<ReplayError>(&loaded)) {
-      err << "makiru: " << problem->message << "\n";
-      return 2;
-    }
-    replay.emplace(std::get<std::vector<ReplayStep>>(std::move(loaded)));
-  }
+  if (!OpenReplay(options.replay, replay, err)) return 2;
   std::unique_ptr<OffscreenCamera> camera;
   if (!options.screenshot.empty()) {
     if (const std::string problem = ScreenshotPathProblem(options.screenshot); !problem.empty()) {

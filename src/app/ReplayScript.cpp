@@ -99,4 +99,16 @@ void ReplayPlayer::Feed(double now, EventSystem& events, int screenWidth, int sc
   }
 }
 
+bool OpenReplay(const std::filesystem::path& file, std::optional<ReplayPlayer>& replay,
+                std::ostream& err) {
+  if (file.empty()) return true;
+  auto loaded = LoadReplay(file);
+  if (auto* problem = std::get_if<ReplayError>(&loaded)) {
+    err << "makiru: " << problem->message << "\n";
+    return false;
+  }
+  replay.emplace(std::get<std::vector<ReplayStep>>(std::move(loaded)));
+  return true;
+}
+
 }  // namespace makiru

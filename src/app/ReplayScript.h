@@ -15,6 +15,8 @@
 // first frame that starts at or after its time.
 
 #include <filesystem>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -59,5 +61,10 @@ class ReplayPlayer {
   std::vector<ReplayStep> _steps;
   std::size_t _next = 0;
 };
+
+// The player for the replay a run was asked for: none for an empty path. False, with the
+// reason written to `err`, when the file cannot be played.
+bool OpenReplay(const std::filesystem::path& file, std::optional<ReplayPlayer>& replay,
+                std::ostream& err);
 
 }  // namespace makiru

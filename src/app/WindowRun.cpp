@@ -31,14 +31,7 @@ void WaitForFrameEnd(const Engine& engine, Uint64 frameStart) {
 
 int RunWindow(const CommandLine& options, std::ostream& err) {
   std::optional<ReplayPlayer> replay;
-  if (!options.replay.empty()) {
-    auto loaded = LoadReplay(options.replay);
-    if (auto* problem = std::get_if<ReplayError>(&loaded)) {
-      err << "makiru: " << problem->message << "\n";
-      return 2;
-    }
-    replay.emplace(std::get<std::vector<ReplayStep>>(std::move(loaded)));
-  }
+  if (!OpenReplay(options.replay, replay, err)) return 2;
   std::optional<SdlSession> sdl;
   std::optional<FontSet> fonts;
   try {

@@ -2,15 +2,14 @@
 // The hold hint: the hand presses down while a circle grows under the finger, over and over,
 // until the next press anywhere on the screen.
 //
-// Template fields: those of TutorialBase, "holdPoint" (the path of the circle's object) and
-// "initialScale" [x, y, z], the rest scale of hand and circle (1, 1, 1 by default).
+// Template fields: those of PressHint ("initialScale" is the rest scale of hand and circle)
+// and "holdPoint", the path of the circle's object.
 
-#include "game/TutorialBase.h"
-#include "platform/Math.h"
+#include "game/PressHint.h"
 
 namespace makiru {
 
-class HoldTutorial : public TutorialBase {
+class HoldTutorial : public PressHint {
  public:
   void Animate(std::function<void()> onComplete, const std::string& text,
                float speedMultiplier) override;
@@ -18,15 +17,9 @@ class HoldTutorial : public TutorialBase {
 
   RectTransform* HoldPoint();
 
- protected:
-  void StopListening() override;
-
  private:
-  void OnPointerDown(Vector2 position);
-
   std::string _holdPointPath;
   Ref<RectTransform> _holdPoint;
-  Vector3 _initialScale = Vector3::One();
 };
 
 }  // namespace makiru
