@@ -1,15 +1,27 @@
 #include "platform/render/DepthSortedTriangles.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace makiru {
 
+void DepthSortedTriangles::Add(DrawVertex a, DrawVertex b, DrawVertex c, float depth) {
+  // Floats as words that sort in the same order (both zeros as one), turned round so that the
+  // farthest comes first; ties fall to the order of coming.
+  std::uint32_t bits = std::bit_cast<std::uint32_t>(depth == 0 ? 0.0f : depth);
+  bits = (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
+  _keys.push_back(std::uint64_t{~bits} << 32 | _triangles.size());
+  _triangles.push_back({{a, b, c}});
+}
+
 void DepthSortedTriangles::WriteTo(DrawList& list) {
-  std::sort(_triangles.begin(), _triangles.end(), [](const Entry& a, const Entry& b) {
-    return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
-  });
-  for (const Entry& t : _triangles) list.AddTriangle(t.corners[0], t.corners[1], t.corners[2]);
+  std::sort(_keys.begin(), _keys.end());
+  for (const std::uint64_t key : _keys) {
+    const Entry& t = _triangles[key & 0xFFFFFFFFu];
+    list.AddTriangle(t.corners[0], t.corners[1], t.corners[2]);
+  }
   _triangles.clear();
+  _keys.clear();
 }
 
 }  // namespace makiru

@@ -6,6 +6,7 @@
 //   world.Add(a, b, c, color, depth);   // pixels and the distance from the eye
 //   world.WriteTo(list);                // farthest first
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/render/DrawList.h"
@@ -15,12 +16,10 @@ namespace makiru {
 class DepthSortedTriangles {
  public:
   void Add(Vector2 a, Vector2 b, Vector2 c, Color color, float depth) {
-    _triangles.push_back({{{a, color}, {b, color}, {c, color}}, depth, _triangles.size()});
+    Add({a, color}, {b, color}, {c, color}, depth);
   }
   // A triangle whose corners carry their own colours (the fading ends of trails).
-  void Add(DrawVertex a, DrawVertex b, DrawVertex c, float depth) {
-    _triangles.push_back({{a, b, c}, depth, _triangles.size()});
-  }
+  void Add(DrawVertex a, DrawVertex b, DrawVertex c, float depth);
   std::size_t Size() const { return _triangles.size(); }
   // Sorts, appends to the list and empties itself; equal depths keep the order they came in.
   void WriteTo(DrawList& list);
@@ -28,10 +27,11 @@ class DepthSortedTriangles {
  private:
   struct Entry {
     DrawVertex corners[3];
-    float depth;
-    std::size_t order;
   };
   std::vector<Entry> _triangles;
+  // Sorted in place of the triangles: the depth (farthest first) and the number in the order
+  // of coming, in one word.
+  std::vector<std::uint64_t> _keys;
 };
 
 }  // namespace makiru

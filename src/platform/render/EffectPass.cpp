@@ -43,7 +43,7 @@ constexpr std::array<Color, 6> kFestive{{{1.0f, 0.36f, 0.42f, 1},
 
 }  // namespace
 
-void AddTrails(const std::vector<Trail*>& trails, const SceneView& view,
+void AddTrails(const std::vector<Trail*>& trails, const ViewProjector& view,
                DepthSortedTriangles& world) {
   for (const Trail* trail : trails) {
     if (!trail->IsActiveAndEnabled()) continue;
@@ -87,7 +87,7 @@ void AddTrails(const std::vector<Trail*>& trails, const SceneView& view,
   }
 }
 
-void AddParticles(const std::vector<ParticleEffect*>& effects, const SceneView& view,
+void AddParticles(const std::vector<ParticleEffect*>& effects, const ViewProjector& view,
                   DepthSortedTriangles& world) {
   for (const ParticleEffect* effect : effects) {
     if (!effect->IsActiveAndEnabled() || effect->ParticleCount() == 0) continue;

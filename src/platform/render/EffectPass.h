@@ -19,9 +19,9 @@ namespace makiru {
 class ParticleEffect;
 class Trail;
 
-void AddTrails(const std::vector<Trail*>& trails, const SceneView& view,
+void AddTrails(const std::vector<Trail*>& trails, const ViewProjector& view,
                DepthSortedTriangles& world);
-void AddParticles(const std::vector<ParticleEffect*>& effects, const SceneView& view,
+void AddParticles(const std::vector<ParticleEffect*>& effects, const ViewProjector& view,
                   DepthSortedTriangles& world);
 
 }  // namespace makiru

@@ -44,9 +44,9 @@ void SceneRenderer::BuildFrame(Engine& engine, int width, int height, DrawList& 
   list.SetClip(std::nullopt);
   AddSky(engine, width, height, list);
 
-  const SceneView view = ViewOf(engine, width, height);
+  const ViewProjector view(ViewOf(engine, width, height));
   // Shadows go straight into the list: over the sky, under every solid.
-  AddShapes(engine.FindObjectsOfType<ShapeRenderer>(), view, _meshes, list, _world);
+  _shapes.Add(engine.FindObjectsOfType<ShapeRenderer>(), view, list, _world);
   AddTrails(engine.FindObjectsOfType<Trail>(), view, _world);
   AddParticles(engine.FindObjectsOfType<ParticleEffect>(), view, _world);
   _world.WriteTo(list);

@@ -14,7 +14,7 @@
 #include "platform/render/DepthSortedTriangles.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/SceneView.h"
-#include "platform/render/ShapeMesh.h"
+#include "platform/render/ShapePass.h"
 #include "platform/render/SpriteBook.h"
 
 namespace makiru {
@@ -30,7 +30,7 @@ class SceneRenderer {
   void BuildFrame(Engine& engine, int width, int height, DrawList& list);
 
  private:
-  ShapeMeshCache _meshes;
+  ShapePass _shapes;
   DepthSortedTriangles _world;
   // Read from the resources on the first frame.
   std::optional<SpriteBook> _sprites;

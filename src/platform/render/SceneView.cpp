@@ -37,24 +37,25 @@ SceneView SceneView::Looking(Vector3 eye, Vector3 target, int width, int height)
   return view;
 }
 
+ViewProjector::ViewProjector(const SceneView& view)
+    : _view(view),
+      _inverse(view.rotation.Inverse()),
+      _halfHeight(static_cast<float>(view.height) * 0.5f),
+      _focal(1.0f / std::tan(view.fieldOfView * kDeg2Rad * 0.5f)),
+      _orthographicScale(view.orthographicSize > 0 ? _halfHeight / view.orthographicSize : 0),
+      _middleX(static_cast<float>(view.width) * 0.5f),
+      _middleY(static_cast<float>(view.height) * 0.5f) {}
+
 Vector3 SceneView::ToViewSpace(Vector3 world) const {
-  return rotation.Inverse() * (world - position);
+  return ViewProjector(*this).ToViewSpace(world);
 }
 
 float SceneView::PixelsPerUnit(float depth) const {
-  const float halfHeight = static_cast<float>(height) * 0.5f;
-  if (orthographic) return orthographicSize > 0 ? halfHeight / orthographicSize : 0;
-  const float focal = 1.0f / std::tan(fieldOfView * kDeg2Rad * 0.5f);
-  return depth > 0 ? halfHeight * focal / depth : 0;
+  return ViewProjector(*this).PixelsPerUnit(depth);
 }
 
 std::optional<ProjectedPoint> SceneView::Project(Vector3 world) const {
-  const Vector3 v = ToViewSpace(world);
-  if (v.z < nearClip) return std::nullopt;
-  const float scale = PixelsPerUnit(v.z);
-  return ProjectedPoint{{static_cast<float>(width) * 0.5f + v.x * scale,
-                         static_cast<float>(height) * 0.5f - v.y * scale},
-                        v.z};
+  return ViewProjector(*this).Project(world);
 }
 
 }  // namespace makiru

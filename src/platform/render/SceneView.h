@@ -41,6 +41,39 @@ struct SceneView {
   float PixelsPerUnit(float depth) const;
 };
 
+// A view ready to project many points: what they all share (the inverse rotation, the focal
+// length, the middle of the target) worked out once. It gives the same pixels as the view's
+// own Project, bit for bit; a frame makes one and projects every corner through it.
+//
+//   const ViewProjector eye(view);
+//   for (Vector3 p : corners) if (auto at = eye.Project(p)) ...
+class ViewProjector {
+ public:
+  explicit ViewProjector(const SceneView& view);
+
+  const SceneView& View() const { return _view; }
+  Vector3 ToViewSpace(Vector3 world) const { return _inverse * (world - _view.position); }
+  std::optional<ProjectedPoint> Project(Vector3 world) const {
+    const Vector3 v = ToViewSpace(world);
+    if (v.z < _view.nearClip) return std::nullopt;
+    const float scale = PixelsPerUnit(v.z);
+    return ProjectedPoint{{_middleX + v.x * scale, _middleY - v.y * scale}, v.z};
+  }
+  float PixelsPerUnit(float depth) const {
+    if (_view.orthographic) return _orthographicScale;
+    return depth > 0 ? _halfHeight * _focal / depth : 0;
+  }
+
+ private:
+  SceneView _view;
+  Quaternion _inverse;
+  float _halfHeight = 0;
+  float _focal = 0;
+  float _orthographicScale = 0;
+  float _middleX = 0;
+  float _middleY = 0;
+};
+
 // The rotation that turns +z towards `forward`, keeping +y as close to `up` as it can.
 Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::Up());
 

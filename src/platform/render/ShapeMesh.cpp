@@ -1,6 +1,9 @@
 #include "platform/render/ShapeMesh.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <map>
 
 namespace makiru {
 namespace {
@@ -77,10 +80,26 @@ ShapeMesh Flat(Shape shape, int segments) {
   return mesh;
 }
 
-}  // namespace
+ShapeMesh Indexed(ShapeMesh mesh) {
+  // Keyed by the bits, so that only corners equal to the last bit share a number.
+  std::map<std::array<std::uint32_t, 3>, int> numbers;
+  for (const MeshTriangle& triangle : mesh.triangles) {
+    std::array<int, 3> face{};
+    for (int i = 0; i < 3; ++i) {
+      const Vector3 p = triangle[i];
+      const auto [at, added] =
+          numbers.try_emplace({std::bit_cast<std::uint32_t>(p.x), std::bit_cast<std::uint32_t>(p.y),
+                               std::bit_cast<std::uint32_t>(p.z)},
+                              static_cast<int>(mesh.corners.size()));
+      if (added) mesh.corners.push_back(p);
+      face[i] = at->second;
+    }
+    mesh.faces.push_back(face);
+  }
+  return mesh;
+}
 
-ShapeMesh BuildShapeMesh(Shape shape, int segments) {
-  segments = std::max(3, segments);
+ShapeMesh Unindexed(Shape shape, int segments) {
   switch (shape) {
     case Shape::Box:
       return Box();
@@ -95,6 +114,12 @@ ShapeMesh BuildShapeMesh(Shape shape, int segments) {
       return Flat(shape, segments);
   }
   return Box();
+}
+
+}  // namespace
+
+ShapeMesh BuildShapeMesh(Shape shape, int segments) {
+  return Indexed(Unindexed(shape, std::max(3, segments)));
 }
 
 const ShapeMesh& ShapeMeshCache::Get(Shape shape, int segments) {

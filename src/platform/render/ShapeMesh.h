@@ -20,6 +20,10 @@ struct ShapeMesh {
   std::vector<MeshTriangle> triangles;
   // Flat shapes are seen from both sides; closed ones only from outside.
   bool twoSided = false;
+  // The same triangles as numbers into the distinct corners, so that a shape's renderer places
+  // and projects every corner once, however many triangles share it.
+  std::vector<Vector3> corners;
+  std::vector<std::array<int, 3>> faces;
 };
 
 ShapeMesh BuildShapeMesh(Shape shape, int segments);

@@ -25,7 +25,7 @@ Color Shaded(Color color, float brightness) {
   return {color.r * brightness, color.g * brightness, color.b * brightness, color.a};
 }
 
-void AddShadow(const ShapeRenderer& shape, const Placement& place, const SceneView& view,
+void AddShadow(const ShapeRenderer& shape, const Placement& place, const ViewProjector& view,
                DrawList& shadows) {
   const bool round = shape.Shape() != Shape::Box && shape.Shape() != Shape::Quad;
   const int steps = round ? 28 : 4;
@@ -53,9 +53,9 @@ float FaceBrightness(Vector3 normal) {
   return std::min(1.0f, 0.52f + 0.38f * direct + 0.12f * sky);
 }
 
-void AddShapes(const std::vector<ShapeRenderer*>& shapes, const SceneView& view,
-               ShapeMeshCache& meshes, DrawList& shadows, DepthSortedTriangles& world) {
-  const Vector3 viewForward = view.rotation * Vector3::Forward();
+void ShapePass::Add(const std::vector<ShapeRenderer*>& shapes, const ViewProjector& view,
+                    DrawList& shadows, DepthSortedTriangles& world) {
+  const Vector3 viewForward = view.View().rotation * Vector3::Forward();
   for (const ShapeRenderer* shape : shapes) {
     if (!shape->IsActiveAndEnabled() || shape->Color().a <= 0) continue;
     const Transform& t = shape->GetTransform();
@@ -63,14 +63,22 @@ void AddShapes(const std::vector<ShapeRenderer*>& shapes, const SceneView& view,
                           shape->Center()};
     if (shape->CastsShadow()) AddShadow(*shape, place, view, shadows);
 
-    const ShapeMesh& mesh = meshes.Get(shape->Shape(), shape->Segments());
+    const ShapeMesh& mesh = _meshes.Get(shape->Shape(), shape->Segments());
     const Vector3 middle = place(Vector3::Zero());
-    for (const MeshTriangle& unit : mesh.triangles) {
-      const Vector3 a = place(unit[0]), b = place(unit[1]), c = place(unit[2]);
+    // Every corner placed and projected once; the triangles share them.
+    _placed.clear();
+    _projected.clear();
+    for (const Vector3& corner : mesh.corners) {
+      _placed.push_back(place(corner));
+      _projected.push_back(view.Project(_placed.back()));
+    }
+    for (const auto& [ia, ib, ic] : mesh.faces) {
+      const Vector3 a = _placed[ia], b = _placed[ib], c = _placed[ic];
       Vector3 normal = Vector3::Cross(b - a, c - a).Normalized();
       if (normal == Vector3::Zero()) continue;
       const Vector3 centroid = (a + b + c) / 3.0f;
-      const Vector3 toEye = view.orthographic ? -viewForward : view.position - centroid;
+      const Vector3 toEye =
+          view.View().orthographic ? -viewForward : view.View().position - centroid;
       if (mesh.twoSided) {
         if (Vector3::Dot(normal, toEye) < 0) normal = -normal;
       } else {
@@ -78,7 +86,7 @@ void AddShapes(const std::vector<ShapeRenderer*>& shapes, const SceneView& view,
         if (Vector3::Dot(normal, centroid - middle) < 0) normal = -normal;
         if (Vector3::Dot(normal, toEye) <= 0) continue;
       }
-      const auto pa = view.Project(a), pb = view.Project(b), pc = view.Project(c);
+      const auto &pa = _projected[ia], &pb = _projected[ib], &pc = _projected[ic];
       if (!pa || !pb || !pc) continue;
       const Color color =
           shape->Unlit() ? shape->Color() : Shaded(shape->Color(), FaceBrightness(normal));

@@ -17,7 +17,16 @@ inline const Vector3 kLightDirection = Vector3{-0.35f, 1.0f, -0.55f}.Normalized(
 // Brightness of a face with world normal `normal` (unit length) under the scene's light.
 float FaceBrightness(Vector3 normal);
 
-void AddShapes(const std::vector<ShapeRenderer*>& shapes, const SceneView& view,
-               ShapeMeshCache& meshes, DrawList& shadows, DepthSortedTriangles& world);
+// Kept by the renderer from frame to frame: the shapes' meshes and room for their corners.
+class ShapePass {
+ public:
+  void Add(const std::vector<ShapeRenderer*>& shapes, const ViewProjector& view, DrawList& shadows,
+           DepthSortedTriangles& world);
+
+ private:
+  ShapeMeshCache _meshes;
+  std::vector<Vector3> _placed;
+  std::vector<std::optional<ProjectedPoint>> _projected;
+};
 
 }  // namespace makiru

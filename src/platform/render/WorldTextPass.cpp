@@ -6,7 +6,8 @@
 
 namespace makiru {
 
-void AddWorldTexts(const std::vector<TextRenderer*>& texts, const SceneView& view, DrawList& list) {
+void AddWorldTexts(const std::vector<TextRenderer*>& texts, const ViewProjector& view,
+                   DrawList& list) {
   struct Placed {
     const TextRenderer* text;
     ProjectedPoint at;

@@ -10,6 +10,7 @@
 
 namespace makiru {
 
-void AddWorldTexts(const std::vector<TextRenderer*>& texts, const SceneView& view, DrawList& list);
+void AddWorldTexts(const std::vector<TextRenderer*>& texts, const ViewProjector& view,
+                   DrawList& list);
 
 }  // namespace makiru

@@ -6,12 +6,16 @@
 
 namespace makiru {
 
-OffscreenCanvas::OffscreenCanvas(int width, int height, FontSet& fonts)
+OffscreenCanvas::OffscreenCanvas(int width, int height, FontSet& fonts, OffscreenPainter painter)
     : _surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32)) {
   if (!_surface) throw SdlError("cannot make an offscreen picture of that size");
   _renderer.reset(SDL_CreateSoftwareRenderer(_surface.get()));
   if (!_renderer) throw SdlError("cannot make the offscreen renderer");
-  _drawer = std::make_unique<SdlDrawer>(*_renderer, fonts);
+  if (painter == OffscreenPainter::Flat)
+    _triangles = std::make_unique<FlatRasteriser>(
+        PixelTarget{static_cast<std::uint32_t*>(_surface->pixels), _surface->w, _surface->h,
+                    _surface->pitch / 4});
+  _drawer = std::make_unique<SdlDrawer>(*_renderer, fonts, _triangles.get());
 }
 
 void OffscreenCanvas::SavePng(const std::filesystem::path& path) const {

@@ -1,12 +1,15 @@
 #pragma once
-// A picture drawn without a window or display: a software renderer on a memory surface, saved
-// as a PNG.
+// A picture drawn without a window or display: a memory surface that a FlatRasteriser paints
+// the triangles into and SDL's software renderer the texts, saved as a PNG.
 //
 //   SdlSession sdl(0);                       // no video device needed
 //   FontSet fonts = FontSet::Open(FontSet::DefaultFolder());
 //   OffscreenCanvas canvas(450, 975, fonts);
 //   canvas.Draw(list);
 //   canvas.SavePng("shot.png");              // throws ScreenshotError naming the path
+//
+// OffscreenPainter::Sdl leaves the triangles to SDL's software renderer as well: the same
+// picture, many times slower, kept to compare the two.
 
 #include <filesystem>
 #include <stdexcept>
@@ -21,10 +24,13 @@ class ScreenshotError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+enum class OffscreenPainter { Flat, Sdl };
+
 class OffscreenCanvas {
  public:
   // Throws SdlError when the surface or its renderer cannot be made.
-  OffscreenCanvas(int width, int height, FontSet& fonts);
+  OffscreenCanvas(int width, int height, FontSet& fonts,
+                  OffscreenPainter painter = OffscreenPainter::Flat);
 
   void Draw(const DrawList& list) { _drawer->Draw(list); }
   void SavePng(const std::filesystem::path& path) const;
@@ -33,10 +39,13 @@ class OffscreenCanvas {
   int Height() const { return _surface->h; }
   // The colour of one pixel, for checks of what was drawn.
   SDL_Color PixelAt(int x, int y) const;
+  // The picture's pixels (RGBA32), as drawn last.
+  const SDL_Surface& Surface() const { return *_surface; }
 
  private:
   SdlSurface _surface;
   SdlRenderer _renderer;
+  std::unique_ptr<FlatRasteriser> _triangles;
   std::unique_ptr<SdlDrawer> _drawer;
 };
 

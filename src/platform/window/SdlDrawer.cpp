@@ -6,10 +6,6 @@
 namespace makiru {
 namespace {
 
-Uint8 Channel(float value) {
-  return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
-}
-
 float Aligned(TextAlign align, float start, float span, float size) {
   switch (align) {
     case TextAlign::Start:
@@ -27,14 +23,24 @@ float Aligned(TextAlign align, float start, float span, float size) {
 void SdlDrawer::Draw(const DrawList& list) {
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
   SDL_RenderSetClipRect(_renderer, nullptr);
-  SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-  SDL_RenderClear(_renderer);
+  if (_triangles) {
+    _triangles->Fill(FlatRasteriser::kOpaqueBlack);
+  } else {
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(_renderer);
+  }
   for (auto& [key, text] : _texts) text.used = false;
   for (const DrawItem& item : list.Items()) {
-    if (const auto* batch = std::get_if<TriangleBatch>(&item))
-      DrawBatch(*batch);
-    else
+    if (const auto* batch = std::get_if<TriangleBatch>(&item)) {
+      if (_triangles)
+        _triangles->Paint(*batch);
+      else
+        DrawBatch(*batch);
+    } else {
       DrawText(std::get<TextItem>(item));
+      // The next triangles go straight into the pixels, so the text must be there first.
+      if (_triangles && SDL_RenderFlush(_renderer) != 0) throw SdlError("cannot draw a text");
+    }
   }
   std::erase_if(_texts, [](const auto& entry) { return !entry.second.used; });
   SDL_RenderSetClipRect(_renderer, nullptr);
@@ -62,7 +68,7 @@ void SdlDrawer::DrawBatch(const TriangleBatch& batch) {
   for (const DrawVertex& v : batch.vertices)
     _vertices.push_back(
         {{v.position.x, v.position.y},
-         {Channel(v.color.r), Channel(v.color.g), Channel(v.color.b), Channel(v.color.a)},
+         {ColorByte(v.color.r), ColorByte(v.color.g), ColorByte(v.color.b), ColorByte(v.color.a)},
          {0, 0}});
   if (SDL_RenderGeometry(_renderer, nullptr, _vertices.data(), static_cast<int>(_vertices.size()),
                          nullptr, 0) != 0)
@@ -121,13 +127,13 @@ void SdlDrawer::DrawText(const TextItem& text) {
     const SDL_FRect rimRect{x - inset, y - inset, static_cast<float>(rim.width) * scale,
                             static_cast<float>(rim.height) * scale};
     SDL_SetTextureColorMod(rim.texture.get(), 40, 28, 36);
-    SDL_SetTextureAlphaMod(rim.texture.get(), Channel(text.color.a * 0.85f));
+    SDL_SetTextureAlphaMod(rim.texture.get(), ColorByte(text.color.a * 0.85f));
     SDL_RenderCopyF(_renderer, rim.texture.get(), nullptr, &rimRect);
   }
   const SDL_FRect rect{x, y, w, h};
-  SDL_SetTextureColorMod(body.texture.get(), Channel(text.color.r), Channel(text.color.g),
-                         Channel(text.color.b));
-  SDL_SetTextureAlphaMod(body.texture.get(), Channel(text.color.a));
+  SDL_SetTextureColorMod(body.texture.get(), ColorByte(text.color.r), ColorByte(text.color.g),
+                         ColorByte(text.color.b));
+  SDL_SetTextureAlphaMod(body.texture.get(), ColorByte(text.color.a));
   SDL_RenderCopyF(_renderer, body.texture.get(), nullptr, &rect);
 }
 

@@ -1,10 +1,16 @@
 #pragma once
 // Paints a DrawList with an SDL_Renderer: triangle batches through SDL_RenderGeometry, texts
-// through SDL_ttf, clip rectangles through the renderer's clip. The same code paints the
-// window and offscreen pictures (a software renderer on a surface).
+// through SDL_ttf, clip rectangles through the renderer's clip. The window paints this way.
 //
 //   SdlDrawer drawer(renderer, fonts);
-//   drawer.Draw(list);          // then SDL_RenderPresent, or read the surface
+//   drawer.Draw(list);          // then SDL_RenderPresent
+//
+// Offscreen pictures give the drawer a FlatRasteriser on the software renderer's own surface:
+// it clears and paints the triangles straight into the pixels, the drawer only the texts, each
+// finished before the next triangles (SDL's software renderer would otherwise make a surface
+// for every blended triangle).
+//
+//   SdlDrawer drawer(renderer, fonts, &rasteriser);
 //
 // Rendered texts are kept as textures while they stay on screen: a text not drawn in a frame
 // is released at the end of that frame.
@@ -15,6 +21,7 @@
 #include <vector>
 
 #include "platform/render/DrawList.h"
+#include "platform/render/FlatRasteriser.h"
 #include "platform/window/FontSet.h"
 #include "platform/window/SdlHandles.h"
 
@@ -22,7 +29,10 @@ namespace makiru {
 
 class SdlDrawer {
  public:
-  SdlDrawer(SDL_Renderer& renderer, FontSet& fonts) : _renderer(&renderer), _fonts(&fonts) {}
+  // `triangles`, if given, paints the triangles into the renderer's target and must outlive
+  // the drawer.
+  SdlDrawer(SDL_Renderer& renderer, FontSet& fonts, FlatRasteriser* triangles = nullptr)
+      : _renderer(&renderer), _fonts(&fonts), _triangles(triangles) {}
 
   // Clears the target to black and paints the list; throws SdlError if SDL fails to.
   void Draw(const DrawList& list);
@@ -43,6 +53,7 @@ class SdlDrawer {
 
   SDL_Renderer* _renderer;
   FontSet* _fonts;
+  FlatRasteriser* _triangles;
   std::vector<SDL_Vertex> _vertices;
   std::map<TextKey, TextTexture> _texts;
 };

@@ -1,0 +1,333 @@
+#include "platform/render/FlatRasteriser.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+namespace makiru {
+namespace {
+
+constexpr bool kLittle = std::endian::native == std::endian::little;
+constexpr int kShift[4] = {kLittle ? 0 : 24, kLittle ? 8 : 16, kLittle ? 16 : 8, kLittle ? 24 : 0};
+constexpr int kAlphaShift = kShift[3];
+
+std::uint32_t Channel(std::uint32_t pixel, int channel) {
+  return (pixel >> kShift[channel]) & 0xFFu;
+}
+
+// A rectangle's pixel over what is there: the colour weighed by its alpha, both parts divided
+// by 255 and rounded down.
+std::uint32_t BlendRectanglePixel(std::uint32_t source, std::uint32_t target) {
+  const std::uint32_t a = Channel(source, 3);
+  std::uint32_t out = 0;
+  for (int c = 0; c < 4; ++c) {
+    const std::uint32_t s = c == 3 ? a : Channel(source, c) * a / 255;
+    out |= (s + Channel(target, c) * (255 - a) / 255) << kShift[c];
+  }
+  return out;
+}
+
+std::int64_t FloorDiv(std::int64_t n, std::int64_t d) {  // d > 0
+  return n >= 0 ? n / d : -((-n + d - 1) / d);
+}
+
+// floor((start + step * i) / divisor) for i = 0, 1, 2, ..., exactly and without dividing
+// after the first: the quotient and remainder move by the step's own quotient and remainder.
+class SteppedQuotient {
+ public:
+  SteppedQuotient() = default;
+  SteppedQuotient(std::int64_t start, std::int64_t step, std::int64_t divisor)
+      : _quotient(FloorDiv(start, divisor)),
+        _remainder(start - _quotient * divisor),
+        _stepQuotient(FloorDiv(step, divisor)),
+        _stepRemainder(step - _stepQuotient * divisor),
+        _divisor(divisor) {}
+  // The current value; then moves to the next i.
+  std::int64_t Next() {
+    const std::int64_t value = _quotient;
+    _quotient += _stepQuotient;
+    _remainder += _stepRemainder;
+    if (_remainder >= _divisor) {
+      _remainder -= _divisor;
+      ++_quotient;
+    }
+    return value;
+  }
+
+ private:
+  std::int64_t _quotient = 0, _remainder = 0, _stepQuotient = 0, _stepRemainder = 0;
+  std::int64_t _divisor = 1;
+};
+
+// The blend of a triangle's uniform colour split in two: the colour's part, the same for every
+// pixel, and what is left of the pixel under it. Each part of each channel is rounded down on
+// its own, which keeps the channels apart when two of them share one multiplication.
+std::uint32_t SourcePart(std::uint32_t source) {
+  const std::uint32_t a = Channel(source, 3);
+  std::uint32_t out = 0;
+  for (int c = 0; c < 4; ++c) out |= (((c == 3 ? 255 : Channel(source, c)) * a) >> 8) << kShift[c];
+  return out;
+}
+
+std::uint32_t Dimmed(std::uint32_t target, std::uint32_t keep) {
+  const std::uint32_t even = (((target & 0x00FF00FFu) * keep) >> 8) & 0x00FF00FFu;
+  const std::uint32_t odd = ((((target >> 8) & 0x00FF00FFu) * keep) >> 8) & 0x00FF00FFu;
+  return even | odd << 8;
+}
+
+// A triangle's pixel over what is there: each channel's two parts are rounded down apart, and
+// the triangle's own alpha counts as full in the alpha channel.
+std::uint32_t BlendTrianglePixel(std::uint32_t source, std::uint32_t target) {
+  const std::uint32_t a = Channel(source, 3);
+  if (a == 0) return target;
+  if (a == 255) return source;
+  return SourcePart(source) + Dimmed(target, 255 - a);
+}
+
+// Whole pixels towards zero, as a C cast does, kept where the products below cannot overflow.
+int WholePixels(float v) {
+  constexpr float kReach = 1 << 28;
+  if (!(v > -kReach)) return -(1 << 28);
+  if (v > kReach) return 1 << 28;
+  return static_cast<int>(v);
+}
+
+struct Fixed {
+  std::int64_t x, y;  // half pixels
+};
+
+std::int64_t Cross(const Fixed& a, const Fixed& b, std::int64_t cx, std::int64_t cy) {
+  return (b.x - a.x) * (cy - a.y) - (b.y - a.y) * (cx - a.x);
+}
+
+// The edge a→b owns the pixel centres on it when it is a top or a left edge.
+bool TopLeft(const Fixed& a, const Fixed& b, bool clockwise) {
+  if (clockwise) return (a.y == b.y && a.x < b.x) || b.y < a.y;
+  return (a.y == b.y && b.x < a.x) || a.y < b.y;
+}
+
+}  // namespace
+
+std::uint8_t ColorByte(float channel) {
+  // Rounds half away from zero, as lround does, without its call: the float product plus a
+  // half is exact in double.
+  const float scaled = std::clamp(channel, 0.0f, 1.0f) * 255.0f;
+  if (!(scaled >= 0)) return 0;
+  return static_cast<std::uint8_t>(std::floor(static_cast<double>(scaled) + 0.5));
+}
+
+std::uint32_t FlatRasteriser::Pack(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+  return std::uint32_t{r} << kShift[0] | std::uint32_t{g} << kShift[1] |
+         std::uint32_t{b} << kShift[2] | std::uint32_t{a} << kAlphaShift;
+}
+
+void FlatRasteriser::Fill(std::uint32_t pixel) {
+  for (int y = 0; y < _target.height; ++y) {
+    std::uint32_t* row = _target.pixels + static_cast<std::ptrdiff_t>(y) * _target.stride;
+    std::fill(row, row + _target.width, pixel);
+  }
+}
+
+int FlatRasteriser::RemapCorner(const int previous[3], int k) const {
+  // A corner equal to one of the previous triangle's (place and colour) counts as that corner.
+  if (previous[0] < 0) return k;
+  const Corner& mine = _corners[k];
+  for (int i = 0; i < 3; ++i) {
+    const Corner& other = _corners[previous[i]];
+    if (other.x == mine.x && other.y == mine.y && other.color == mine.color) return previous[i];
+  }
+  return k;
+}
+
+void FlatRasteriser::Paint(const TriangleBatch& batch) {
+  if (batch.vertices.empty()) return;
+  _clip = {0, 0, _target.width, _target.height};
+  if (batch.clip) {
+    const PixelRect& c = *batch.clip;
+    if (c.width <= 0 || c.height <= 0) return;
+    _clip.x0 = std::max(_clip.x0, static_cast<int>(std::floor(c.x)));
+    _clip.y0 = std::max(_clip.y0, static_cast<int>(std::floor(c.y)));
+    _clip.x1 = std::min(_clip.x1, static_cast<int>(std::ceil(c.x + c.width)));
+    _clip.y1 = std::min(_clip.y1, static_cast<int>(std::ceil(c.y + c.height)));
+  }
+  if (_clip.x0 >= _clip.x1 || _clip.y0 >= _clip.y1) return;
+
+  _corners.clear();
+  for (const DrawVertex& v : batch.vertices)
+    _corners.push_back({v.position.x, v.position.y,
+                        Pack(ColorByte(v.color.r), ColorByte(v.color.g), ColorByte(v.color.b),
+                             ColorByte(v.color.a))});
+  const int count = static_cast<int>(_corners.size()) / 3 * 3;
+
+  // Triangles are held back one at a time: with the next one they may make a rectangle.
+  int previous[3] = {-1, -1, -1};
+  for (int i = 0; i < count; i += 3) {
+    const int k[3] = {RemapCorner(previous, i), RemapCorner(previous, i + 1),
+                      RemapCorner(previous, i + 2)};
+    if (previous[0] < 0) {
+      std::copy(k, k + 3, previous);
+      continue;
+    }
+    int shared = 0;
+    for (const int p : previous) shared += (p == k[0] || p == k[1] || p == k[2]) ? 1 : 0;
+    bool rectangle = shared == 2;
+    int a = -1, b = -1, c = -1, c2 = -1;
+    if (rectangle) {
+      const Corner &p0 = _corners[k[0]], &p1 = _corners[k[1]], &p2 = _corners[k[2]];
+      if (p0.x <= p1.x && p0.y <= p1.y)
+        a = p0.x <= p2.x && p0.y <= p2.y ? k[0] : k[2];
+      else
+        a = p1.x <= p2.x && p1.y <= p2.y ? k[1] : k[2];
+      if (p0.x >= p1.x && p0.y >= p1.y)
+        b = p0.x >= p2.x && p0.y >= p2.y ? k[0] : k[2];
+      else
+        b = p1.x >= p2.x && p1.y >= p2.y ? k[1] : k[2];
+      c = k[0] != a && k[0] != b ? k[0] : k[1] != a && k[1] != b ? k[1] : k[2];
+      c2 = previous[0] != a && previous[0] != b   ? previous[0]
+           : previous[1] != a && previous[1] != b ? previous[1]
+                                                  : previous[2];
+      const Corner &ta = _corners[a], &tb = _corners[b];
+      for (const int third : {c, c2}) {
+        const Corner& t = _corners[third];
+        if (!((ta.x == t.x && tb.y == t.y) || (ta.y == t.y && tb.x == t.x))) rectangle = false;
+      }
+      const std::uint32_t color = ta.color;
+      if (tb.color != color || _corners[c].color != color || _corners[c2].color != color)
+        rectangle = false;
+    }
+    if (rectangle) {
+      const Corner &ta = _corners[a], &tb = _corners[b];
+      const float width = tb.x - ta.x, height = tb.y - ta.y;
+      if (width != 0 && height != 0) FillRectangle(ta.x, ta.y, width, height, _corners[k[0]].color);
+      previous[0] = -1;
+    } else {
+      PaintTriangle(_corners[previous[0]], _corners[previous[1]], _corners[previous[2]]);
+      std::copy(k, k + 3, previous);
+    }
+  }
+  if (previous[0] >= 0)
+    PaintTriangle(_corners[previous[0]], _corners[previous[1]], _corners[previous[2]]);
+}
+
+void FlatRasteriser::FillRectangle(float x, float y, float width, float height,
+                                   std::uint32_t color) {
+  const int left = WholePixels(x), top = WholePixels(y);
+  const int x0 = std::max(_clip.x0, left), y0 = std::max(_clip.y0, top);
+  const int x1 = std::min(_clip.x1, left + std::max(WholePixels(width), 1));
+  const int y1 = std::min(_clip.y1, top + std::max(WholePixels(height), 1));
+  if (Channel(color, 3) == 0) return;
+  for (int py = y0; py < y1; ++py) {
+    std::uint32_t* row = _target.pixels + static_cast<std::ptrdiff_t>(py) * _target.stride;
+    if (Channel(color, 3) == 255) {
+      if (x1 > x0) std::fill(row + x0, row + x1, color);
+      continue;
+    }
+    for (int px = x0; px < x1; ++px) row[px] = BlendRectanglePixel(color, row[px]);
+  }
+}
+
+void FlatRasteriser::PaintTriangle(const Corner& a, const Corner& b, const Corner& c) {
+  const Fixed d0{std::int64_t{WholePixels(a.x)} * 2, std::int64_t{WholePixels(a.y)} * 2};
+  const Fixed d1{std::int64_t{WholePixels(b.x)} * 2, std::int64_t{WholePixels(b.y)} * 2};
+  const Fixed d2{std::int64_t{WholePixels(c.x)} * 2, std::int64_t{WholePixels(c.y)} * 2};
+  std::int64_t area = Cross(d0, d1, d2.x, d2.y);
+  if (area == 0) return;
+  const bool uniform = a.color == b.color && b.color == c.color;
+  if (uniform && Channel(a.color, 3) == 0) return;
+
+  // The corners' box in whole pixels, its width and height rounded down.
+  const std::int64_t minX = std::min({d0.x, d1.x, d2.x}), maxX = std::max({d0.x, d1.x, d2.x});
+  const std::int64_t minY = std::min({d0.y, d1.y, d2.y}), maxY = std::max({d0.y, d1.y, d2.y});
+  const std::int64_t boxX = FloorDiv(minX, 2), boxY = FloorDiv(minY, 2);
+  const std::int64_t x0 = std::max<std::int64_t>(boxX, _clip.x0);
+  const std::int64_t y0 = std::max<std::int64_t>(boxY, _clip.y0);
+  const std::int64_t x1 = std::min<std::int64_t>(boxX + (maxX - minX) / 2, _clip.x1);
+  const std::int64_t y1 = std::min<std::int64_t>(boxY + (maxY - minY) / 2, _clip.y1);
+  if (x0 >= x1 || y0 >= y1) return;
+
+  const bool clockwise = area > 0;
+  const std::int64_t sign = clockwise ? 1 : -1;
+  area *= sign;
+  // Edge functions at the first pixel centre of the box and their steps along x and y. A pixel
+  // is covered where all three, each with its edge's bias, are not negative.
+  const std::int64_t cx = x0 * 2 + 1, cy = y0 * 2 + 1;
+  const std::int64_t start[3] = {Cross(d1, d2, cx, cy) * sign, Cross(d2, d0, cx, cy) * sign,
+                                 Cross(d0, d1, cx, cy) * sign};
+  const std::int64_t stepX[3] = {(d1.y - d2.y) * 2 * sign, (d2.y - d0.y) * 2 * sign,
+                                 (d0.y - d1.y) * 2 * sign};
+  const std::int64_t stepY[3] = {(d2.x - d1.x) * 2 * sign, (d0.x - d2.x) * 2 * sign,
+                                 (d1.x - d0.x) * 2 * sign};
+  const std::int64_t bias[3] = {TopLeft(d1, d2, clockwise) ? 0 : -1,
+                                TopLeft(d2, d0, clockwise) ? 0 : -1,
+                                TopLeft(d0, d1, clockwise) ? 0 : -1};
+
+  // Per edge, the first covered column of a row (edges rising along x) or the first one past
+  // the covered run (falling edges), stepped from row to row without dividing.
+  SteppedQuotient first[3], past[3];
+  int rising = 0, falling = 0;
+  std::int64_t flat[3];
+  int flats = 0;
+  for (int e = 0; e < 3; ++e) {
+    const std::int64_t v = start[e] + bias[e];
+    if (stepX[e] > 0)
+      first[rising++] = SteppedQuotient(-v + stepX[e] - 1, -stepY[e], stepX[e]);
+    else if (stepX[e] < 0)
+      past[falling++] = SteppedQuotient(v - stepX[e], stepY[e], -stepX[e]);
+    else
+      flat[flats++] = e;
+  }
+
+  const std::int64_t width = x1 - x0;
+  const std::uint32_t alpha = Channel(a.color, 3);
+  const std::uint32_t sourcePart = uniform ? SourcePart(a.color) : 0;
+  const std::uint32_t keep = 255 - alpha;
+  const bool opaque =
+      Channel(a.color, 3) == 255 && Channel(b.color, 3) == 255 && Channel(c.color, 3) == 255;
+  for (std::int64_t row = 0; row < y1 - y0; ++row) {
+    std::int64_t from = 0, to = width;
+    for (int i = 0; i < rising; ++i) from = std::max(from, first[i].Next());
+    for (int i = 0; i < falling; ++i) to = std::min(to, past[i].Next());
+    for (int i = 0; i < flats; ++i)
+      if (start[flat[i]] + bias[flat[i]] + stepY[flat[i]] * row < 0) to = 0;
+    if (from >= to) continue;
+    std::uint32_t* out =
+        _target.pixels + (y0 + row) * _target.stride + static_cast<std::ptrdiff_t>(x0);
+    if (uniform) {
+      if (alpha == 255)
+        std::fill(out + from, out + to, a.color);
+      else
+        for (std::int64_t x = from; x < to; ++x) out[x] = sourcePart + Dimmed(out[x], keep);
+      continue;
+    }
+    // Corner colours mixed by the pixel's weights, each channel rounded down.
+    std::int64_t w[3];
+    for (int e = 0; e < 3; ++e) w[e] = start[e] + stepY[e] * row + stepX[e] * from;
+    SteppedQuotient mix[4];
+    bool level = true;  // the same colour along the whole row, as in vertical gradients
+    for (int ch = 0; ch < 4; ++ch) {
+      const std::int64_t ca = Channel(a.color, ch), cb = Channel(b.color, ch);
+      const std::int64_t cc = Channel(c.color, ch);
+      const std::int64_t along = stepX[0] * ca + stepX[1] * cb + stepX[2] * cc;
+      mix[ch] = SteppedQuotient(w[0] * ca + w[1] * cb + w[2] * cc, along, area);
+      level = level && along == 0;
+    }
+    if (level) {
+      std::uint32_t mixed = 0;
+      for (int ch = 0; ch < 4; ++ch)
+        mixed |= static_cast<std::uint32_t>(mix[ch].Next()) << kShift[ch];
+      if (opaque)
+        std::fill(out + from, out + to, mixed);
+      else
+        for (std::int64_t x = from; x < to; ++x) out[x] = BlendTrianglePixel(mixed, out[x]);
+      continue;
+    }
+    for (std::int64_t x = from; x < to; ++x) {
+      std::uint32_t mixed = 0;
+      for (int ch = 0; ch < 4; ++ch)
+        mixed |= static_cast<std::uint32_t>(mix[ch].Next()) << kShift[ch];
+      out[x] = opaque ? mixed : BlendTrianglePixel(mixed, out[x]);
+    }
+  }
+}
+
+}  // namespace makiru
