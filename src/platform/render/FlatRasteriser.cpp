@@ -4,6 +4,10 @@
 #include <bit>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace makiru {
 namespace {
 
@@ -47,10 +51,9 @@ class SteppedQuotient {
     const std::int64_t value = _quotient;
     _quotient += _stepQuotient;
     _remainder += _stepRemainder;
-    if (_remainder >= _divisor) {
-      _remainder -= _divisor;
-      ++_quotient;
-    }
+    const bool carry = _remainder >= _divisor;
+    _remainder -= carry ? _divisor : 0;
+    _quotient += carry ? 1 : 0;
     return value;
   }
 
@@ -75,6 +78,27 @@ std::uint32_t Dimmed(std::uint32_t target, std::uint32_t keep) {
   return even | odd << 8;
 }
 
+// A run of pixels under one translucent colour: `sourcePart` plus each pixel dimmed by `keep`.
+void BlendRun(std::uint32_t* out, std::int64_t count, std::uint32_t sourcePart,
+              std::uint32_t keep) {
+  std::int64_t x = 0;
+#if defined(__SSE2__)
+  // Four pixels at a time: every byte widened to 16 bits, multiplied, shifted and packed back,
+  // the same arithmetic as Dimmed.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i factor = _mm_set1_epi16(static_cast<short>(keep));
+  const __m128i source = _mm_set1_epi32(static_cast<int>(sourcePart));
+  for (; x + 4 <= count; x += 4) {
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
+    const __m128i low = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), factor), 8);
+    const __m128i high = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), factor), 8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                     _mm_add_epi8(_mm_packus_epi16(low, high), source));
+  }
+#endif
+  for (; x < count; ++x) out[x] = sourcePart + Dimmed(out[x], keep);
+}
+
 // A triangle's pixel over what is there: each channel's two parts are rounded down apart, and
 // the triangle's own alpha counts as full in the alpha channel.
 std::uint32_t BlendTrianglePixel(std::uint32_t source, std::uint32_t target) {
@@ -91,6 +115,9 @@ int WholePixels(float v) {
   if (v > kReach) return 1 << 28;
   return static_cast<int>(v);
 }
+
+// Boxes up to this many pixels wide are looked at pixel by pixel.
+constexpr std::int64_t kNarrowBox = 24;
 
 struct Fixed {
   std::int64_t x, y;  // half pixels
@@ -261,13 +288,15 @@ void FlatRasteriser::PaintTriangle(const Corner& a, const Corner& b, const Corne
                                 TopLeft(d2, d0, clockwise) ? 0 : -1,
                                 TopLeft(d0, d1, clockwise) ? 0 : -1};
 
-  // Per edge, the first covered column of a row (edges rising along x) or the first one past
-  // the covered run (falling edges), stepped from row to row without dividing.
+  // Wide boxes step each edge's crossing of the rows without dividing (after the first row);
+  // narrow ones, most of the scene's, look at their few pixels instead.
+  const std::int64_t width = x1 - x0;
+  const bool narrow = width <= kNarrowBox;
   SteppedQuotient first[3], past[3];
   int rising = 0, falling = 0;
   std::int64_t flat[3];
   int flats = 0;
-  for (int e = 0; e < 3; ++e) {
+  for (int e = 0; e < 3 && !narrow; ++e) {
     const std::int64_t v = start[e] + bias[e];
     if (stepX[e] > 0)
       first[rising++] = SteppedQuotient(-v + stepX[e] - 1, -stepY[e], stepX[e]);
@@ -276,19 +305,35 @@ void FlatRasteriser::PaintTriangle(const Corner& a, const Corner& b, const Corne
     else
       flat[flats++] = e;
   }
+  // The run of a row where all three edge functions, each with its bias, are not negative.
+  auto run = [&](std::int64_t row, std::int64_t& from, std::int64_t& to) {
+    from = 0;
+    to = width;
+    if (narrow) {
+      std::int64_t v[3];
+      for (int e = 0; e < 3; ++e) v[e] = start[e] + bias[e] + stepY[e] * row;
+      auto covered = [&](std::int64_t x) {
+        return ((v[0] + stepX[0] * x) | (v[1] + stepX[1] * x) | (v[2] + stepX[2] * x)) >= 0;
+      };
+      while (from < width && !covered(from)) ++from;
+      to = from;
+      while (to < width && covered(to)) ++to;
+      return;
+    }
+    for (int i = 0; i < rising; ++i) from = std::max(from, first[i].Next());
+    for (int i = 0; i < falling; ++i) to = std::min(to, past[i].Next());
+    for (int i = 0; i < flats; ++i)
+      if (start[flat[i]] + bias[flat[i]] + stepY[flat[i]] * row < 0) to = 0;
+  };
 
-  const std::int64_t width = x1 - x0;
   const std::uint32_t alpha = Channel(a.color, 3);
   const std::uint32_t sourcePart = uniform ? SourcePart(a.color) : 0;
   const std::uint32_t keep = 255 - alpha;
   const bool opaque =
       Channel(a.color, 3) == 255 && Channel(b.color, 3) == 255 && Channel(c.color, 3) == 255;
   for (std::int64_t row = 0; row < y1 - y0; ++row) {
-    std::int64_t from = 0, to = width;
-    for (int i = 0; i < rising; ++i) from = std::max(from, first[i].Next());
-    for (int i = 0; i < falling; ++i) to = std::min(to, past[i].Next());
-    for (int i = 0; i < flats; ++i)
-      if (start[flat[i]] + bias[flat[i]] + stepY[flat[i]] * row < 0) to = 0;
+    std::int64_t from = 0, to = 0;
+    run(row, from, to);
     if (from >= to) continue;
     std::uint32_t* out =
         _target.pixels + (y0 + row) * _target.stride + static_cast<std::ptrdiff_t>(x0);
@@ -296,7 +341,7 @@ void FlatRasteriser::PaintTriangle(const Corner& a, const Corner& b, const Corne
       if (alpha == 255)
         std::fill(out + from, out + to, a.color);
       else
-        for (std::int64_t x = from; x < to; ++x) out[x] = sourcePart + Dimmed(out[x], keep);
+        BlendRun(out + from, to - from, sourcePart, keep);
       continue;
     }
     // Corner colours mixed by the pixel's weights, each channel rounded down.
