@@ -1,6 +1,6 @@
 #include "platform/window/OffscreenCanvas.h"
 
-#include <SDL_image.h>
+#include <png.h>
 
 #include <cstring>
 
@@ -19,9 +19,21 @@ OffscreenCanvas::OffscreenCanvas(int width, int height, FontSet& fonts, Offscree
 }
 
 void OffscreenCanvas::SavePng(const std::filesystem::path& path) const {
-  // The software renderer has drawn straight into the surface; nothing to read back.
-  if (IMG_SavePNG(_surface.get(), path.c_str()) != 0)
-    throw ScreenshotError("cannot write the screenshot " + path.string() + ": " + IMG_GetError());
+  // The pixels are written as they are (RGBA32 is libpng's RGBA), with libpng's fast setting:
+  // no row filters and a light compression, several times quicker than its default for a file
+  // about a fifth larger.
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(_surface->w);
+  image.height = static_cast<png_uint_32>(_surface->h);
+  image.format = PNG_FORMAT_RGBA;
+  image.flags = PNG_IMAGE_FLAG_FAST;
+  const bool written =
+      png_image_write_to_file(&image, path.c_str(), 0, _surface->pixels, _surface->pitch, nullptr);
+  const std::string reason = image.message;
+  png_image_free(&image);
+  if (!written)
+    throw ScreenshotError("cannot write the screenshot " + path.string() + ": " + reason);
 }
 
 SDL_Color OffscreenCanvas::PixelAt(int x, int y) const {
