@@ -59,6 +59,21 @@ TEST(DepthSortedTriangles, PaintsTheFarthestFirstAndKeepsTiesInOrder) {
   EXPECT_EQ(world.Size(), 0u);
 }
 
+TEST(DepthSortedTriangles, OrdersDepthsOfEitherSignAndTakesBothZerosAsATie) {
+  // Depths behind a depth bias go negative; both zeros are one depth, kept in order of coming.
+  const float depths[] = {-0.0f, 2.5f, -3.0f, 0.0f, -0.25f, 1e-30f, 40.0f, -1e-30f};
+  const int expected[] = {6, 1, 5, 0, 3, 7, 4, 2};
+  DepthSortedTriangles world;
+  for (int i = 0; i < 8; ++i)
+    world.Add({static_cast<float>(i), 0}, {1, 0}, {0, 1}, Color::White(), depths[i]);
+  DrawList list;
+  world.WriteTo(list);
+  const auto& vertices = std::get<TriangleBatch>(list.Items()[0]).vertices;
+  ASSERT_EQ(vertices.size(), 24u);
+  for (int i = 0; i < 8; ++i)
+    EXPECT_EQ(vertices[i * 3].position.x, static_cast<float>(expected[i])) << "place " << i;
+}
+
 TEST(DrawList, StartsANewBatchWhenTheClipChanges) {
   DrawList list;
   list.AddRect({0, 0, 1, 1}, Color::White());

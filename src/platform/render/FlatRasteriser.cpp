@@ -19,18 +19,6 @@ std::uint32_t Channel(std::uint32_t pixel, int channel) {
   return (pixel >> kShift[channel]) & 0xFFu;
 }
 
-// A rectangle's pixel over what is there: the colour weighed by its alpha, both parts divided
-// by 255 and rounded down.
-std::uint32_t BlendRectanglePixel(std::uint32_t source, std::uint32_t target) {
-  const std::uint32_t a = Channel(source, 3);
-  std::uint32_t out = 0;
-  for (int c = 0; c < 4; ++c) {
-    const std::uint32_t s = c == 3 ? a : Channel(source, c) * a / 255;
-    out |= (s + Channel(target, c) * (255 - a) / 255) << kShift[c];
-  }
-  return out;
-}
-
 std::int64_t FloorDiv(std::int64_t n, std::int64_t d) {  // d > 0
   return n >= 0 ? n / d : -((-n + d - 1) / d);
 }
@@ -72,31 +60,58 @@ std::uint32_t SourcePart(std::uint32_t source) {
   return out;
 }
 
+// How the two parts of a blend are rounded: triangles divide by 256, rectangles by 255.
+enum class Rounding { By256, By255 };
+
+// Each channel of `target` times keep / 256 (or / 255), rounded down: two channels share one
+// multiplication, 16 bits apart.
+template <Rounding rounding>
 std::uint32_t Dimmed(std::uint32_t target, std::uint32_t keep) {
-  const std::uint32_t even = (((target & 0x00FF00FFu) * keep) >> 8) & 0x00FF00FFu;
-  const std::uint32_t odd = ((((target >> 8) & 0x00FF00FFu) * keep) >> 8) & 0x00FF00FFu;
-  return even | odd << 8;
+  auto lanes = [&](std::uint32_t pair) {
+    std::uint32_t x = pair * keep;
+    // x / 255 is (x + 1 + x / 256) / 256 for every product of two bytes.
+    if constexpr (rounding == Rounding::By255) x += 0x00010001u + ((x >> 8) & 0x00FF00FFu);
+    return (x >> 8) & 0x00FF00FFu;
+  };
+  return lanes(target & 0x00FF00FFu) | lanes((target >> 8) & 0x00FF00FFu) << 8;
+}
+
+// The colour's own part of a rectangle's blend: each channel weighed by the alpha, the alpha
+// as it is.
+std::uint32_t RectangleSourcePart(std::uint32_t source) {
+  const std::uint32_t a = Channel(source, 3);
+  std::uint32_t out = a << kShift[3];
+  for (int c = 0; c < 3; ++c) out |= (Channel(source, c) * a / 255) << kShift[c];
+  return out;
 }
 
 // A run of pixels under one translucent colour: `sourcePart` plus each pixel dimmed by `keep`.
+template <Rounding rounding>
 void BlendRun(std::uint32_t* out, std::int64_t count, std::uint32_t sourcePart,
               std::uint32_t keep) {
   std::int64_t x = 0;
 #if defined(__SSE2__)
-  // Four pixels at a time: every byte widened to 16 bits, multiplied, shifted and packed back,
+  // Four pixels at a time: every byte widened to 16 bits, multiplied, divided and packed back,
   // the same arithmetic as Dimmed.
   const __m128i zero = _mm_setzero_si128();
+  const __m128i one = _mm_set1_epi16(1);
   const __m128i factor = _mm_set1_epi16(static_cast<short>(keep));
   const __m128i source = _mm_set1_epi32(static_cast<int>(sourcePart));
+  auto divided = [&](__m128i bytes) {
+    __m128i product = _mm_mullo_epi16(bytes, factor);
+    if constexpr (rounding == Rounding::By255)
+      product = _mm_add_epi16(_mm_add_epi16(product, one), _mm_srli_epi16(product, 8));
+    return _mm_srli_epi16(product, 8);
+  };
   for (; x + 4 <= count; x += 4) {
     const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
-    const __m128i low = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), factor), 8);
-    const __m128i high = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), factor), 8);
+    const __m128i low = divided(_mm_unpacklo_epi8(p, zero));
+    const __m128i high = divided(_mm_unpackhi_epi8(p, zero));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
                      _mm_add_epi8(_mm_packus_epi16(low, high), source));
   }
 #endif
-  for (; x < count; ++x) out[x] = sourcePart + Dimmed(out[x], keep);
+  for (; x < count; ++x) out[x] = sourcePart + Dimmed<rounding>(out[x], keep);
 }
 
 // A triangle's pixel over what is there: each channel's two parts are rounded down apart, and
@@ -105,7 +120,7 @@ std::uint32_t BlendTrianglePixel(std::uint32_t source, std::uint32_t target) {
   const std::uint32_t a = Channel(source, 3);
   if (a == 0) return target;
   if (a == 255) return source;
-  return SourcePart(source) + Dimmed(target, 255 - a);
+  return SourcePart(source) + Dimmed<Rounding::By256>(target, 255 - a);
 }
 
 // Whole pixels towards zero, as a C cast does, kept where the products below cannot overflow.
@@ -242,14 +257,15 @@ void FlatRasteriser::FillRectangle(float x, float y, float width, float height,
   const int x0 = std::max(_clip.x0, left), y0 = std::max(_clip.y0, top);
   const int x1 = std::min(_clip.x1, left + std::max(WholePixels(width), 1));
   const int y1 = std::min(_clip.y1, top + std::max(WholePixels(height), 1));
-  if (Channel(color, 3) == 0) return;
+  const std::uint32_t alpha = Channel(color, 3);
+  if (alpha == 0 || x0 >= x1) return;
+  const std::uint32_t sourcePart = RectangleSourcePart(color);
   for (int py = y0; py < y1; ++py) {
     std::uint32_t* row = _target.pixels + static_cast<std::ptrdiff_t>(py) * _target.stride;
-    if (Channel(color, 3) == 255) {
-      if (x1 > x0) std::fill(row + x0, row + x1, color);
-      continue;
-    }
-    for (int px = x0; px < x1; ++px) row[px] = BlendRectanglePixel(color, row[px]);
+    if (alpha == 255)
+      std::fill(row + x0, row + x1, color);
+    else
+      BlendRun<Rounding::By255>(row + x0, x1 - x0, sourcePart, 255 - alpha);
   }
 }
 
@@ -341,7 +357,7 @@ void FlatRasteriser::PaintTriangle(const Corner& a, const Corner& b, const Corne
       if (alpha == 255)
         std::fill(out + from, out + to, a.color);
       else
-        BlendRun(out + from, to - from, sourcePart, keep);
+        BlendRun<Rounding::By256>(out + from, to - from, sourcePart, keep);
       continue;
     }
     // Corner colours mixed by the pixel's weights, each channel rounded down.
