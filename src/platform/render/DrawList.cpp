@@ -17,8 +17,8 @@ void DrawList::AddTriangle(DrawVertex a, DrawVertex b, DrawVertex c) {
   vertices.push_back(c);
 }
 
-void DrawList::AddConvexPolygon(const std::vector<Vector2>& points, Color color) {
-  for (std::size_t i = 2; i < points.size(); ++i)
+void DrawList::AddConvexPolygon(const Vector2* points, std::size_t count, Color color) {
+  for (std::size_t i = 2; i < count; ++i)
     AddTriangle({points[0], color}, {points[i - 1], color}, {points[i], color});
 }
 

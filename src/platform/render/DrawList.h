@@ -57,7 +57,10 @@ class DrawList {
   void SetClip(std::optional<PixelRect> clip) { _clip = clip; }
   void AddTriangle(DrawVertex a, DrawVertex b, DrawVertex c);
   // A convex polygon, as a fan from its first point, in one colour.
-  void AddConvexPolygon(const std::vector<Vector2>& points, Color color);
+  void AddConvexPolygon(const std::vector<Vector2>& points, Color color) {
+    AddConvexPolygon(points.data(), points.size(), color);
+  }
+  void AddConvexPolygon(const Vector2* points, std::size_t count, Color color);
   void AddRect(PixelRect rect, Color color);
   // A rectangle shading from `top` to `bottom`.
   void AddVerticalGradient(PixelRect rect, Color top, Color bottom);
