@@ -1,6 +1,6 @@
 #include "platform/render/DepthSortedTriangles.h"
 
-#include <algorithm>
+#include <array>
 #include <bit>
 
 namespace makiru {
@@ -15,7 +15,16 @@ void DepthSortedTriangles::Add(DrawVertex a, DrawVertex b, DrawVertex c, float d
 }
 
 void DepthSortedTriangles::WriteTo(DrawList& list) {
-  std::sort(_keys.begin(), _keys.end());
+  // A stable radix sort on the depth's word, a byte at a time from the lowest: ties keep the
+  // order of coming, which the low word holds, so the result is the keys' own order.
+  _sorted.resize(_keys.size());
+  for (int shift = 32; shift < 64; shift += 8) {
+    std::array<std::size_t, 257> starts{};
+    for (const std::uint64_t key : _keys) ++starts[((key >> shift) & 0xFF) + 1];
+    for (std::size_t i = 1; i < starts.size(); ++i) starts[i] += starts[i - 1];
+    for (const std::uint64_t key : _keys) _sorted[starts[(key >> shift) & 0xFF]++] = key;
+    _keys.swap(_sorted);
+  }
   for (const std::uint64_t key : _keys) {
     const Entry& t = _triangles[key & 0xFFFFFFFFu];
     list.AddTriangle(t.corners[0], t.corners[1], t.corners[2]);

@@ -32,6 +32,7 @@ class DepthSortedTriangles {
   // Sorted in place of the triangles: the depth (farthest first) and the number in the order
   // of coming, in one word.
   std::vector<std::uint64_t> _keys;
+  std::vector<std::uint64_t> _sorted;  // room for the sort
 };
 
 }  // namespace makiru

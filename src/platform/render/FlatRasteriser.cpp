@@ -195,10 +195,17 @@ void FlatRasteriser::Paint(const TriangleBatch& batch) {
   if (_clip.x0 >= _clip.x1 || _clip.y0 >= _clip.y1) return;
 
   _corners.clear();
-  for (const DrawVertex& v : batch.vertices)
-    _corners.push_back({v.position.x, v.position.y,
-                        Pack(ColorByte(v.color.r), ColorByte(v.color.g), ColorByte(v.color.b),
-                             ColorByte(v.color.a))});
+  // Neighbouring corners mostly share their colour: each new one is turned into bytes once.
+  Color last{-1, -1, -1, -1};
+  std::uint32_t lastBytes = 0;
+  for (const DrawVertex& v : batch.vertices) {
+    if (!(v.color == last)) {
+      last = v.color;
+      lastBytes = Pack(ColorByte(v.color.r), ColorByte(v.color.g), ColorByte(v.color.b),
+                       ColorByte(v.color.a));
+    }
+    _corners.push_back({v.position.x, v.position.y, lastBytes});
+  }
   const int count = static_cast<int>(_corners.size()) / 3 * 3;
 
   // Triangles are held back one at a time: with the next one they may make a rectangle.
@@ -326,14 +333,22 @@ void FlatRasteriser::PaintTriangle(const Corner& a, const Corner& b, const Corne
     from = 0;
     to = width;
     if (narrow) {
-      std::int64_t v[3];
-      for (int e = 0; e < 3; ++e) v[e] = start[e] + bias[e] + stepY[e] * row;
-      auto covered = [&](std::int64_t x) {
-        return ((v[0] + stepX[0] * x) | (v[1] + stepX[1] * x) | (v[2] + stepX[2] * x)) >= 0;
-      };
-      while (from < width && !covered(from)) ++from;
-      to = from;
-      while (to < width && covered(to)) ++to;
+      std::int64_t v0 = start[0] + bias[0] + stepY[0] * row;
+      std::int64_t v1 = start[1] + bias[1] + stepY[1] * row;
+      std::int64_t v2 = start[2] + bias[2] + stepY[2] * row;
+      std::int64_t x = 0;
+      for (; x < width && (v0 | v1 | v2) < 0; ++x) {
+        v0 += stepX[0];
+        v1 += stepX[1];
+        v2 += stepX[2];
+      }
+      from = x;
+      for (; x < width && (v0 | v1 | v2) >= 0; ++x) {
+        v0 += stepX[0];
+        v1 += stepX[1];
+        v2 += stepX[2];
+      }
+      to = x;
       return;
     }
     for (int i = 0; i < rising; ++i) from = std::max(from, first[i].Next());
@@ -363,29 +378,34 @@ void FlatRasteriser::PaintTriangle(const Corner& a, const Corner& b, const Corne
     // Corner colours mixed by the pixel's weights, each channel rounded down.
     std::int64_t w[3];
     for (int e = 0; e < 3; ++e) w[e] = start[e] + stepY[e] * row + stepX[e] * from;
+    // Channels that do not change along the row are worked out once; only the others step.
     SteppedQuotient mix[4];
-    bool level = true;  // the same colour along the whole row, as in vertical gradients
+    int changing[4];
+    int changes = 0;
+    std::uint32_t fixed = 0;
     for (int ch = 0; ch < 4; ++ch) {
       const std::int64_t ca = Channel(a.color, ch), cb = Channel(b.color, ch);
       const std::int64_t cc = Channel(c.color, ch);
       const std::int64_t along = stepX[0] * ca + stepX[1] * cb + stepX[2] * cc;
-      mix[ch] = SteppedQuotient(w[0] * ca + w[1] * cb + w[2] * cc, along, area);
-      level = level && along == 0;
+      const std::int64_t sum = w[0] * ca + w[1] * cb + w[2] * cc;
+      if (along == 0) {
+        fixed |= static_cast<std::uint32_t>(FloorDiv(sum, area)) << kShift[ch];
+      } else {
+        mix[changes] = SteppedQuotient(sum, along, area);
+        changing[changes++] = ch;
+      }
     }
-    if (level) {
-      std::uint32_t mixed = 0;
-      for (int ch = 0; ch < 4; ++ch)
-        mixed |= static_cast<std::uint32_t>(mix[ch].Next()) << kShift[ch];
+    if (changes == 0) {  // the same colour along the whole row, as in vertical gradients
       if (opaque)
-        std::fill(out + from, out + to, mixed);
+        std::fill(out + from, out + to, fixed);
       else
-        for (std::int64_t x = from; x < to; ++x) out[x] = BlendTrianglePixel(mixed, out[x]);
+        for (std::int64_t x = from; x < to; ++x) out[x] = BlendTrianglePixel(fixed, out[x]);
       continue;
     }
     for (std::int64_t x = from; x < to; ++x) {
-      std::uint32_t mixed = 0;
-      for (int ch = 0; ch < 4; ++ch)
-        mixed |= static_cast<std::uint32_t>(mix[ch].Next()) << kShift[ch];
+      std::uint32_t mixed = fixed;
+      for (int i = 0; i < changes; ++i)
+        mixed |= static_cast<std::uint32_t>(mix[i].Next()) << kShift[changing[i]];
       out[x] = opaque ? mixed : BlendTrianglePixel(mixed, out[x]);
     }
   }
