@@ -7,7 +7,9 @@
 //   SdlOpaqueRuns   the same, with blending off for runs of opaque triangles
 //   Flat            FlatRasteriser, ours (the one offscreen pictures use)
 //   Pixman          pixman's triangle compositing, a solid source per colour, aliased mask
-// Each reports `differing_pixels`: pixels unlike SdlBlended's picture.
+// Each reports `differing_pixels`: pixels unlike SdlBlended's picture. The PNG rows compare
+// SDL_image's encoder with libpng's fast setting on the same picture.
+#include <SDL_image.h>
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 #include <unistd.h>
@@ -359,8 +361,43 @@ BENCHMARK(BM_PaintFullBoard_SdlOpaqueRuns)->Args({450, 975})->Unit(benchmark::kM
 BENCHMARK(BM_PaintFullBoard_Flat)->Args({450, 975})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintFullBoard_Pixman)->Args({450, 975})->Unit(benchmark::kMillisecond);
 
-// From nothing to the first frame of the real game: SDL and the fonts, the game and its first
-// scene on a fresh save, one frame of the engine, the picture drawn.
+// The screenshot's PNG file at the design size: SDL_image's encoder (libpng at its default
+// level, every row filter tried) as before, and libpng's fast setting as now.
+void SaveFullBoardPng(benchmark::State& state, bool fast) {
+  EngineOptions options;
+  Engine engine(options);
+  BuildFullBoard(engine);
+  SdlSession sdl(0);
+  FontSet fonts = FontSet::Open(FontSet::DefaultFolder());
+  OffscreenCanvas canvas(options.screenWidth, options.screenHeight, fonts);
+  SceneRenderer renderer;
+  DrawList list;
+  renderer.BuildFrame(engine, options.screenWidth, options.screenHeight, list);
+  canvas.Draw(list);
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("makiru-bench-shot-" + std::to_string(::getpid()) + ".png");
+  for (auto _ : state) {
+    if (fast)
+      canvas.SavePng(path);
+    else
+      IMG_SavePNG(const_cast<SDL_Surface*>(&canvas.Surface()), path.c_str());
+  }
+  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
+  std::filesystem::remove(path);
+}
+
+void BM_SaveScreenshotPng_SdlImage(benchmark::State& state) {
+  SaveFullBoardPng(state, false);
+}
+void BM_SaveScreenshotPng_Fast(benchmark::State& state) {
+  SaveFullBoardPng(state, true);
+}
+BENCHMARK(BM_SaveScreenshotPng_SdlImage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveScreenshotPng_Fast)->Unit(benchmark::kMillisecond);
+
+// From nothing to the first frame of the real game, as `--screenshot` makes it: SDL and the
+// fonts, the game and its first scene on a fresh save, one frame of the engine, the picture
+// drawn and written. (The whole process adds the program's loading and the save on quitting.)
 void BM_StartToFirstFrame(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0));
   const int height = static_cast<int>(state.range(1));
@@ -379,6 +416,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     DrawList list;
     renderer.BuildFrame(engine, width, height, list);
     canvas.Draw(list);
+    canvas.SavePng(dataDir / "first.png");
   }
   std::filesystem::remove_all(dataDir);
 }
