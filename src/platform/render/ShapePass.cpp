@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cmath>
 
 #include "platform/Transform.h"
@@ -30,20 +31,20 @@ Color Shaded(Color color, float brightness) {
 template <std::size_t N>
 class Bits {
  public:
-  Bits& operator<<(float v) {
-    _words[_next++] = std::bit_cast<std::uint32_t>(v);
-    return *this;
-  }
+  Bits& operator<<(float v) { return Put(std::bit_cast<std::uint32_t>(v)); }
   Bits& operator<<(Vector3 v) { return *this << v.x << v.y << v.z; }
   Bits& operator<<(Quaternion q) { return *this << q.x << q.y << q.z << q.w; }
   Bits& operator<<(Color c) { return *this << c.r << c.g << c.b << c.a; }
-  Bits& operator<<(int v) {
-    _words[_next++] = static_cast<std::uint32_t>(v);
-    return *this;
-  }
+  Bits& operator<<(int v) { return Put(static_cast<std::uint32_t>(v)); }
   const std::array<std::uint32_t, N>& Words() const { return _words; }
 
  private:
+  Bits& Put(std::uint32_t word) {
+    assert(_next < N && "more words than the Bits were made for");
+    _words[_next++] = word;
+    return *this;
+  }
+
   std::array<std::uint32_t, N> _words{};
   std::size_t _next = 0;
 };
