@@ -49,8 +49,10 @@ TEST_F(KeyValueStoreTest, ValuesKeepTheirTypesAcrossReopening) {
   EXPECT_EQ(store.GetInt("sound"), 1) << "booleans are ints";
   EXPECT_EQ(store.GetLong("ticks"), 638000000000000000LL);
   EXPECT_FALSE(store.HasKey("doomed"));
-  // Another type, or a missing key, gives the fallback.
-  EXPECT_EQ(store.GetFloat("level", -1), -1);
+  // A value reads as another type only where it converts exactly; otherwise, or for a
+  // missing key, the fallback.
+  EXPECT_EQ(store.GetFloat("level", -1), 5.0f);
+  EXPECT_EQ(store.GetInt("money", -1), -1);
   EXPECT_EQ(store.GetString("money", "none"), "none");
   EXPECT_EQ(store.GetInt("missing", 7), 7);
 }
