@@ -94,10 +94,11 @@ SqliteStatus KeyValueStore::OpenForWriting() {
     // SQLite quietly opens a file it may not write for reading only.
     if (_db.IsReadOnly()) status = {SQLITE_READONLY, "the file cannot be written"};
   }
+  // Checked before anything is changed, so that a file set aside is the file as it was.
   std::string note;
-  if (status.ok()) status = _db.Exec(kWritingPragmas);
-  if (status.ok()) status = EnsureKvTable(_db, note);
   if (status.ok()) status = CheckIntegrity(_db);
+  if (status.ok()) status = EnsureKvTable(_db, note);
+  if (status.ok()) status = _db.Exec(kWritingPragmas);
   if (status.ok()) status = ReadKvRows(_db, _values);
   if (!status.ok()) {
     _db.Close();
@@ -127,13 +128,14 @@ SqliteStatus KeyValueStore::OpenForReading(bool ignoreLog) {
 
 void KeyValueStore::RemoveFilesCreatedByFailedOpen() {
   _db.Close();
-  // Only what this open made itself, and only while empty: a file that was there before may
-  // belong to another program holding the store.
+  // Only what this open made itself: a file that was there before may belong to another
+  // program holding the store. The database and its log go only while empty; the log's
+  // index holds no data and goes whatever its size (a full disk leaves it cut short).
   for (const char* suffix : kFileSuffixes) {
     const std::filesystem::path file = WithSuffix(_path, suffix);
     std::error_code error;
-    if (!_existedBefore[suffix] && std::filesystem::is_regular_file(file, error) &&
-        std::filesystem::file_size(file, error) == 0 && !error)
+    if (_existedBefore[suffix] || !std::filesystem::is_regular_file(file, error)) continue;
+    if (std::string(suffix) == "-shm" || std::filesystem::file_size(file, error) == 0)
       std::filesystem::remove(file, error);
   }
 }
@@ -142,11 +144,14 @@ void KeyValueStore::PlayWithoutSaving(const SqliteStatus& why) {
   RemoveFilesCreatedByFailedOpen();
   bool read = false;
   if (Exists(_path)) read = OpenForReading(false).ok() || OpenForReading(true).ok();
+  // Reading a store in WAL mode makes the log's index again.
+  RemoveFilesCreatedByFailedOpen();
   _access = read ? StoreAccess::ReadOnly : StoreAccess::MemoryOnly;
   _problem = why.Explain();
-  Console::Warning("KeyValueStore: progress cannot be saved to " + _path.string() + " this run (" +
-                   _problem + "); " +
-                   (read ? "playing the values read from it" : "playing from defaults, in memory"));
+  Console::Warning(
+      "KeyValueStore: progress cannot be saved to " + _path.string() + " this run (" + _problem +
+      "); " +
+      (_values.empty() ? "playing from defaults, in memory" : "playing the values read from it"));
 }
 
 bool KeyValueStore::SetAside(const std::string& reason) {
