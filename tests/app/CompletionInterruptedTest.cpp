@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <string>
@@ -70,6 +71,23 @@ class CompletionInterruptedTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(_dir); }
 
+  // A save on `playerLevel` with every count upgrade bought and money for the button;
+  // returns the level's number of count upgrades.
+  int PrepareBoughtOutLevel(const fs::path& dir, int playerLevel) {
+    // A first start writes the defaults and tells how many count upgrades the level has.
+    Game game(At(dir));
+    EXPECT_TRUE(game.Started());
+    PlayerData::SetPlayerLevel(playerLevel);
+    StepUntilLevel(game);
+    for (int frame = 0; frame < 30; ++frame) game.GetEngine().Step(kFrame);
+    const int slotLimit = EconomyController::GetMaxLevel(Upgrades::Count);
+    EXPECT_GT(slotLimit, 1);
+    PlayerData::SetMoney(kStartMoney);
+    PlayerData::SetCurrentCountLevel(slotLimit);
+    game.GetEngine().Quit();  // quitting saves the stats
+    return slotLimit;
+  }
+
   fs::path _dir;
   Console::Capture _quiet;
 };
@@ -77,21 +95,7 @@ class CompletionInterruptedTest : public ::testing::Test {
 TEST_F(CompletionInterruptedTest,
        EveryFrameOfTheCompletionRestartsBeforeThePurchaseOrOnTheNextLevel) {
   const fs::path live = _dir / "live";
-  int slotLimit = 0;
-  {
-    // A first start writes the defaults and tells how many count upgrades the level has.
-    Game game(At(live));
-    ASSERT_TRUE(game.Started());
-    ASSERT_EQ(StepUntilLevel(game), "Level_1");
-    for (int frame = 0; frame < 30; ++frame) game.GetEngine().Step(kFrame);
-    slotLimit = EconomyController::GetMaxLevel(Upgrades::Count);
-    ASSERT_GT(slotLimit, 1);
-    // Every count upgrade bought, and money for the button.
-    PlayerData::SetMoney(kStartMoney);
-    PlayerData::SetCurrentCountLevel(slotLimit);
-    game.GetEngine().Quit();  // quitting saves the stats
-  }
-
+  const int slotLimit = PrepareBoughtOutLevel(live, 1);
   // The bot buys the button, claims the reward, and the next level comes; the store's files
   // are kept after every frame.
   std::vector<StoreFiles> snapshots;
@@ -165,6 +169,33 @@ TEST_F(CompletionInterruptedTest,
   EXPECT_GE(after, 2) << "only the final state was seen after the purchase";
   std::cout << "restarted " << framesOf.size() << " distinct states of " << snapshots.size()
             << " frames: " << before << " before the purchase, " << after << " on the next level\n";
+}
+
+// The highest player level is completed like any other, and stays the highest.
+TEST_F(CompletionInterruptedTest, TheHighestLevelIsCompletedWithoutOverflow) {
+  constexpr int kHighest = std::numeric_limits<int>::max();
+  const fs::path live = _dir / "live";
+  PrepareBoughtOutLevel(live, kHighest);
+  Game game(At(live));
+  Engine& engine = game.GetEngine();
+  engine.SetScreenSize(1125, 2436);
+  ASSERT_EQ(PlayerData::PlayerLevel(), kHighest);
+  AutoplayBot bot(engine);
+  bool purchased = false;
+  int frame = 0;
+  for (; frame < 30 * 600 && !(purchased && !LevelCompletionRecord::Pending()); ++frame) {
+    bot.BeforeFrame(kFrame);
+    engine.Step(kFrame);
+    purchased = purchased || LevelCompletionRecord::Pending().has_value();
+  }
+  ASSERT_TRUE(purchased) << "the bot never bought the level-complete button";
+  ASSERT_FALSE(LevelCompletionRecord::Pending()) << "the completion never finished";
+  EXPECT_EQ(PlayerData::PlayerLevel(), kHighest);
+  EXPECT_EQ(PlayerData::CurrentCountLevel(), 1);
+  EXPECT_TRUE(_quiet.Contains(ConsoleChannel::Warning,
+                              "LevelCompletionRecord: the player level is at its highest "
+                              "(2147483647) and stays there"));
+  EXPECT_FALSE(StepUntilLevel(game).empty()) << "no level after the highest";
 }
 
 }  // namespace
