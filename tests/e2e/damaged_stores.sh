@@ -100,6 +100,15 @@ setup_absurd_values() {
   sqlite3 "$d/save.db" "UPDATE kv SET value = 'x' || hex(zeroblob(5000000))
                         WHERE key = 'CurrentIngredients'"
 }
+# The ends of the level's range: nothing may overflow choosing the level to play.
+setup_highest_level() {
+  good_save "$d"
+  set_value "$d" PlayerLevel 2147483647
+}
+setup_lowest_level() {
+  good_save "$d"
+  set_value "$d" PlayerLevel -2147483648
+}
 setup_long_list() {
   good_save "$d"
   sqlite3 "$d/save.db" "UPDATE kv SET value = '{\"_list\":[' || replace(hex(zeroblob(1000000)),
@@ -158,6 +167,8 @@ missing_key               repaired     0 3 12345.5 had no unique key, so no save
 missing_column            set-aside    0 1 0.0     is not a readable store \(its kv table lacks a key, kind or value column\)
 wrong_kinds               kept         0 3 12345.5 -
 absurd_values             kept         0 1 0.0     the saved value 4294967301 of "PlayerLevel" is not a 32-bit integer; playing the default 1
+highest_level             kept         0 2147483647 12345.5 -
+lowest_level              kept         0 -2147483648 12345.5 -
 long_list                 kept         0 3 12345.5 is 2000013 bytes long, more than the 65536 a stored list may have
 read_only_file            read-only    0 3 12345.5 progress cannot be saved to .* this run \(read-only: .*\); playing the values read from it
 read_only_folder          read-only    0 3 12345.5 progress cannot be saved to .* this run \(read-only: .*\); playing the values read from it
