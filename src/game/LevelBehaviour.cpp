@@ -24,10 +24,12 @@ void LevelBehaviour::Initialize(const std::function<void()>& onInitialized) {
 }
 
 void LevelBehaviour::Complete(bool isSuccess, float delayTime) {
-  // A success has been paid for: from here until the next level is saved, a stopped game
-  // finishes this completion at its next start.
-  if (isSuccess) LevelCompletionRecord::Begin(PlayerData::PlayerLevel());
-  if (isSuccess) ConfettiBehaviour::Launch();
+  if (isSuccess) {
+    // A success has been paid for: from here until the next level is saved, a stopped game
+    // finishes this completion at its next start.
+    LevelCompletionRecord::Begin(PlayerData::PlayerLevel());
+    ConfettiBehaviour::Launch();
+  }
   CoroutineController::DoAfterGivenTime(
       delayTime, [isSuccess] { Completed.Raise(isSuccess); }, std::nullopt, false, true);
   CoroutineController::DoAfterGivenTime(
