@@ -3,9 +3,16 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 
 namespace makiru {
 namespace {
+
+constexpr double kAboveZero = std::numeric_limits<double>::denorm_min();
+constexpr double kMaxSeconds = 1e7;
+constexpr double kMinFps = 1;
+constexpr double kMaxFps = 1000;
+constexpr double kMaxTapRate = 1000;
 
 std::optional<double> ParseNumber(const std::string& text) {
   char* end = nullptr;
@@ -53,6 +60,19 @@ Apply Positive(double CommandLine::*member, const char* name) {
   };
 }
 
+// A number in [low, high]: a run cannot do more than `high` (frames that overflow a count,
+// frames so long that one holds millions of fixed steps or taps).
+Apply Bounded(double CommandLine::*member, const char* name, double low, double high,
+              const char* range) {
+  return [=](CommandLine& options, const std::string& text) {
+    const auto number = ParseNumber(text);
+    if (!number || *number < low || *number > high)
+      return std::string(name) + " needs a " + range + ", not \"" + text + "\"";
+    options.*member = *number;
+    return std::string();
+  };
+}
+
 Apply Path(std::filesystem::path CommandLine::*member, const char* name, const char* what) {
   return [member, name, what](CommandLine& options, const std::string& text) {
     if (text.empty()) return std::string(name) + " needs " + what;
@@ -68,11 +88,13 @@ const std::vector<OptionSpec>& Options() {
        "prints a one-line JSON summary as the last line",
        Flag(&CommandLine::headless)},
       {"--seconds", "S", "simulated seconds of a headless run (default 60)",
-       Positive(&CommandLine::seconds, "--seconds")},
+       Bounded(&CommandLine::seconds, "--seconds", kAboveZero, kMaxSeconds,
+               "positive number of at most 10000000 (116 days)")},
       {"--fps", "N", "frames per simulated second of a headless run (default 30)",
-       Positive(&CommandLine::fps, "--fps")},
+       Bounded(&CommandLine::fps, "--fps", kMinFps, kMaxFps, "positive number from 1 to 1000")},
       {"--tap-rate", "R", "a headless finger taps the screen centre R times a second",
-       Positive(&CommandLine::tapRate, "--tap-rate")},
+       Bounded(&CommandLine::tapRate, "--tap-rate", kAboveZero, kMaxTapRate,
+               "positive number of at most 1000 taps a second")},
       {"--autoplay", nullptr,
        "a bot plays as a person would: taps, buys upgrades, eats, finishes\n"
        "levels and claims the rewards, all through pointer input",
@@ -89,8 +111,8 @@ const std::vector<OptionSpec>& Options() {
       {"--at", "T", "take the screenshot after T simulated seconds (default: the end)",
        [](CommandLine& options, const std::string& text) {
          const auto number = ParseNumber(text);
-         if (!number || *number < 0)
-           return "--at needs a number of seconds of 0 or more, not \"" + text + "\"";
+         if (!number || *number < 0 || *number > kMaxSeconds)
+           return "--at needs a number of seconds from 0 to 10000000, not \"" + text + "\"";
          options.screenshotAt = *number;
          return std::string();
        }},
@@ -157,6 +179,14 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   if (options.screenshotAt && options.screenshot.empty())
     return fail("--at needs --screenshot: it says when to take the picture");
   return {options, {}};
+}
+
+std::string DataDirProblem(const std::filesystem::path& dir) {
+  std::error_code error;
+  const auto status = std::filesystem::status(dir, error);
+  if (std::filesystem::exists(status) && !std::filesystem::is_directory(status))
+    return "data folder unusable: " + dir.string() + " is not a folder";
+  return {};
 }
 
 std::filesystem::path DefaultDataDir() {

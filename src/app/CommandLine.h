@@ -44,6 +44,9 @@ struct ParsedCommandLine {
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
 std::string UsageText();
+// Why `dir` cannot hold the save data (it is a file, say); empty when it can, or when it does
+// not exist yet.
+std::string DataDirProblem(const std::filesystem::path& dir);
 // $XDG_DATA_HOME/makiru, else ~/.local/share/makiru, else ./makiru-data.
 std::filesystem::path DefaultDataDir();
 

@@ -36,6 +36,10 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
 
   GameOptions gameOptions;
   gameOptions.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+  if (const std::string problem = DataDirProblem(gameOptions.dataDir); !problem.empty()) {
+    err << "makiru: " << problem << "\n";
+    return 1;
+  }
   RunCounters counters;
   Game game(gameOptions);
   if (!game.Started()) return 1;

@@ -28,13 +28,15 @@ std::variant<std::vector<ReplayStep>, ReplayError> ParseReplay(const std::string
   std::istringstream lines(text);
   std::string line;
   for (int number = 1; std::getline(lines, line); ++number) {
+    auto fail = [&](const std::string& what) {
+      return ReplayError{name + ":" + std::to_string(number) + ": " + what};
+    };
+    // A NUL would silently end the line for every reader after this one.
+    if (line.find('\0') != std::string::npos) return fail("the line holds a NUL byte");
     if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
     std::istringstream in(line);
     std::string first;
     if (!(in >> first)) continue;
-    auto fail = [&](const std::string& what) {
-      return ReplayError{name + ":" + std::to_string(number) + ": " + what};
-    };
     in = std::istringstream(line);
     ReplayStep step;
     if (!ReadNumber(in, step.time) || step.time < 0)
@@ -65,7 +67,10 @@ std::variant<std::vector<ReplayStep>, ReplayError> ParseReplay(const std::string
 }
 
 std::variant<std::vector<ReplayStep>, ReplayError> LoadReplay(const std::filesystem::path& file) {
-  std::ifstream in(file);
+  std::error_code error;
+  if (std::filesystem::is_directory(file, error))
+    return ReplayError{"cannot read the replay file " + file.string() + ": it is a folder"};
+  std::ifstream in(file, std::ios::binary);
   if (!in) return ReplayError{"cannot read the replay file " + file.string()};
   std::stringstream text;
   text << in.rdbuf();

@@ -49,6 +49,10 @@ int RunWindow(const CommandLine& options, std::ostream& err) {
 
   GameOptions gameOptions;
   gameOptions.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+  if (const std::string problem = DataDirProblem(gameOptions.dataDir); !problem.empty()) {
+    err << "makiru: " << problem << "\n";
+    return 1;
+  }
   Game game(gameOptions);
   if (!game.Started()) return 1;
   Engine& engine = game.GetEngine();

@@ -7,6 +7,7 @@
 #include "game/GameFlowServices.h"
 #include "game/InGameController.h"
 #include "game/ObjectPool.h"
+#include "persistence/LevelCompletionRecord.h"
 #include "persistence/PlayerData.h"
 #include "persistence/PlayerStats.h"
 #include "platform/Console.h"
@@ -38,6 +39,7 @@ struct GameWaiter {
 
 void GameController::OnAwake() {
   PlayerStats::Initialize(PlayerData::Stats());
+  LevelCompletionRecord::FinishInterrupted();
   if (ObjectPool* pool = ObjectPool::Instance()) pool->Initialize();
   GetEngine().SetTargetFrameRate(300);
   GetEngine().SetVSyncCount(0);
@@ -86,7 +88,8 @@ void GameController::OnGameEnded(bool success) {
     GameFlowServices::Reports().ReportFirstLevelCompleted();
     PlayerData::SetFirstLevelCompleted(true);
   }
-  if (success) PlayerData::SetPlayerLevel(PlayerData::PlayerLevel() + 1);
+  // Saved at once: the completion's last step must not wait for the next periodic save.
+  if (success) LevelCompletionRecord::Advance();
   if (InGameController* inGame = InGameController::Instance()) inGame->Dispose();
   GameFlowServices::Panels().Close();
   LoadMiniGame();

@@ -26,10 +26,10 @@ const Prefab* InGameController::GetLevelToLoad(int playerLevel) {
     Console::Error("InGameController: the level list is empty; there is no level to load");
     return nullptr;
   }
-  const int count = static_cast<int>(_levelList.size());
-  int index = (playerLevel - 1) % count;
-  // The stored level starts at 1 and only grows, but a hand-edited save must not index
-  // outside the list.
+  // The stored level starts at 1 and only grows, but a hand-edited save (down to the lowest
+  // int) must neither overflow here nor index outside the list.
+  const auto count = static_cast<long long>(_levelList.size());
+  long long index = (static_cast<long long>(playerLevel) - 1) % count;
   if (index < 0) index += count;
   const std::string path = "Levels/Level_" + _levelList[static_cast<std::size_t>(index)];
   const Prefab* level = GetEngine().GetResources().LoadPrefab(path);

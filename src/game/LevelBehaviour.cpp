@@ -2,6 +2,7 @@
 
 #include "game/ConfettiBehaviour.h"
 #include "kit/CoroutineController.h"
+#include "persistence/LevelCompletionRecord.h"
 #include "persistence/PlayerData.h"
 #include "platform/Engine.h"
 #include "platform/tween/Tweens.h"
@@ -23,16 +24,23 @@ void LevelBehaviour::Initialize(const std::function<void()>& onInitialized) {
 }
 
 void LevelBehaviour::Complete(bool isSuccess, float delayTime) {
-  if (isSuccess) ConfettiBehaviour::Launch();
+  if (isSuccess) {
+    // A success has been paid for: from here until the next level is saved, a stopped game
+    // finishes this completion at its next start.
+    LevelCompletionRecord::Begin(PlayerData::PlayerLevel());
+    ConfettiBehaviour::Launch();
+  }
   CoroutineController::DoAfterGivenTime(
       delayTime, [isSuccess] { Completed.Raise(isSuccess); }, std::nullopt, false, true);
   CoroutineController::DoAfterGivenTime(
       delayTime + 1.1f,
-      [] {
+      [isSuccess] {
         PlayerData::ResetUpgradeLevels();
+        if (isSuccess) LevelCompletionRecord::UpgradesReset();
         // Ingredients collected in the last moments of the level may still be on their way
         // to the list; clear it once more after they have landed.
-        Tweens::DelayedCall(0.3f, [] { PlayerData::CurrentIngredients().Clear(); }, true);
+        Tweens::DelayedCall(
+            0.3f, [] { PlayerData::CurrentIngredients().Clear(); }, true);
       },
       std::nullopt, false, true);
 }

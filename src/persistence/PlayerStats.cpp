@@ -49,6 +49,20 @@ std::string CultureName() {
   return std::locale().name();
 }
 
+template <typename T>
+const char* KindName() {
+  if constexpr (std::is_same_v<T, std::int32_t>)
+    return "a 32-bit integer";
+  else if constexpr (std::is_same_v<T, float>)
+    return "a finite float";
+  else if constexpr (std::is_same_v<T, std::string>)
+    return "a text";
+  else if constexpr (std::is_same_v<T, bool>)
+    return "a boolean (0 or 1)";
+  else
+    return "a 64-bit integer";
+}
+
 void WarnUnprintableDate(const std::string& statKey) {
   PlayerStats::Log.Warning(
       statKey +
@@ -83,20 +97,29 @@ bool PlayerStats::HasStat(const std::string& statKey) {
 }
 
 template <typename T>
-T PlayerStats::LoadValueFromDeviceStore(const std::string& statKey) {
+std::optional<T> PlayerStats::LoadValueFromDeviceStore(const std::string& statKey) {
   const KeyValueStore& store = DeviceStore();
   if constexpr (std::is_same_v<T, std::int32_t>)
-    return store.GetInt(statKey);
+    return store.FindInt(statKey);
   else if constexpr (std::is_same_v<T, float>)
-    return store.GetFloat(statKey);
+    return store.FindFloat(statKey);
   else if constexpr (std::is_same_v<T, std::string>)
-    return store.GetString(statKey);
+    return store.FindString(statKey);
   else if constexpr (std::is_same_v<T, bool>)
-    return store.GetBool(statKey);
+    return store.FindBool(statKey);
   else if constexpr (std::is_same_v<T, std::int64_t>)
-    return store.GetLong(statKey);
+    return store.FindLong(statKey);
   else
     throw InvalidCastException();
+}
+
+template <typename T>
+T PlayerStats::LoadValueOrDefault(const std::string& statKey, const T& fallback) {
+  if (auto value = LoadValueFromDeviceStore<T>(statKey)) return *value;
+  Console::Warning("PlayerStats: the saved value " + DeviceStore().DescribeValue(statKey) +
+                   " of \"" + statKey + "\" is not " + KindName<T>() + "; playing the default " +
+                   ToText(fallback) + ", and the saved value is kept until the game changes it");
+  return fallback;
 }
 
 void PlayerStats::PopulateFromDeviceStore(const std::string& statKey) {
@@ -105,43 +128,37 @@ void PlayerStats::PopulateFromDeviceStore(const std::string& statKey) {
   const StatType type = stat.GetStatType();
   Log.Debug("Populating " + statKey);
 
+  // The table holds the defaults while it loads: an unreadable value falls back to them.
   std::string loaded;
   if (type == TypeOf<std::int32_t>()) {
     const auto& old = As<IntStat>(stat);
-    const auto value = LoadValueFromDeviceStore<std::int32_t>(statKey);
+    const auto value = LoadValueOrDefault<std::int32_t>(statKey, old.Current());
     loaded = ToText(value);
     table.Replace(statKey, std::make_unique<IntStat>(old.Min(), old.Max(), value));
   } else if (type == TypeOf<float>()) {
     const auto& old = As<FloatStat>(stat);
-    const auto value = LoadValueFromDeviceStore<float>(statKey);
+    const auto value = LoadValueOrDefault<float>(statKey, old.Current());
     loaded = ToText(value);
     table.Replace(statKey, std::make_unique<FloatStat>(old.Min(), old.Max(), value));
   } else if (type == TypeOf<std::string>()) {
-    loaded = LoadValueFromDeviceStore<std::string>(statKey);
+    loaded = LoadValueOrDefault<std::string>(statKey, As<StringStat>(stat).Current());
     table.Replace(statKey, std::make_unique<StringStat>(loaded));
   } else if (IsStructured(type)) {
-    loaded = LoadValueFromDeviceStore<std::string>(statKey);
-    try {
-      As<StringStat>(stat).Reconstruct(loaded);
-    } catch (const StatFormatException& error) {
-      Console::Error("PlayerStats: the saved value of \"" + statKey + "\" cannot be read (" +
-                     error.what() + "); it starts empty, and the saved text \"" + loaded +
-                     "\" is kept until the stat changes.");
-      return;
-    }
+    PopulateStructured(statKey, As<StringStat>(stat));
+    return;
   } else if (type == TypeOf<bool>()) {
-    const bool value = LoadValueFromDeviceStore<bool>(statKey);
+    const bool value = LoadValueOrDefault<bool>(statKey, stat.Get<bool>());
     loaded = ToText(value);
     table.Replace(statKey, std::make_unique<BoolStat>(value));
   } else if (type == TypeOf<std::int64_t>()) {
     const auto& old = As<LongStat>(stat);
-    const auto value = LoadValueFromDeviceStore<std::int64_t>(statKey);
+    const auto value = LoadValueOrDefault<std::int64_t>(statKey, old.Current());
     table.Replace(statKey, std::make_unique<LongStat>(old.Min(), old.Max(), value));
     Log.Debug("Value " + ToText(value) + " with key " + statKey + " Loaded",
               "PopulateFromDeviceStore");
     return;
   } else if (type == TypeOf<DateTime>()) {
-    const auto raw = LoadValueFromDeviceStore<std::int64_t>(statKey);
+    const auto raw = LoadValueOrDefault<std::int64_t>(statKey, stat.Get<DateTime>().ticks);
     DateTime date{raw};
     if (!DateTime::IsValidTicks(raw)) {
       Log.Debug("Incoming value was saved as Binary", "PopulateFromDeviceStore");
@@ -159,6 +176,30 @@ void PlayerStats::PopulateFromDeviceStore(const std::string& statKey) {
     throw InvalidCastException("Wrong Type " + type.name + " in default player data dictionary ");
   }
   Log.Debug("Value " + loaded + " with Key " + statKey + " Loaded", "PopulateFromDeviceStore");
+}
+
+void PlayerStats::PopulateStructured(const std::string& statKey, StringStat& stat) {
+  const auto reject = [&](const std::string& why) {
+    Console::Error("PlayerStats: the saved value " + DeviceStore().DescribeValue(statKey) +
+                   " of \"" + statKey + "\" cannot be read (" + why +
+                   "); it starts empty, and the saved value is kept until the stat changes.");
+  };
+  const auto text = LoadValueFromDeviceStore<std::string>(statKey);
+  if (!text) return reject("it is not a text");
+  // Reading a stored list costs time and memory in proportion to its length, and no list
+  // of this game comes anywhere near this.
+  if (text->size() > MaxStructuredTextBytes)
+    return reject("it is " + std::to_string(text->size()) + " bytes long, more than the " +
+                  std::to_string(MaxStructuredTextBytes) + " a stored list may have");
+  try {
+    stat.Reconstruct(*text);
+  } catch (const StatFormatException& error) {
+    std::string why = error.what();
+    // The parser's message may quote the text it stopped in.
+    if (why.size() > 160) why = why.substr(0, 160) + "...";
+    return reject(why);
+  }
+  Log.Debug("Value " + *text + " with Key " + statKey + " Loaded", "PopulateFromDeviceStore");
 }
 
 void PlayerStats::SaveToDeviceStore(const std::string& statKey, const StatType& type) {

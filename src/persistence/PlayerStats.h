@@ -17,19 +17,26 @@
 // dates as their tick count, strings, lists ({"_list":[8,11]}), dictionaries
 // ({"_keys":[...],"_values":[...]}) and models as text.
 //
-// Stored text that a list, dictionary or model stat cannot read is reported on the error
-// console; the stat starts empty and the text stays in the store until the stat changes.
+// A stored value that does not convert exactly to its stat's type (2^32 + 5 for an int,
+// infinity for a float, a text that is no number) is reported with a warning that quotes it
+// (cut short), and the stat plays its default. Stored text that a list, dictionary or model
+// stat cannot read, or longer than MaxStructuredTextBytes, is reported on the error console
+// and the stat starts empty. Either way the stat stays clean, so the stored value stays in
+// the store until the game changes the stat.
 //
 // Class-wide; it keeps a reference to the table passed to Initialize, which must outlive it
 // (PlayerData's table lives for the process). Before Initialize, access throws
 // std::logic_error. Main thread only.
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <type_traits>
 
 #include "kit/ZelLog.h"
 #include "persistence/StatRange.h"
 #include "persistence/StatTable.h"
+#include "persistence/StringStat.h"
 #include "platform/Routine.h"
 
 namespace makiru {
@@ -39,6 +46,7 @@ class PlayerStats {
   PlayerStats() = delete;
 
   static ZelLog Log;
+  static constexpr std::size_t MaxStructuredTextBytes = 64 * 1024;
 
   // Adopts `stats`, loads every stat the store holds and writes the default of every other,
   // then starts the save routine (a second Initialize in one engine starts no second routine).
@@ -70,8 +78,12 @@ class PlayerStats {
  private:
   static StatTable& Table();
   static void PopulateFromDeviceStore(const std::string& statKey);
+  static void PopulateStructured(const std::string& statKey, StringStat& stat);
+  // The stored value as T; nullopt when it does not convert exactly.
   template <typename T>
-  static T LoadValueFromDeviceStore(const std::string& statKey);
+  static std::optional<T> LoadValueFromDeviceStore(const std::string& statKey);
+  template <typename T>
+  static T LoadValueOrDefault(const std::string& statKey, const T& fallback);
   static void SaveToDeviceStore(const std::string& statKey, const StatType& type);
   static Routine SavePlayerStatsCoroutine(int waitTime);
 

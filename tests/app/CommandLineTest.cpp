@@ -41,6 +41,16 @@ TEST(CommandLine, AScreenshotRunIsHeadlessWithItsTimeAndSize) {
   EXPECT_EQ(Parsed({"--screenshot", "a.png", "--at", "0"}).screenshotAt, 0.0);
 }
 
+TEST(CommandLine, TheLimitsOfARunAreAccepted) {
+  const CommandLine longest = Parsed({"--seconds", "1e7", "--fps", "1000", "--tap-rate", "1000"});
+  EXPECT_EQ(longest.seconds, 1e7);
+  EXPECT_EQ(longest.fps, 1000);
+  EXPECT_EQ(longest.tapRate, 1000);
+  const CommandLine slowest = Parsed({"--seconds", "0.001", "--fps", "1", "--tap-rate", "0.01"});
+  EXPECT_EQ(slowest.fps, 1);
+  EXPECT_EQ(slowest.tapRate, 0.01);
+}
+
 TEST(CommandLine, BadValuesAreRefusedWithTheOptionsName) {
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{"--size", "450"}, "--size needs a size such as 450x975"},
@@ -56,6 +66,14 @@ TEST(CommandLine, BadValuesAreRefusedWithTheOptionsName) {
       {{"--seconds", "0"}, "--seconds needs a positive number"},
       {{"--fps", "fast"}, "--fps needs a positive number"},
       {{"--window"}, "unknown option \"--window\""},
+      // Beyond what a run can do: frame counts that overflow, frames that hold millions of
+      // fixed steps or taps.
+      {{"--seconds", "1e18"}, "--seconds needs a positive number of at most 10000000"},
+      {{"--fps", "1e308"}, "--fps needs a positive number from 1 to 1000"},
+      {{"--fps", "1e-6"}, "--fps needs a positive number from 1 to 1000"},
+      {{"--tap-rate", "1e308"}, "--tap-rate needs a positive number of at most 1000"},
+      {{"--tap-rate", "1e6"}, "--tap-rate needs a positive number of at most 1000"},
+      {{"--screenshot", "a.png", "--at", "1e300"}, "--at needs a number of seconds from 0 to"},
   };
   for (const auto& [args, message] : cases)
     EXPECT_NE(ErrorOf(args).find(message), std::string::npos)

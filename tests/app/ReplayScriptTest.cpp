@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "app/ReplayScript.h"
@@ -63,6 +65,21 @@ TEST(ReplayScript, AMissingFileIsAnErrorNamingIt) {
   auto loaded = LoadReplay("/nonexistent/taps.txt");
   ASSERT_TRUE(std::holds_alternative<ReplayError>(loaded));
   EXPECT_NE(std::get<ReplayError>(loaded).message.find("/nonexistent/taps.txt"), std::string::npos);
+}
+
+// Everything after a NUL would be lost to a reader that stops there.
+TEST(ReplayScript, ANulByteIsRefusedWithItsLine) {
+  using namespace std::string_literals;
+  EXPECT_EQ(ErrorOf("0.5 tap 1 2\n1 tap 1 2\0 3 tap 4 5\n"s),
+            "taps.txt:2: the line holds a NUL byte");
+}
+
+TEST(ReplayScript, AFolderIsNoReplay) {
+  const auto folder = std::filesystem::temp_directory_path();
+  auto loaded = LoadReplay(folder);
+  ASSERT_TRUE(std::holds_alternative<ReplayError>(loaded));
+  EXPECT_EQ(std::get<ReplayError>(loaded).message,
+            "cannot read the replay file " + folder.string() + ": it is a folder");
 }
 
 TEST(ReplayPlayer, ScalesDesignPixelsToTheScreenWithYUp) {

@@ -198,6 +198,54 @@ TEST_F(PlayerStatsTest, UnreadableListTextIsReportedAndKeptUntilTheListChanges) 
   EXPECT_EQ(Store().GetString("CurrentIngredients"), R"({"_list":[7]})");
 }
 
+// Stored values that do not convert exactly to their stat's type: each is named in a warning
+// with its value cut short, the stat plays its default, and the stored value stays until the
+// game changes the stat. Values that do convert exactly are taken.
+TEST_F(PlayerStatsTest, StoredValuesAreTakenOnlyWhereTheyConvertExactly) {
+  Store().SetString("Money", "12345.5");
+  Store().SetFloat("LastSpeedCost", 3);
+  Store().SetLong("PlayerLevel", 4294967301LL);  // 2^32 + 5
+  Store().SetFloat("LastCountCost", std::numeric_limits<float>::infinity());
+  Store().SetString("CurrencyAmount", "7");
+  Store().SetInt("Vibration", 2);
+  Store().SetString("CurrentIngredients", std::string(10'000'000, 'x'));
+  Store().Save();
+
+  Console::Capture capture;
+  Initialize();
+  EXPECT_EQ(PlayerData::Money(), 12345.5f);
+  EXPECT_EQ(PlayerData::LastSpeedCost(), 3.0f);
+  EXPECT_EQ(PlayerData::CurrencyAmount(), 7);
+  EXPECT_EQ(PlayerData::PlayerLevel(), 1);
+  EXPECT_EQ(PlayerData::LastCountCost(), -1.0f);
+  EXPECT_TRUE(PlayerData::Vibration());
+  EXPECT_EQ(PlayerData::CurrentIngredients().Count(), 0u);
+  EXPECT_FALSE(AnyDirty());
+  const auto logged = [&](ConsoleChannel channel, const std::string& part) {
+    for (const auto& line : capture.Lines())
+      if (line.channel == channel && line.text.find(part) != std::string::npos) return true;
+    return false;
+  };
+  EXPECT_TRUE(logged(ConsoleChannel::Warning,
+                     "the saved value 4294967301 of \"PlayerLevel\" is not a 32-bit "
+                     "integer; playing the default 1"));
+  EXPECT_TRUE(logged(ConsoleChannel::Warning,
+                     "the saved value inf of \"LastCountCost\" is not a finite float"));
+  EXPECT_TRUE(
+      logged(ConsoleChannel::Warning, "the saved value 2 of \"Vibration\" is not a boolean"));
+  EXPECT_TRUE(logged(ConsoleChannel::Error,
+                     "(10000000 bytes) of \"CurrentIngredients\" cannot be read (it is "
+                     "10000000 bytes long, more than the 65536 a stored list may have)"));
+  std::size_t written = 0;
+  for (const auto& line : capture.Lines()) written += line.text.size();
+  EXPECT_LT(written, 2000u) << "stored values are quoted whole";
+
+  PlayerStats::SaveDirtyStats();
+  Relaunch();
+  EXPECT_EQ(Store().GetLong("PlayerLevel"), 4294967301LL) << "an unread value was overwritten";
+  EXPECT_EQ(Store().GetString("CurrentIngredients").size(), 10'000'000u);
+}
+
 // A stat kind the store does not know how to keep.
 class DoubleStat : public BaseStat {
  public:

@@ -2,215 +2,260 @@
 
 #include <sqlite3.h>
 
+#include <array>
+
 #include "platform/Console.h"
 
 namespace makiru {
 namespace {
 
-constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)";
+// Long enough for another program's short transaction, short enough not to stall a frame
+// for long when the file is held for good.
+constexpr int kBusyMilliseconds = 1000;
 
-bool Exec(sqlite3* db, const char* sql, std::string* error = nullptr) {
-  char* message = nullptr;
-  const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
-  if (rc != SQLITE_OK && error) *error = message ? message : sqlite3_errstr(rc);
-  sqlite3_free(message);
-  return rc == SQLITE_OK;
+// A checkpoint every 16 pages and a log cut back to 64 KB after it: this store's saves are a
+// few pages each, and a small disk must keep room for them.
+constexpr const char* kWritingPragmas =
+    "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA wal_autocheckpoint=16; "
+    "PRAGMA journal_size_limit=65536";
+
+// The files of one store: the database, its write-ahead log and the log's index.
+constexpr std::array<const char*, 3> kFileSuffixes{"", "-wal", "-shm"};
+
+constexpr int kMaxSetAsideNumber = 10000;
+
+std::filesystem::path WithSuffix(const std::filesystem::path& path, const std::string& suffix) {
+  std::filesystem::path named = path;
+  named += suffix;
+  return named;
 }
 
-// Prepared statement that finalizes itself.
-class Statement {
- public:
-  Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &_stmt, nullptr); }
-  ~Statement() { sqlite3_finalize(_stmt); }
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
-  sqlite3_stmt* get() const { return _stmt; }
-  explicit operator bool() const { return _stmt != nullptr; }
+bool Exists(const std::filesystem::path& path) {
+  std::error_code ignored;
+  return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
+}
 
- private:
-  sqlite3_stmt* _stmt = nullptr;
-};
+// An SQLite URI for `path` that reads the main file only, ignoring locks and the log.
+std::string ImmutableUri(const std::filesystem::path& path) {
+  std::string uri = "file:";
+  for (const char c : std::filesystem::absolute(path).string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      uri += '%';
+      uri += kHex[static_cast<unsigned char>(c) >> 4];
+      uri += kHex[static_cast<unsigned char>(c) & 15];
+    } else {
+      uri += c;
+    }
+  }
+  return uri + "?immutable=1";
+}
+
+SqliteStatus CheckIntegrity(SqliteConnection& db) {
+  std::string verdict;
+  SqliteStatus status = db.QueryText("PRAGMA quick_check", verdict);
+  if (status.ok() && verdict != "ok")
+    status = {SQLITE_CORRUPT, "the integrity check failed: " + verdict};
+  return status;
+}
 
 }  // namespace
 
 KeyValueStore::KeyValueStore(std::filesystem::path path) : _path(std::move(path)) {
-  if (!OpenDatabase() || !LoadAll()) {
-    SetAsideCorruptFile(_db ? sqlite3_errmsg(_db) : "cannot be opened");
-    if (!OpenDatabase() || !LoadAll()) {
-      Console::Error("KeyValueStore: cannot create a store at " + _path.string() +
-                     "; keeping the save data in memory for this run");
-      CloseDatabase();
-      _values.clear();
-    }
+  if (_path.empty()) {
+    std::string note;
+    if (_db.Open(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE).ok())
+      EnsureKvTable(_db, note);
+    return;
   }
+  for (const char* suffix : kFileSuffixes)
+    _existedBefore[suffix] = Exists(WithSuffix(_path, suffix));
+  SqliteStatus status = OpenForWriting();
+  if (status.ok()) return;
+  if (status.IsDamage() && SetAside(status.message)) {
+    status = OpenForWriting();
+    if (status.ok()) return;
+  }
+  PlayWithoutSaving(status);
 }
 
 KeyValueStore::~KeyValueStore() {
   Save();
-  CloseDatabase();
 }
 
-bool KeyValueStore::OpenDatabase() {
-  CloseDatabase();
-  const std::string name = _path.empty() ? ":memory:" : _path.string();
-  if (!_path.empty() && _path.has_parent_path()) {
-    std::error_code ignored;
+SqliteStatus KeyValueStore::OpenForWriting() {
+  if (_path.has_parent_path()) {
+    std::error_code ignored;  // a folder that cannot be made fails the open below
     std::filesystem::create_directories(_path.parent_path(), ignored);
   }
-  if (sqlite3_open_v2(name.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-      SQLITE_OK)
+  SqliteStatus status = _db.Open(_path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  if (status.ok()) {
+    sqlite3_busy_timeout(_db.get(), kBusyMilliseconds);
+    // SQLite quietly opens a file it may not write for reading only.
+    if (_db.IsReadOnly()) status = {SQLITE_READONLY, "the file cannot be written"};
+  }
+  // Checked before anything is changed, so that a file set aside is the file as it was.
+  std::string note;
+  if (status.ok()) status = CheckIntegrity(_db);
+  if (status.ok()) status = EnsureKvTable(_db, note);
+  if (status.ok()) status = _db.Exec(kWritingPragmas);
+  if (status.ok()) status = ReadKvRows(_db, _values);
+  if (!status.ok()) {
+    _db.Close();
+    _values.clear();
+    return status;
+  }
+  if (!note.empty()) Console::Warning("KeyValueStore: " + _path.string() + ": " + note);
+  _access = StoreAccess::ReadWrite;
+  return {};
+}
+
+SqliteStatus KeyValueStore::OpenForReading(bool ignoreLog) {
+  SqliteStatus status = ignoreLog
+                            ? _db.Open(ImmutableUri(_path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI)
+                            : _db.Open(_path.string(), SQLITE_OPEN_READONLY);
+  if (status.ok()) sqlite3_busy_timeout(_db.get(), kBusyMilliseconds);
+  std::string table;
+  if (status.ok())
+    status =
+        _db.QueryText("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'kv'", table);
+  if (status.ok()) status = CheckIntegrity(_db);
+  if (status.ok() && !table.empty()) status = ReadKvRows(_db, _values);
+  _db.Close();
+  if (!status.ok()) _values.clear();
+  return status;
+}
+
+void KeyValueStore::RemoveFilesCreatedByFailedOpen() {
+  _db.Close();
+  // Only what this open made itself: a file that was there before may belong to another
+  // program holding the store. The database and its log go only while empty; the log's
+  // index holds no data and goes whatever its size (a full disk leaves it cut short).
+  for (const char* suffix : kFileSuffixes) {
+    const std::filesystem::path file = WithSuffix(_path, suffix);
+    std::error_code error;
+    if (_existedBefore[suffix] || !std::filesystem::is_regular_file(file, error)) continue;
+    if (std::string(suffix) == "-shm" || std::filesystem::file_size(file, error) == 0)
+      std::filesystem::remove(file, error);
+  }
+}
+
+void KeyValueStore::PlayWithoutSaving(const SqliteStatus& why) {
+  RemoveFilesCreatedByFailedOpen();
+  bool read = false;
+  if (Exists(_path)) read = OpenForReading(false).ok() || OpenForReading(true).ok();
+  // Reading a store in WAL mode makes the log's index again.
+  RemoveFilesCreatedByFailedOpen();
+  _access = read ? StoreAccess::ReadOnly : StoreAccess::MemoryOnly;
+  _problem = why.Explain();
+  Console::Warning(
+      "KeyValueStore: progress cannot be saved to " + _path.string() + " this run (" + _problem +
+      "); " +
+      (_values.empty() ? "playing from defaults, in memory" : "playing the values read from it"));
+}
+
+bool KeyValueStore::SetAside(const std::string& reason) {
+  _db.Close();
+  int number = 1;
+  auto taken = [&](int n) {
+    for (const char* suffix : kFileSuffixes)
+      if (Exists(WithSuffix(_path, ".corrupt-" + std::to_string(n) + suffix))) return true;
     return false;
-  sqlite3_busy_timeout(_db, 2000);
-  return Exec(_db, "PRAGMA journal_mode=WAL") && Exec(_db, "PRAGMA synchronous=FULL") &&
-         Exec(_db, kSchema);
-}
-
-bool KeyValueStore::LoadAll() {
-  if (!_db) return false;
-  Statement select(_db, "SELECT key, kind, value FROM kv");
-  if (!select) return false;
-  std::map<std::string, Value> loaded;
-  int rc;
-  while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
-    const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 0));
-    if (!key) continue;
-    switch (sqlite3_column_int(select.get(), 1)) {
-      case 0:
-        loaded[key] = Value{std::in_place_index<0>, sqlite3_column_int(select.get(), 2)};
-        break;
-      case 1:
-        loaded[key] = Value{std::in_place_index<1>,
-                            static_cast<float>(sqlite3_column_double(select.get(), 2))};
-        break;
-      case 2: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 2));
-        loaded[key] = Value{std::in_place_index<2>, std::string(text ? text : "")};
-        break;
-      }
-      case 3:
-        loaded[key] = Value{std::in_place_index<3>, sqlite3_column_int64(select.get(), 2)};
-        break;
-      default:
-        break;  // a kind this build does not know: leave it alone
-    }
-  }
-  if (rc != SQLITE_DONE) return false;
-  _values = std::move(loaded);
-  return true;
-}
-
-void KeyValueStore::CloseDatabase() {
-  if (_db) sqlite3_close_v2(_db);
-  _db = nullptr;
-}
-
-void KeyValueStore::SetAsideCorruptFile(const std::string& reason) {
-  CloseDatabase();
-  if (_path.empty()) return;
-  std::filesystem::path target;
-  for (int n = 1;; ++n) {
-    target = _path;
-    target += ".corrupt-" + std::to_string(n);
-    if (!std::filesystem::exists(target)) break;
-  }
+  };
+  while (number <= kMaxSetAsideNumber && taken(number)) ++number;
+  const std::filesystem::path target = WithSuffix(_path, ".corrupt-" + std::to_string(number));
   std::error_code error;
-  std::filesystem::rename(_path, target, error);
-  for (const char* suffix : {"-wal", "-shm"}) {
-    std::filesystem::path side = _path;
-    side += suffix;
-    std::error_code ignored;
-    std::filesystem::remove(side, ignored);
-  }
+  if (number > kMaxSetAsideNumber)
+    error = std::make_error_code(std::errc::file_exists);
+  else
+    std::filesystem::rename(_path, target, error);
   if (error) {
     Console::Error("KeyValueStore: " + _path.string() + " is not a readable store (" + reason +
                    ") and could not be moved aside: " + error.message());
-    return;
+    return false;
   }
+  // Its log and the log's index go with it: a fresh file must not pick them up.
+  for (const char* suffix : {"-wal", "-shm"}) {
+    if (!Exists(WithSuffix(_path, suffix))) continue;
+    std::filesystem::rename(WithSuffix(_path, suffix), WithSuffix(target, suffix), error);
+    if (error)
+      Console::Error("KeyValueStore: cannot move " + WithSuffix(_path, suffix).string() +
+                     " aside: " + error.message());
+  }
+  for (const char* suffix : kFileSuffixes) _existedBefore[suffix] = false;
   _setAside = target;
   Console::Error("KeyValueStore: " + _path.string() + " is not a readable store (" + reason +
                  "); moved it to " + target.string() + " and started a new one");
+  return true;
 }
 
-void KeyValueStore::Put(const std::string& key, Value value) {
+void KeyValueStore::Put(const std::string& key, StoredKind kind, StoredValue value) {
   _values[key] = std::move(value);
-  _pending.insert(key);
+  _pending[key] = kind;
 }
 
 void KeyValueStore::DeleteKey(const std::string& key) {
-  if (_values.erase(key) > 0) _pending.insert(key);
+  if (_values.erase(key) > 0) _pending[key] = std::nullopt;
 }
 
-int KeyValueStore::GetInt(const std::string& key, int fallback) const {
+std::optional<std::int32_t> KeyValueStore::FindInt(const std::string& key) const {
   const auto it = _values.find(key);
-  return it != _values.end() && it->second.index() == 0 ? std::get<0>(it->second) : fallback;
+  return it == _values.end() ? std::nullopt : AsInt(it->second);
 }
 
-float KeyValueStore::GetFloat(const std::string& key, float fallback) const {
+std::optional<float> KeyValueStore::FindFloat(const std::string& key) const {
   const auto it = _values.find(key);
-  return it != _values.end() && it->second.index() == 1 ? std::get<1>(it->second) : fallback;
+  return it == _values.end() ? std::nullopt : AsFloat(it->second);
 }
 
-std::string KeyValueStore::GetString(const std::string& key, const std::string& fallback) const {
+std::optional<std::string> KeyValueStore::FindString(const std::string& key) const {
   const auto it = _values.find(key);
-  return it != _values.end() && it->second.index() == 2 ? std::get<2>(it->second) : fallback;
+  return it == _values.end() ? std::nullopt : AsString(it->second);
 }
 
-bool KeyValueStore::GetBool(const std::string& key, bool fallback) const {
-  return GetInt(key, fallback ? 1 : 0) != 0;
-}
-
-std::int64_t KeyValueStore::GetLong(const std::string& key, std::int64_t fallback) const {
+std::optional<bool> KeyValueStore::FindBool(const std::string& key) const {
   const auto it = _values.find(key);
-  return it != _values.end() && it->second.index() == 3 ? std::get<3>(it->second) : fallback;
+  return it == _values.end() ? std::nullopt : AsBool(it->second);
+}
+
+std::optional<std::int64_t> KeyValueStore::FindLong(const std::string& key) const {
+  const auto it = _values.find(key);
+  return it == _values.end() ? std::nullopt : AsLong(it->second);
+}
+
+std::string KeyValueStore::DescribeValue(const std::string& key) const {
+  const auto it = _values.find(key);
+  return it == _values.end() ? std::string() : Describe(it->second);
 }
 
 bool KeyValueStore::Save() {
-  if (_pending.empty() || !_db) return true;
-  std::string error;
-  if (!Exec(_db, "BEGIN IMMEDIATE", &error)) {
-    Console::Error("KeyValueStore: cannot save to " + _path.string() + ": " + error);
-    return false;
-  }
-  Statement upsert(_db,
-                   "INSERT INTO kv (key, kind, value) VALUES (?1, ?2, ?3) "
-                   "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
-  Statement remove(_db, "DELETE FROM kv WHERE key = ?1");
-  bool ok = upsert && remove;
-  for (const std::string& key : _pending) {
-    if (!ok) break;
-    const auto it = _values.find(key);
-    sqlite3_stmt* stmt = it == _values.end() ? remove.get() : upsert.get();
-    sqlite3_reset(stmt);
-    sqlite3_bind_text(stmt, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    if (it != _values.end()) {
-      sqlite3_bind_int(stmt, 2, static_cast<int>(it->second.index()));
-      switch (it->second.index()) {
-        case 0:
-          sqlite3_bind_int(stmt, 3, std::get<0>(it->second));
-          break;
-        case 1:
-          sqlite3_bind_double(stmt, 3, std::get<1>(it->second));
-          break;
-        case 2: {
-          const std::string& text = std::get<2>(it->second);
-          sqlite3_bind_text(stmt, 3, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-          break;
-        }
-        case 3:
-          sqlite3_bind_int64(stmt, 3, std::get<3>(it->second));
-          break;
-      }
+  if (_pending.empty()) return true;
+  if (_access != StoreAccess::ReadWrite || !_db.IsOpen()) return false;
+  SqliteStatus status = _db.Exec("BEGIN IMMEDIATE");
+  if (status.ok()) {
+    KvWriter writer(_db);
+    for (const auto& [key, kind] : _pending) {
+      const auto it = _values.find(key);
+      status =
+          kind && it != _values.end() ? writer.Put(key, *kind, it->second) : writer.Delete(key);
+      if (!status.ok()) break;
     }
-    ok = sqlite3_step(stmt) == SQLITE_DONE;
   }
-  if (ok && Exec(_db, "COMMIT", &error)) {
+  if (status.ok()) status = _db.Exec("COMMIT");
+  if (status.ok()) {
     _pending.clear();
+    if (_saveFailing)
+      Console::Warning("KeyValueStore: saving to " + _path.string() + " works again");
+    _saveFailing = false;
     return true;
   }
-  if (error.empty()) error = sqlite3_errmsg(_db);
-  Exec(_db, "ROLLBACK");
-  Console::Error("KeyValueStore: cannot save to " + _path.string() + ": " + error);
+  _db.Exec("ROLLBACK");
+  // Gives the log's space back, so that the next save can succeed once the disk has room.
+  _db.Exec("PRAGMA wal_checkpoint(TRUNCATE)");
+  if (!_saveFailing)
+    Console::Error("KeyValueStore: cannot save to " + _path.string() + ": " + status.message +
+                   "; progress stays in memory and the save is retried");
+  _saveFailing = true;
   return false;
 }
 
