@@ -6,7 +6,6 @@
 #include "PlateSceneFixture.h"
 #include "game/EatingEndGameController.h"
 #include "game/EconomyController.h"
-#include "game/FloatingTextBehaviour.h"
 #include "game/InputController.h"
 #include "game/LevelController.h"
 #include "game/SushiBehaviour.h"
@@ -202,8 +201,7 @@ TEST_F(EatingEndGameTest, AnEatenPieceShowsItsIncomeOverThePlaceAndGoesBackToThe
   const Vector3 euler = coin->GetTransform().EulerAngles();
   EXPECT_NEAR(euler.x, 60, 1e-3);
   EXPECT_NEAR(euler.y, 320, 1e-3);
-  EXPECT_EQ(coin->GetComponent<TextRenderer>()->GetText(),
-            FloatingTextBehaviour::AmountText(EconomyController::IncomePerItem()));
+  EXPECT_EQ(coin->GetComponent<TextRenderer>()->GetText(), "$4") << "the income of one piece";
 }
 
 TEST_F(EatingEndGameTest, PressesEatNothingWhileTheCameraMovesToThePlateOrAfterLeaving) {
