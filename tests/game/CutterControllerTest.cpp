@@ -268,8 +268,10 @@ TEST_F(CutterTutorialTest, TheTapOnTheStartHintTurnsTheBladesAtTouchSpeedWithout
   engine.Advance(1, 1.0 / 30);
   const float touch = EconomyController::TouchSpeed();
   const float idle = EconomyController::NoTouchSpeed();
+  EXPECT_FLOAT_EQ(blades->TurnDuration(), 0) << "still before the first tap";
 
   Tap();
+  EXPECT_FLOAT_EQ(blades->TurnDuration(), touch) << "in the frame of the tap";
   // Frame by frame through the half second the tap's speed is kept.
   for (int frame = 1; frame <= 14; ++frame) {
     engine.Step(1.0 / 30);
