@@ -1,7 +1,8 @@
 #include "app/AutoplayBot.h"
 
-#include <array>
-#include <limits>
+#include <algorithm>
+#include <optional>
+#include <string>
 
 #include "game/EatableSushiBehaviour.h"
 #include "game/EatingEndGameController.h"
@@ -20,14 +21,21 @@ constexpr double kSwipeInterval = 3.5;  // the mode switch ignores swipes for 3 
 constexpr float kSwipeLength = 600;
 constexpr int kSwipeSteps = 6;
 
-// The income per second an upgrade adds, relative to the board now: the board earns
-// income × 0.3 × count × (3.2 + 0.1 × (speed - 1)) while touched.
-double IncomeGain(const std::string& title, int speed, int count, int income) {
-  const double perSlot = 0.3 * (3.2 + 0.1 * (speed - 1));
-  if (title == "Speed") return income * 0.3 * count * 0.1;
-  if (title == "Count") return income * perSlot;
-  if (title == "Income") return count * perSlot;
+// The share of the board's income now that one more level of an upgrade adds: the board earns
+// income × count × (3.2 + 0.1 × (speed - 1)) while touched, so the next income or count level
+// adds 1 / its level of it, the next speed level 0.1 / (3.2 + 0.1 × (speed - 1)).
+double RelativeGain(const std::string& title, int level) {
+  if (title == "Speed") return 0.1 / (3.2 + 0.1 * (level - 1));
+  if (title == "Count" || title == "Income") return 1.0 / std::max(level, 1);
   return 0;
+}
+
+// The money in the coin bar, as the screen shows it.
+std::optional<double> SeenMoney(const std::vector<SeenText>& texts) {
+  for (const SeenText& seen : texts)
+    if (seen.path.find("CoinBar") != std::string::npos)
+      if (auto money = ParseMoneyText(seen.text)) return money;
+  return std::nullopt;
 }
 
 const SeenButton* WithText(const std::vector<SeenButton>& buttons, const std::string& text) {
@@ -101,35 +109,36 @@ bool AutoplayBot::PressButtons(const std::vector<SeenButton>& buttons) {
   if (press(WithText(buttons, "CLAIM"))) return true;
   if (press(OnPath(buttons, "LevelComplete"))) return true;
 
-  // The upgrades read as a person reads them: title, "lv" level and price on each button.
+  // The upgrades read as a person reads them: title, "lv" level and price on each button; one
+  // at its maximum shows neither.
   struct Offer {
     const SeenButton* button;
-    std::string title;
-    int level;
+    double value;  // the share of the income it adds, per unit of money
+    double gain;   // the share of the income it adds
     double price;
   };
-  std::vector<Offer> offers;
-  int levels[3] = {1, 1, 1};  // speed, count, income
-  const std::array<std::string, 3> titles = {"Speed", "Count", "Income"};
+  std::optional<Offer> best;
   for (const SeenButton& b : buttons)
-    for (std::size_t i = 0; i < titles.size(); ++i)
-      if (b.HasText(titles[i])) {
-        const auto level = b.Level();
-        const auto price = b.Amount();
-        if (level) levels[i] = *level;
-        if (level && price) offers.push_back({&b, titles[i], *level, *price});
-      }
-  const Offer* best = nullptr;
-  double bestValue = -1;
-  for (const Offer& offer : offers) {
-    const double value =
-        IncomeGain(offer.title, levels[0], levels[1], levels[2]) / std::max(offer.price, 1.0);
-    if (value > bestValue) {
-      bestValue = value;
-      best = &offer;
+    for (const char* title : {"Speed", "Count", "Income"}) {
+      if (!b.HasText(title)) continue;
+      const auto level = b.Level();
+      const auto price = b.Amount();
+      if (!level || !price) continue;
+      const double gain = RelativeGain(title, *level);
+      const Offer offer{&b, gain / std::max(*price, 1.0), gain, *price};
+      if (!best || offer.value > best->value) best = offer;
     }
-  }
-  return best && press(best->button);
+  if (!best) return false;
+
+  // Once the level can be finished, an upgrade is worth its price only when it earns that
+  // price back before the money for the finish is together: with income r, its payback
+  // price / (r × gain) must be shorter than (finish price - money) / r, the wait without it.
+  if (const SeenButton* finish = OnPath(buttons, "LevelComplete"))
+    if (const auto target = finish->Amount()) {
+      const double money = SeenMoney(SeeTexts(_engine)).value_or(0);
+      if (best->price / best->gain >= *target - money) return false;
+    }
+  return press(best->button);
 }
 
 bool AutoplayBot::Eat() {

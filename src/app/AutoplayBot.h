@@ -3,10 +3,12 @@
 // acts only through pointer input, like a finger.
 //
 // Each frame, in this order of preference: it claims the reward of the game-over panel;
-// buys the level-complete button; buys the upgrade that pays best once it can afford it; when
-// the plate allows, swipes up to the plate, taps until the plate is empty and swipes back;
-// and otherwise taps the board steadily so the blades keep their touch speed. Between two
-// presses of a button it waits as a person would.
+// buys the level-complete button; buys the upgrade that pays best once it can afford it (once
+// the level-complete price is shown, only while the upgrade earns its price back before the
+// money for that price is together, so that each purchase shortens the wait); when the plate
+// allows, swipes up to the plate, taps until the plate is empty and swipes back; and otherwise
+// taps the board steadily so the blades keep their touch speed. Between two presses of a
+// button it waits as a person would.
 
 #include <deque>
 #include <optional>

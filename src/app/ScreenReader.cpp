@@ -101,8 +101,18 @@ std::vector<SeenButton> SeeButtons(Engine& engine) {
     entry.centre = centre;
     entry.interactable = button->IsInteractable();
     for (const Text* text : object.GetComponentsInChildren<Text>())
-      if (text->GetGameObject().ActiveInHierarchy()) entry.texts.push_back(text->GetText());
+      if (text->IsActiveAndEnabled()) entry.texts.push_back(text->GetText());
     seen.push_back(std::move(entry));
+  }
+  return seen;
+}
+
+std::vector<SeenText> SeeTexts(Engine& engine) {
+  std::vector<SeenText> seen;
+  for (const UiElement& element : engine.Events().DrawList()) {
+    if (!element.drawn || !element.graphic) continue;
+    if (const auto* text = dynamic_cast<const Text*>(element.graphic))
+      seen.push_back({PathOf(text->GetGameObject()), text->GetText()});
   }
   return seen;
 }

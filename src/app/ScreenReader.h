@@ -1,7 +1,9 @@
 #pragma once
 // What a player can see of the interface: the buttons on screen that a finger could press
-// now, with their captions and where to press them. The autoplay bot looks at the game only
-// through this and acts only through pointer input.
+// now, with their captions and where to press them, and the texts drawn on screen (the money
+// in the coin bar). The autoplay bot looks at the game only through this and acts only through
+// pointer input. Only texts that are drawn count: a caption whose graphic is switched off (an
+// upgrade's "MAX" beside its price) is not seen.
 
 #include <optional>
 #include <string>
@@ -29,8 +31,17 @@ struct SeenButton {
   std::optional<int> Level() const;
 };
 
+struct SeenText {
+  // The text's own object name and its ancestors', outermost first ("CurrencyCanvas/.../Amount").
+  std::string path;
+  std::string text;
+};
+
 // The buttons drawn on screen whose centre the pointer would hit (not covered by anything).
 std::vector<SeenButton> SeeButtons(Engine& engine);
+
+// Every text drawn on screen, in draw order.
+std::vector<SeenText> SeeTexts(Engine& engine);
 
 // "28" → 28, "9.999" → 9999, "12.3K" → 12300, "$1.5M" → 1500000; nothing for other texts.
 std::optional<double> ParseMoneyText(const std::string& text);

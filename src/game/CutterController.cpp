@@ -99,7 +99,10 @@ void CutterController::Start() {
 
 void CutterController::OnStartTapped() {
   SetColliderOfCurrentBlade(true);
-  if (BladesController* blades = _bladesController.Get())
+  // The tap that ends the hint reached OnPointerDown a frame earlier: its touch speed stands
+  // and slows to the idle speed as after any tap, rather than dipping to idle in between.
+  const bool tapRunning = _delayTween.IsActive() || _speedTween.IsActive();
+  if (BladesController* blades = _bladesController.Get(); blades && !tapRunning)
     blades->Move(EconomyController::NoTouchSpeed());
   _started = true;
   if (TutorialController* tutorials = TutorialController::Instance())

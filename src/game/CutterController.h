@@ -10,7 +10,8 @@
 //
 // "bladesController" is a path below the level root; the rows are every SlotRowController of
 // the level, in hierarchy order. On its first frame the cutter opens the slots bought so far
-// (PlayerData::CurrentCountLevel), then waits for the player to tap the "Tap to Start" hint.
+// (PlayerData::CurrentCountLevel), then waits for the player to tap the "Tap to Start" hint;
+// that tap turns the blades at the touch speed like any other.
 // Taps are followed only while the level is in the cutting mode; both speed tweens are
 // killed when the cutter is disabled or destroyed. List the LevelController before the cutter
 // on the level root: its first-frame switch to cutting must come before the cutter's first

@@ -1,8 +1,9 @@
 #include "game/FloatingTextBehaviour.h"
 
+#include <string>
+
 #include "game/ObjectPool.h"
 #include "game/WholeMoney.h"
-#include "numbers/KiloFormatter.h"
 #include "platform/Console.h"
 #include "platform/GameObject.h"
 #include "platform/render/TextRenderer.h"
@@ -20,7 +21,7 @@ constexpr float kRise = 0.1f;
 }  // namespace
 
 std::string FloatingTextBehaviour::AmountText(float income) {
-  return "$" + KiloFormatter::KiloFormat(WholeMoney::RoundedUp(income));
+  return "$" + std::to_string(WholeMoney::RoundedUp(income));
 }
 
 void FloatingTextBehaviour::Configure(const Json& fields) {

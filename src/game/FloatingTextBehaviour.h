@@ -7,8 +7,8 @@
 //       text->Animate(EconomyController::IncomePerItem());
 //
 // Template field "text": the path, below the object, of its TextRenderer (the object's own
-// when left out). The amount is rounded up to a whole number and written by KiloFormatter
-// ("$3" for 2.1, "$12.3K" for 12345); amounts beyond the 64-bit range read as its limit.
+// when left out). The amount is rounded up to a whole number and written in full ("$3" for
+// 2.1, "$1234" for 1234, never abbreviated); amounts beyond the 64-bit range read as its limit.
 //
 // Lifetime: pooled; it returns itself about 1 s after Animate. Returning to the pool kills its
 // tweens, so a copy handed out again starts clean.
@@ -25,7 +25,7 @@ class TextRenderer;
 
 class FloatingTextBehaviour : public Component, public IPooledObject {
  public:
-  // The text for an amount: "$" and the amount rounded up.
+  // The text for an amount: "$" and the amount rounded up, in decimal digits.
   static std::string AmountText(float income);
 
   void Configure(const Json& fields) override;

@@ -116,6 +116,10 @@ void SushiBehaviour::Drop() {
 void SushiBehaviour::OnReturnToPool() {
   _sequence.Kill();
   GetTransform().SetRotation(Quaternion::Identity());
+  // A copy may next be handed out in another level, whose collections are not these.
+  for (const IngredientData& data : _ings)
+    if (GameObject* shown = data.Object.Get()) shown->SetActive(false);
+  _dirty = true;
 }
 
 }  // namespace makiru

@@ -9,7 +9,8 @@
 // "ings" lists the ingredients the roll can show, each with the path (below the roll) of the
 // object that shows it. A roll shows the ingredients the player has collected in this level
 // when it leaves the pool; a roll already lying in a slot keeps its look, so a collection
-// shows on the rolls that come after it.
+// shows on the rolls that come after it. A roll returned to its pool hides what it showed, so
+// a copy handed out on a later level shows only that level's collections.
 //
 // Lifetime: pooled copies live as long as the pool; the flight is killed when the roll goes
 // back to the pool or is destroyed.
@@ -36,7 +37,8 @@ class SushiBehaviour : public Component, public IPooledObject {
 
   // Sends the piece flying to the plate; it returns to its pool when it lands.
   void Drop();
-  // Shows the object of every collected ingredient (it never hides one).
+  // Shows the object of every collected ingredient (it never hides one; returning to the pool
+  // does).
   void ActivateIngredients();
   void SetDirty(IngredientType type);
 

@@ -1,20 +1,14 @@
 #include "game_ui/IncomeTextElement.h"
 
-#include <array>
-#include <charconv>
-
 #include "game/EconomyController.h"
 #include "game_ui/SceneFields.h"
+#include "numbers/DecimalText.h"
 #include "platform/tween/Tweens.h"
 
 namespace makiru {
 
 std::string IncomeTextElement::IncomeText(float income) {
-  // Room for the widest float in fixed point (39 digits), sign, point and two decimals.
-  std::array<char, 64> digits{};
-  const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), income,
-                                     std::chars_format::fixed, 2);
-  return "$" + std::string(digits.data(), written.ptr) + "/s";
+  return "$" + FormatFixedDecimals(income, 2) + "/s";
 }
 
 void IncomeTextElement::Configure(const Json& fields) {

@@ -1,7 +1,8 @@
 #pragma once
 // The income per second near the top of the screen: "$" + the amount with two decimals +
-// "/s" ("$0.50/s"). When the economy's values change (EconomyController::ValuesUpdated) the
-// amount counts to the new income over 0.1 s with the tween engine's default ease; a change
+// "/s" ("$0.50/s"; halves round away from zero, "$0.13/s" for 0.125; an amount that is not
+// finite reads as "$0.00/s"). When the economy's values change (EconomyController::ValuesUpdated)
+// the amount counts to the new income over 0.1 s with the tween engine's default ease; a change
 // during a count starts a new count from the amount then shown.
 //
 // Template data: {"type": "IncomeTextElement", "text": ""}: the path of the Text below the
@@ -24,7 +25,7 @@ class IncomeTextElement : public Component {
  public:
   static constexpr float CountDuration = 0.1f;
 
-  // "$" + amount in fixed point with two decimals + "/s".
+  // "$" + amount in fixed point with two decimals + "/s", written by FormatFixedDecimals.
   static std::string IncomeText(float income);
 
   void OnEconomyUpdate();

@@ -18,8 +18,10 @@
 // whichever comes first. A second copy (for example one brought in by a newly loaded scene)
 // destroys its own scene object when it is created and never runs `OnAwake()`.
 //
-// The instance is held through a Ref, so a destroyed instance is never returned. Main thread
-// only; needs a live Engine.
+// The instance is held through a Ref, so a destroyed instance is never returned; nor is one
+// pending destruction (destroyed earlier in this frame, gone at its end), so that a copy
+// created in the same frame, such as the next level's built while the last one is being torn
+// down, takes over instead of destroying itself. Main thread only; needs a live Engine.
 
 #include <string>
 
@@ -55,7 +57,7 @@ class SingletonBehaviour : public Component {
 
 template <typename T>
 T* SingletonBehaviour<T>::Instance() {
-  if (T* live = _instance.Get()) return live;
+  if (T* held = _instance.Get(); held && !held->IsDestroyPending()) return held;
   T* found = Engine::Current().template FindObjectOfType<T>();
   _instance = found;
   if (!found) {

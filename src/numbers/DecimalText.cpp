@@ -79,4 +79,14 @@ std::string FormatFixed(double value, int maxFractionDigits, Grouping grouping) 
   return out;
 }
 
+std::string FormatFixedDecimals(double value, int decimals) {
+  std::string text = FormatFixed(value, decimals, Grouping::None);
+  if (decimals <= 0) return text;
+  const std::size_t point = text.find('.');
+  const std::size_t written = point == std::string::npos ? 0 : text.size() - point - 1;
+  if (point == std::string::npos) text += '.';
+  text.append(static_cast<std::size_t>(decimals) - written, '0');
+  return text;
+}
+
 }  // namespace makiru

@@ -37,6 +37,8 @@ class Component : public Object {
   void SetEnabled(bool enabled);
   // Enabled, on an object that is active in the hierarchy, and not being destroyed.
   bool IsActiveAndEnabled() const;
+  // Destroyed in this frame, on its own or with its object: gone at the frame's end.
+  bool IsDestroyPending() const;
 
   // Applies a template's fields, before Awake. Unknown fields are ignored.
   virtual void Configure(const Json& /*fields*/) {}

@@ -56,6 +56,10 @@ bool GameObject::IsDestroyPending() const {
   return false;
 }
 
+bool Component::IsDestroyPending() const {
+  return _destroyPending || _gameObject->IsDestroyPending();
+}
+
 bool Component::IsActiveAndEnabled() const {
   return _enabled && !_destroyPending && _gameObject->ActiveInHierarchy() &&
          !_gameObject->IsDestroyPending();

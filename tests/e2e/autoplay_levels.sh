@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The bot plays through the first level using only pointer input, and a second run on the
-# same save starts on the next level with the money, league and rank the first one saved.
+# The bot plays through the first level using only pointer input, within 3.5 hours of
+# simulated time as a person who keeps buying what pays would, and a second run on the same
+# save starts on the next level with the money, league and rank the first one saved.
 set -euo pipefail
 makiru=$1
 # A sanitized build plays many hours of simulated time too slowly to be worth it; the plain
@@ -10,13 +11,14 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-first=$("$makiru" --headless --autoplay --seconds 43200 --levels 1 --data-dir "$work/d" 2>/dev/null | tail -n 1)
+first=$("$makiru" --headless --autoplay --seconds 12600 --levels 1 --data-dir "$work/d" 2>/dev/null | tail -n 1)
 second=$("$makiru" --headless --seconds 5 --data-dir "$work/d" 2>/dev/null | tail -n 1)
 echo "first run: $first"
 python3 - "$first" "$second" <<'PY' || fail "first: $first second: $second"
 import json, sys
 first, second = json.loads(sys.argv[1]), json.loads(sys.argv[2])
-assert first["levels_completed"] >= 1, "the bot did not complete a level"
+assert first["levels_completed"] >= 1, "the bot did not complete a level in 12,600 s"
+assert first["sim_seconds"] < 12600, first
 assert first["player_level"] == 2, first
 assert first["league_index"] >= 0, "the league climb did not run"
 assert second["player_level"] == 2 and second["level"] == "Level_2", second

@@ -133,6 +133,20 @@ TEST_F(CollectableIngredientTest, AMissedIngredientSinksForNineSecondsAndIsGoneU
   EXPECT_TRUE(Collected().empty());
 }
 
+// Whatever its controller does, an ingredient left alone is gone 10 s of real time after it
+// appeared, also while the game's time stands still.
+TEST_F(CollectableIngredientTest, AnIngredientLeftAloneIsGoneAfterTenSecondsOfRealTime) {
+  GameObject* spawned = engine.Instantiate(*engine.GetResources().LoadPrefab("Ingredients/Salmon"));
+  ASSERT_NE(spawned, nullptr);
+  const Ref<GameObject> ingredient(spawned);
+  engine.Time().SetTimeScale(0);
+  Run(9.9);
+  EXPECT_TRUE(ingredient);
+  Run(0.2);
+  EXPECT_FALSE(ingredient);
+  engine.Time().SetTimeScale(1);
+}
+
 TEST_F(CollectableIngredientTest, TappingTheIngredientCollectsItAndItFliesToTheTarget) {
   auto& controller = CreateController();
   PlayerData::SetIngredientTutorialPlayed(true);

@@ -4,6 +4,7 @@
 #include "game/BladesController.h"
 #include "game/CutterController.h"
 #include "game/EconomyController.h"
+#include "game/FloatVariable.h"
 #include "game/InputController.h"
 #include "game/LevelController.h"
 #include "game/SlotRowController.h"
@@ -122,6 +123,19 @@ TEST_F(CutterControllerTest, ATapTurnsAtTouchSpeedForHalfASecondThenSlowsToIdleO
   EXPECT_FLOAT_EQ(cutter->Speed(), idle);
   EXPECT_FLOAT_EQ(blades->TurnDuration(), idle);
   EXPECT_FALSE(Emitting("Trail")) << "the trails go out once idle";
+}
+
+TEST_F(CutterControllerTest, ASetTurningOnceEveryTwoSecondsMovesTheProgressByAQuarterEveryHalf) {
+  GameObject& level = CreateBoard({4});
+  const FloatVariable& progress = Find<FloatVariable>(level, "BladeProgress");
+  engine.Step(0.01);
+  blades->Move(2);
+  engine.Step(0.01);
+  const float start = progress.Value();
+  for (int quarter = 1; quarter <= 3; ++quarter) {
+    engine.Advance(0.5, 0.01);
+    EXPECT_NEAR(progress.Value() - start, 0.25f * static_cast<float>(quarter), 1e-3f) << quarter;
+  }
 }
 
 TEST_F(CutterControllerTest, TheSixthTapWithinThreeSecondsTurnsTheComboOn) {
@@ -245,6 +259,37 @@ TEST_F(CutterTutorialTest, TheBladesWaitForTheTapToStartHint) {
   EXPECT_GT(blades->TurnDuration(), 0);
   ASSERT_NE(TutorialController::Instance()->ActiveTutorial(), nullptr);
   EXPECT_EQ(text->GetText(), "Tap Frequently To Cut Faster");
+}
+
+// The hint hears the tap a frame after the cutter has handled it; its completion must not put
+// the blades back to the idle speed while the tap's touch income is being counted.
+TEST_F(CutterTutorialTest, TheTapOnTheStartHintTurnsTheBladesAtTouchSpeedWithoutADip) {
+  CreateBoard({4});
+  engine.Advance(1, 1.0 / 30);
+  const float touch = EconomyController::TouchSpeed();
+  const float idle = EconomyController::NoTouchSpeed();
+  EXPECT_FLOAT_EQ(blades->TurnDuration(), 0) << "still before the first tap";
+
+  Tap();
+  EXPECT_FLOAT_EQ(blades->TurnDuration(), touch) << "in the frame of the tap";
+  // Frame by frame through the half second the tap's speed is kept.
+  for (int frame = 1; frame <= 14; ++frame) {
+    engine.Step(1.0 / 30);
+    EXPECT_FLOAT_EQ(blades->TurnDuration(), touch) << "frame " << frame;
+    EXPECT_TRUE(EconomyController::TouchActive()) << "frame " << frame;
+  }
+  EXPECT_TRUE(cutter->Started());
+  EXPECT_EQ(text->GetText(), "Tap Frequently To Cut Faster");
+
+  // Then it slows steadily to the idle speed, never jumping.
+  float last = touch;
+  for (int frame = 15; frame <= 90; ++frame) {
+    engine.Step(1.0 / 30);
+    EXPECT_GE(blades->TurnDuration(), last) << "frame " << frame;
+    EXPECT_LT(blades->TurnDuration() - last, 0.5f) << "frame " << frame;
+    last = blades->TurnDuration();
+  }
+  EXPECT_FLOAT_EQ(last, idle);
 }
 
 TEST_F(CutterTutorialTest, ASpeedUpgradeBeforeTheStartDoesNotTurnTheBlades) {

@@ -6,7 +6,6 @@
 #include "PlateSceneFixture.h"
 #include "game/EatingEndGameController.h"
 #include "game/EconomyController.h"
-#include "game/FloatingTextBehaviour.h"
 #include "game/InputController.h"
 #include "game/LevelController.h"
 #include "game/SushiBehaviour.h"
@@ -140,6 +139,27 @@ TEST_F(EatingEndGameTest, AfterTheSwipeUpTheTapHintFollowsIn2Point25RealSecondsT
   EXPECT_EQ(ActiveHintCaption(), "SwipeDown: Swipe Down to Continue");
 }
 
+TEST_F(EatingEndGameTest, ThePlateHalfFullAgainAfterTheGuidedVisitShowsNoSecondSwipeHint) {
+  auto& controller = CreatePlate(FlatPlate(10), 5);
+  Land(5);
+  ASSERT_EQ(ActiveHintCaption(), "SwipeUp: Swipe Up to See the Plate");
+  InputController::DragInProgress.Raise({0, 0, 0}, {0, 320, 0});
+  OpenEatingView();
+  for (int press = 0; press < 5; ++press) InputController::PointerDown.Raise({300, 300});
+  ASSERT_EQ(controller.ActiveSushiCount(), 0);
+  Run(3);
+  TutorialController::Instance()->ForceCompleteActiveTutorial();
+  LevelController::ModeChanged.Raise(GameMode::Cutting);
+  TutorialController::Instance()->ForceCompleteActiveTutorial();
+  Run(0.1);
+  ASSERT_EQ(ActiveHintCaption(), "");
+
+  Land(5);
+  Run(0.1);
+  EXPECT_EQ(controller.ActiveSushiCount(), 5);
+  EXPECT_EQ(ActiveHintCaption(), "") << "the swipe up was shown once, and the player has used it";
+}
+
 TEST_F(EatingEndGameTest, EachPressEatsTheLowestPiecesAndPaysForEach) {
   auto& controller = CreatePlate({0.5f, 0.4f, 0.3f, 0.2f, 0.1f, 0.0f, 0.6f, 0.7f, 0.8f, 0.9f}, 5);
   ASSERT_EQ(controller.SushiPerTap(), 2);
@@ -181,8 +201,7 @@ TEST_F(EatingEndGameTest, AnEatenPieceShowsItsIncomeOverThePlaceAndGoesBackToThe
   const Vector3 euler = coin->GetTransform().EulerAngles();
   EXPECT_NEAR(euler.x, 60, 1e-3);
   EXPECT_NEAR(euler.y, 320, 1e-3);
-  EXPECT_EQ(coin->GetComponent<TextRenderer>()->GetText(),
-            FloatingTextBehaviour::AmountText(EconomyController::IncomePerItem()));
+  EXPECT_EQ(coin->GetComponent<TextRenderer>()->GetText(), "$4") << "the income of one piece";
 }
 
 TEST_F(EatingEndGameTest, PressesEatNothingWhileTheCameraMovesToThePlateOrAfterLeaving) {

@@ -54,10 +54,24 @@ TEST_P(EconomyValuesTest, ValuesFollowTheLevels) {
   EXPECT_NEAR(EconomyController::TouchIncome(), c.touchIncome, 1e-4);
   EXPECT_NEAR(EconomyController::NoTouchSpeed(), c.noTouchSpeed, 1e-3);
   EXPECT_NEAR(EconomyController::TouchSpeed(), c.touchSpeed, 1e-3);
+}
 
-  const EconomyValues all = EconomyController::RecalculateAll();
-  EXPECT_FLOAT_EQ(all.noTouchIncome, EconomyController::NoTouchIncome());
-  EXPECT_FLOAT_EQ(all.currentSpeed, EconomyController::NoTouchSpeed());
+// RecalculateAll reads every value at once; each field must hold its own value, untouched and
+// touched, worked out from the formulas of the economy above.
+TEST_P(EconomyValuesTest, RecalculateAllHoldsEveryValueInItsOwnField) {
+  const ValuesCase& c = GetParam();
+  SetLevels(c.speed, c.count, c.income);
+  for (const bool touched : {false, true}) {
+    EconomyController::SetTouchActive(touched);
+    const EconomyValues all = EconomyController::RecalculateAll();
+    EXPECT_FLOAT_EQ(all.incomePerItem, c.incomePerItem);
+    EXPECT_NEAR(all.noTouchIncome, c.noTouchIncome, 1e-4);
+    EXPECT_NEAR(all.touchIncome, c.touchIncome, 1e-4);
+    EXPECT_NEAR(all.noTouchSpeed, c.noTouchSpeed, 1e-3);
+    EXPECT_NEAR(all.touchSpeed, c.touchSpeed, 1e-3);
+    EXPECT_NEAR(all.currentIncome, touched ? c.touchIncome : c.noTouchIncome, 1e-4) << touched;
+    EXPECT_NEAR(all.currentSpeed, touched ? c.touchSpeed : c.noTouchSpeed, 1e-3) << touched;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -68,12 +82,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ValuesCase{1, 7, 5, 20, 10.5f, 33.6f, 13.3333f, 4.1667f}));
 
 TEST_F(EconomyTest, CurrentValuesFollowTheTouchFlag) {
-  SetLevels(11, 4, 2);
-  EXPECT_FLOAT_EQ(EconomyController::GetCurrentIncome(), EconomyController::NoTouchIncome());
-  EXPECT_FLOAT_EQ(EconomyController::GetCurrentSpeed(), EconomyController::NoTouchSpeed());
+  SetLevels(11, 4, 2);                                              // n = 2 × 0.3 × 4 = 2.4
+  EXPECT_NEAR(EconomyController::GetCurrentIncome(), 4.8, 1e-4);    // n + n × 0.1 × 10
+  EXPECT_NEAR(EconomyController::GetCurrentSpeed(), 6.6667, 1e-3);  // 8 / (4.8 / 4)
   EconomyController::SetTouchActive(true);
-  EXPECT_FLOAT_EQ(EconomyController::GetCurrentIncome(), EconomyController::TouchIncome());
-  EXPECT_FLOAT_EQ(EconomyController::GetCurrentSpeed(), EconomyController::TouchSpeed());
+  EXPECT_NEAR(EconomyController::GetCurrentIncome(), 10.08, 1e-4);  // n × 0.1 × 10 + n × 3.2
+  EXPECT_NEAR(EconomyController::GetCurrentSpeed(), 3.1746, 1e-3);  // 8 / (10.08 / 4)
 }
 
 TEST_F(EconomyTest, SettingEitherFlagRaisesValuesUpdatedOnceEvenWithoutAChange) {

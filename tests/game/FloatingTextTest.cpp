@@ -10,14 +10,15 @@
 namespace makiru {
 namespace {
 
-TEST(FloatingTextAmount, TheAmountIsRoundedUpAndAbbreviated) {
+TEST(FloatingTextAmount, TheAmountIsRoundedUpAndWrittenInFull) {
   struct Case {
     float income;
     const char* text;
   };
   for (const Case c :
-       {Case{2.1f, "$3"}, Case{4, "$4"}, Case{0, "$0"}, Case{12345, "$12.3K"},
-        Case{3.4e38f, "$9223372T"}, Case{std::numeric_limits<float>::quiet_NaN(), "$0"}})
+       {Case{2.1f, "$3"}, Case{4, "$4"}, Case{0, "$0"}, Case{999.5f, "$1000"}, Case{1234, "$1234"},
+        Case{12345, "$12345"}, Case{1e9f, "$1000000000"}, Case{3.4e38f, "$9223372036854775807"},
+        Case{std::numeric_limits<float>::quiet_NaN(), "$0"}})
     EXPECT_EQ(FloatingTextBehaviour::AmountText(c.income), c.text) << c.income;
 }
 

@@ -117,5 +117,27 @@ TEST_F(SlotCutTest, ARollShowsTheIngredientsCollectedBeforeItLeftThePool) {
   EXPECT_FALSE(shown(lying, "Salmon")) << "a roll already in a slot keeps its look";
 }
 
+TEST_F(SlotCutTest, ARollTakenFromThePoolOnALaterLevelShowsNothingOfTheLastOnesCollections) {
+  engine.Step(0.01);
+  PlayerData::CurrentIngredients().Add(IngredientType::Salmon);
+  IngredientBehaviour::Collected.Raise(IngredientType::Salmon);
+  slot->Cut();
+  slot->Cut();
+  Ref<SushiBehaviour> shown = slot->Sushi();
+  ASSERT_TRUE(shown->GetTransform().Find("Salmon")->GetGameObject().ActiveSelf());
+
+  // The level ends, every copy goes back, and the next level starts with nothing collected.
+  InGameController::GameEnded.Raise(true);
+  PlayerData::CurrentIngredients().Clear();
+  bool handedOutAgain = false;
+  for (std::size_t i = 0, copies = pool->ReadyCount("sushi1"); i < copies; ++i) {
+    GameObject* roll = pool->SpawnFromPool("sushi1");
+    ASSERT_NE(roll, nullptr);
+    handedOutAgain = handedOutAgain || roll == &shown->GetGameObject();
+    EXPECT_FALSE(roll->GetTransform().Find("Salmon")->GetGameObject().ActiveSelf()) << i;
+  }
+  EXPECT_TRUE(handedOutAgain) << "the roll that showed salmon was among the copies handed out";
+}
+
 }  // namespace
 }  // namespace makiru::board_test

@@ -132,6 +132,26 @@ TEST_F(CurrencyElementTest, InsufficientFundsShakeTheBarAndItComesBackStraight) 
   EXPECT_EQ(Container(bar).LocalRotation(), Quaternion::Identity());
 }
 
+TEST_F(CurrencyElementTest, TheShakeSwingsThreeTimesFromFiveDegreesToMinusFive) {
+  CurrencyElement& bar = CreateBar(10);
+  const auto angle = [&] {
+    const float z = Container(bar).LocalEulerAngles().z;
+    return z > 180 ? z - 360 : z;
+  };
+  GameController::InsufficientFundOccured.Raise();
+  // Each swing starts again at +5 degrees: a jump back up between two frames.
+  int swings = 1;
+  float last = 5;
+  Run(0.29, [&] {
+    if (angle() > last + 5) ++swings;
+    last = angle();
+  });
+  EXPECT_EQ(swings, 3);
+  EXPECT_LT(angle(), -3.5f) << "the third swing is still under way";
+  Run(0.05);
+  EXPECT_EQ(Container(bar).LocalRotation(), Quaternion::Identity());
+}
+
 TEST_F(CurrencyElementTest, ADestroyedBarNoLongerListens) {
   CurrencyElement& bar = CreateBar(10);
   const std::size_t listeners = GameController::InsufficientFundOccured.Count();

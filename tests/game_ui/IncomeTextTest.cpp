@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "game_ui/IncomeTextElement.h"
 #include "game_ui/UpgradeUiTestSupport.h"
 
@@ -21,8 +23,15 @@ INSTANTIATE_TEST_SUITE_P(
     Amounts, IncomeTextFormatTest,
     ::testing::Values(IncomeTextCase{0.5f, "$0.50/s"}, IncomeTextCase{0, "$0.00/s"},
                       IncomeTextCase{0.96f, "$0.96/s"}, IncomeTextCase{1234.5f, "$1234.50/s"},
+                      // Halves round away from zero, not to even.
+                      IncomeTextCase{0.125f, "$0.13/s"}, IncomeTextCase{0.375f, "$0.38/s"},
+                      IncomeTextCase{0.004f, "$0.00/s"},
                       IncomeTextCase{3.4028235e38f,
-                                     "$340282346638528859811704183484516925440.00/s"}));
+                                     "$340282346638529000000000000000000000000.00/s"},
+                      // A broken amount reads as nothing, never as "nan" or "inf".
+                      IncomeTextCase{std::numeric_limits<float>::quiet_NaN(), "$0.00/s"},
+                      IncomeTextCase{std::numeric_limits<float>::infinity(), "$0.00/s"},
+                      IncomeTextCase{-std::numeric_limits<float>::infinity(), "$0.00/s"}));
 
 class IncomeTextTest : public upgrade_test::UpgradeUiFixture {
  protected:

@@ -106,6 +106,21 @@ TEST_F(MovingCoinAnimatorTest, OneCoinRunsBothCallbacksFirstCoinFirst) {
   EXPECT_EQ(calls, (std::vector<std::string>{"first", "last"}));
 }
 
+// The flight starts slowly and speeds up (in-sine): half-way through its second, the coin has
+// covered 1 - cos(45°) ≈ 29 % of the way to the bar.
+TEST_F(MovingCoinAnimatorTest, ACoinFliesToTheBarSlowlyAtFirstThenFaster) {
+  MovingCoinAnimator& animator = CreateAnimator(1);
+  const Transform& coin = animator.Coins().front()->GetTransform();
+  const Vector3 bar{500, 2000, 0};
+  animator.Move(nullptr, nullptr);
+  // Burst from 0.05 s to 0.55 s, then 0.2 s before the flight of 1 s.
+  for (int i = 0; i < 700; ++i) engine.Step(0.001);
+  const Vector3 from = coin.Position();
+  for (int i = 0; i < 550; ++i) engine.Step(0.001);
+  const float covered = (coin.Position() - from).Magnitude() / (bar - from).Magnitude();
+  EXPECT_NEAR(covered, 1 - std::cos(3.14159265f / 4), 0.01f);
+}
+
 TEST_F(MovingCoinAnimatorTest, NoCoinsStartNothingAndNeverCallBack) {
   MovingCoinAnimator& animator = CreateAnimator(0);
   int calls = 0;

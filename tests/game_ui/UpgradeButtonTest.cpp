@@ -205,6 +205,25 @@ TEST_F(UpgradeButtonTest, TheIconPulsesOnceEachTimeTheButtonTurnsAffordable) {
   EXPECT_TRUE(button.IconAnimating()) << "affordable again: a new pulse";
 }
 
+// The pulse follows the flash curve (with its default 1.7 flashes per loop the icon covers 57 %
+// of its growth in a third of a loop, where a linear pulse covers a third) for six loops of
+// 0.3 s there and back.
+TEST_F(UpgradeButtonTest, ThePulseFlashesForSixLoopsOfAThirdOfASecond) {
+  UpgradeButtonBehaviour& button = Build("Speed");
+  const Transform& icon = Icon(button);
+  Frames(2);
+  PlayerData::SetMoney(20);
+  Frames(1);
+  Frames(10);
+  EXPECT_NEAR(icon.LocalScale().x, 1 + 0.2 * (0.11 / 0.3) * 1.70158, 0.01);
+  Frames(165);
+  EXPECT_TRUE(button.IconAnimating()) << "the sixth loop is still under way";
+  EXPECT_GT(icon.LocalScale().x, 1.01f);
+  Frames(5);
+  EXPECT_FALSE(button.IconAnimating());
+  EXPECT_FLOAT_EQ(icon.LocalScale().x, 1);
+}
+
 TEST_F(UpgradeButtonTest, ThePulseStopsWhenMoneyFallsShort) {
   UpgradeButtonBehaviour& button = Build("Speed");
   Transform& icon = Icon(button);

@@ -134,6 +134,24 @@ TEST_F(SingletonBehaviourTest, ADestroyedInstanceIsLookedUpAgain) {
   EXPECT_EQ(Spawner::awakeCount, 2);
 }
 
+TEST_F(SingletonBehaviourTest, ACopyCreatedInTheFrameItsPredecessorIsDestroyedTakesOver) {
+  GameObject& oldScene = engine.CreateGameObject("OldScene");
+  Spawner& old =
+      engine.CreateGameObject("Spawner", &oldScene.GetTransform()).AddComponent<Spawner>();
+  engine.Step(0.1);
+  ASSERT_EQ(Spawner::Instance(), &old);
+
+  engine.Destroy(oldScene);
+  Ref<Spawner> next = engine.CreateGameObject("Spawner").AddComponent<Spawner>();
+  EXPECT_EQ(next->ownAwakes, 1) << "the copy set itself up as the instance";
+  EXPECT_EQ(Spawner::Instance(), next.Get());
+  engine.Step(0.1);
+  ASSERT_TRUE(next) << "the copy kept its object";
+  EXPECT_EQ(Spawner::Instance(), next.Get());
+  EXPECT_EQ(Spawner::awakeCount, 2);
+  EXPECT_TRUE(console.Lines().empty());
+}
+
 TEST_F(SingletonBehaviourTest, SetInstanceStoresTheValueWithoutAnyCheck) {
   Spawner& spawner = engine.CreateGameObject("Spawner").AddComponent<Spawner>();
   Spawner::SetInstance(nullptr);
