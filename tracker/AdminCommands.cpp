@@ -4,6 +4,7 @@
 
 #include "tracker/Arguments.h"
 #include "tracker/Form.h"
+#include "tracker/PlayerReportJson.h"
 #include "tracker/SqliteStore.h"
 
 namespace makiru::tracker {
@@ -104,6 +105,30 @@ void SetQuality(const Arguments& args) {
   store.SetQualityLevel(game, model, static_cast<int>(level));
 }
 
+void SetAttribution(const Arguments& args) {
+  std::int64_t game = args.RequiredInteger("--game");
+  std::string device = args.Required("--device");
+  CampaignInstall install{args.Required("--media-source"), args.Find("--campaign"),
+                          args.Find("--ad-group"), args.Find("--creative")};
+  if (device.empty() || install.mediaSource.empty()) {
+    throw UsageError("--device and --media-source need a text");
+  }
+  SqliteStore store(args.Required("--db"));
+  store.SetCampaignInstall(game, device, install);
+}
+
+void PrintReport(const Arguments& args, std::ostream& out) {
+  std::int64_t game = args.RequiredInteger("--game");
+  std::int64_t player = args.RequiredInteger("--player");
+  SqliteStore store(args.Required("--db"));
+  auto report = store.Report(game, player);
+  if (!report) {
+    throw StoreError("there is no player " + std::to_string(player) + " in game " +
+                     std::to_string(game));
+  }
+  out << PlayerReportJson(game, player, *report) << "\n";
+}
+
 void SetFault(const Arguments& args) {
   std::string mode = args.Required("--mode");
   auto fault = Fault::Parse(mode);
@@ -115,6 +140,11 @@ void SetFault(const Arguments& args) {
 }  // namespace
 
 bool RunAdminCommand(const std::vector<std::string>& words, std::ostream& out) {
+  if (words.empty()) return false;
+  if (words[0] == "report") {
+    PrintReport(Arguments({words.begin() + 1, words.end()}, {"--db", "--game", "--player"}), out);
+    return true;
+  }
   if (words.size() < 2) return false;
   std::string command = words[0] + " " + words[1];
   std::vector<std::string> rest(words.begin() + 2, words.end());
@@ -126,6 +156,9 @@ bool RunAdminCommand(const std::vector<std::string>& words, std::ostream& out) {
                "--raw-remote-settings", "--ab-test", "--min-client-version"}));
   } else if (command == "quality set") {
     SetQuality(Arguments(rest, {"--db", "--game", "--model", "--level"}));
+  } else if (command == "attribution set") {
+    SetAttribution(Arguments(rest, {"--db", "--game", "--device", "--media-source", "--campaign",
+                                    "--ad-group", "--creative"}));
   } else if (command == "fault set") {
     SetFault(Arguments(rest, {"--db", "--mode"}));
   } else if (command == "fault show") {

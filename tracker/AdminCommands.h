@@ -6,6 +6,9 @@
 //              [--remote-settings JSON|none] [--ab-test ID:GROUP|none]
 //              [--raw-game-settings TEXT] [--raw-remote-settings TEXT]
 //   quality set --db FILE --game N --model MODEL|'*' --level L
+//   attribution set --db FILE --game N --device DEVICE_ID --media-source S [--campaign C]
+//              [--ad-group G] [--creative K]
+//   report     --db FILE --game N --player ID      prints what the player reported (JSON)
 //   fault set  --db FILE --mode none|500|garbage|delay:SECONDS
 //   fault show --db FILE
 //

@@ -128,11 +128,11 @@ int Serve(const ServeOptions& options, std::ostream& out, std::ostream& log) {
                   fault = store->CurrentFault();
                 } catch (const StoreError& error) {
                   requestLog.Write(request, 500, std::string("store: ") + error.what());
-                  Send(response, 500, R"({"message":"the store failed"})");
+                  Send(response, 500, R"({"ServerReturnCode":-1,"message":"the store failed"})");
                   return;
                 }
                 if (fault.mode == Fault::Mode::ServerError) {
-                  Send(response, 500, R"({"message":"fault injected: 500"})");
+                  Send(response, 500, R"({"ServerReturnCode":-1,"message":"fault injected: 500"})");
                   requestLog.Write(request, 500, "fault=500");
                   return;
                 }
@@ -145,8 +145,8 @@ int Serve(const ServeOptions& options, std::ostream& out, std::ostream& log) {
                 try {
                   answer = service.Handle(request.matches[1].str(), request.body, NowMs());
                 } catch (const std::exception& error) {
-                  answer = {500, R"({"message":"internal error"})", "application/json",
-                            std::string("error: ") + error.what()};
+                  answer = {500, R"({"ServerReturnCode":-1,"message":"internal error"})",
+                            "application/json", std::string("error: ") + error.what()};
                 }
                 if (fault.mode == Fault::Mode::Delay) {
                   answer.note += " fault=" + fault.ToString();

@@ -96,6 +96,19 @@ std::optional<std::int64_t> SqliteStatement::OptionalInt64(int column) const {
   return Int64(column);
 }
 
+SqliteTransaction::SqliteTransaction(sqlite3* db) : _db(db) {
+  SqliteExecute(_db, "BEGIN IMMEDIATE");
+}
+
+SqliteTransaction::~SqliteTransaction() {
+  if (_db != nullptr) sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void SqliteTransaction::Commit() {
+  SqliteExecute(_db, "COMMIT");
+  _db = nullptr;
+}
+
 void SqliteExecute(sqlite3* db, const char* sql) {
   char* message = nullptr;
   int code = sqlite3_exec(db, sql, nullptr, nullptr, &message);

@@ -47,6 +47,20 @@ class SqliteStatement {
   sqlite3_stmt* _statement = nullptr;
 };
 
+// One transaction: BEGIN IMMEDIATE takes the write lock at once, so two writers wait on the
+// busy time-out instead of failing halfway; anything thrown before Commit rolls back.
+class SqliteTransaction {
+ public:
+  explicit SqliteTransaction(sqlite3* db);
+  ~SqliteTransaction();
+  SqliteTransaction(const SqliteTransaction&) = delete;
+  SqliteTransaction& operator=(const SqliteTransaction&) = delete;
+  void Commit();
+
+ private:
+  sqlite3* _db;
+};
+
 // Runs SQL of several statements without values (the schema, pragmas, BEGIN and COMMIT).
 void SqliteExecute(sqlite3* db, const char* sql);
 

@@ -19,6 +19,9 @@ constexpr const char* kUsage = R"(usage:
                  [--remote-settings JSON|none] [--ab-test ID:GROUP|none]
                  [--raw-game-settings TEXT] [--raw-remote-settings TEXT]
   makiru-tracker quality set --db FILE --game N --model MODEL|'*' --level L
+  makiru-tracker attribution set --db FILE --game N --device DEVICE_ID --media-source S
+                 [--campaign C] [--ad-group G] [--creative K]
+  makiru-tracker report --db FILE --game N --player ID
   makiru-tracker fault set --db FILE --mode none|500|garbage|delay:SECONDS
   makiru-tracker fault show --db FILE
 )";
