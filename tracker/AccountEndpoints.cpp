@@ -2,6 +2,7 @@
 // the player reported before, and the conversion data the attribution service hands out.
 
 #include "tracker/Endpoints.h"
+#include "tracker/JsonText.h"
 
 namespace makiru::tracker {
 namespace {
@@ -32,7 +33,7 @@ Answer UpdatePlayerAppsFlyerAttributes(const Request& request) {
   if (!conversionData.is_object()) {
     throw FormError("the field \"conversionData\" is not a JSON object");
   }
-  request.store.SetAccountFact(playerId, AccountFact::Attribution, conversionData.dump());
+  request.store.SetAccountFact(playerId, AccountFact::Attribution, JsonText(conversionData));
   Json body = Success(request.nowMs);
   AddReferral(body, conversionData);
   return Accepted(body, Note(playerId));
@@ -49,7 +50,7 @@ Answer UpdatePlayerAbTestAttributes(const Request& request) {
   std::int64_t playerId = RequirePlayer(request);
   Json test{{"abTestId", request.form.Integer("abTestId")},
             {"abTestGroup", request.form.Integer("abTestGroup")}};
-  request.store.SetAccountFact(playerId, AccountFact::AbTest, test.dump());
+  request.store.SetAccountFact(playerId, AccountFact::AbTest, JsonText(test));
   return Accepted(Success(request.nowMs), Note(playerId));
 }
 
@@ -77,7 +78,7 @@ Answer ConversionData(const Request& request) {
   }
   data["is_first_launch"] = firstLaunch;
   Json body = Success(request.nowMs);
-  body["conversionData"] = data.dump();
+  body["conversionData"] = JsonText(data);
   return Accepted(
       body, std::string(install ? "campaign" : "organic") + (firstLaunch ? " first launch" : ""));
 }

@@ -1,4 +1,5 @@
 #include "tracker/AdminCommands.h"
+#include "tracker/JsonText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -24,7 +25,7 @@ Json ParseJson(const std::string& option, const std::string& text) {
 std::string JsonObjectText(const std::string& option, const std::string& text) {
   Json value = ParseJson(option, text);
   if (!value.is_object()) throw UsageError(option + " needs a JSON object");
-  return value.dump();
+  return JsonText(value);
 }
 
 AbTest ParseAbTest(const std::string& text) {
@@ -65,7 +66,7 @@ void SetGame(const Arguments& args) {
   if (auto text = args.Find("--raw-game-settings")) change.gameSettings = *text;
   if (auto text = args.Find("--remote-settings")) {
     change.remoteSettings = *text == "none" ? std::optional<std::string>()
-                                            : ParseJson("--remote-settings", *text).dump();
+                                            : JsonText(ParseJson("--remote-settings", *text));
   }
   if (auto text = args.Find("--raw-remote-settings")) change.remoteSettings = *text;
   if (auto text = args.Find("--ab-test")) {
@@ -91,7 +92,7 @@ void SetGame(const Arguments& args) {
       throw UsageError("--min-client-version needs game settings that are a JSON object");
     }
     settings["minClientVersion"] = value;
-    change.gameSettings = settings.dump();
+    change.gameSettings = JsonText(settings);
   }
   store.ChangeGame(id, change);
 }

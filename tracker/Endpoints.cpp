@@ -1,4 +1,5 @@
 #include "tracker/Endpoints.h"
+#include "tracker/JsonText.h"
 
 #include "tracker/TrackerService.h"
 
@@ -10,7 +11,7 @@ Json Success(std::int64_t nowMs) {
 }
 
 Answer Accepted(const Json& body, std::string note) {
-  return {200, body.dump(), "application/json", std::move(note)};
+  return {200, JsonText(body), "application/json", std::move(note)};
 }
 
 std::int64_t RequirePlayer(const Request& request) {

@@ -61,6 +61,15 @@ class StopFlag {
   bool _set = false;
 };
 
+// Paths and field names come from outside: control characters in them must not make a line of
+// the log look like two.
+std::string Printable(std::string text) {
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  }
+  return text;
+}
+
 class RequestLog {
  public:
   explicit RequestLog(std::ostream& log) : _log(log) {}
@@ -68,8 +77,7 @@ class RequestLog {
     std::string line = UtcStamp(NowMs()) + " " + request.remote_addr + " " + request.method + " " +
                        request.path + " " + std::to_string(status);
     if (!note.empty()) line += " " + note;
-    std::lock_guard lock(_mutex);
-    _log << line << std::endl;
+    Write(Printable(std::move(line)));
   }
   void Write(const std::string& line) {
     std::lock_guard lock(_mutex);
@@ -159,10 +167,13 @@ int Serve(const ServeOptions& options, std::ostream& out, std::ostream& log) {
     Send(response, 404, R"({"message":"there is no such path"})");
     requestLog.Write(request, 404, "");
   };
-  server.Post(".*", notFound);
-  server.Get(".*", notFound);
-  server.Put(".*", notFound);
-  server.Delete(".*", notFound);
+  // Any path at all, line breaks included, so that every request gets its log line.
+  const std::string anyPath = R"([\s\S]*)";
+  server.Post(anyPath, notFound);
+  server.Get(anyPath, notFound);
+  server.Put(anyPath, notFound);
+  server.Delete(anyPath, notFound);
+  server.Patch(anyPath, notFound);
 
   int port = options.port;
   if (port == 0) {

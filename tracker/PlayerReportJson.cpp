@@ -1,4 +1,5 @@
 #include "tracker/PlayerReportJson.h"
+#include "tracker/JsonText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -60,7 +61,7 @@ std::string PlayerReportJson(std::int64_t gameId, std::int64_t playerId,
              {"advertiser_id", report.advertiserIdReports}}},
            {"performance", performance},
            {"duplicates_ignored", report.duplicatesIgnored}};
-  return out.dump();
+  return JsonText(out);
 }
 
 }  // namespace makiru::tracker

@@ -1,4 +1,5 @@
 #include "tracker/TrackerService.h"
+#include "tracker/JsonText.h"
 
 #include <string>
 
@@ -13,7 +14,7 @@ constexpr int kUnknownEndpoint = 4;
 
 Answer Refusal(int status, int code, const std::string& message, std::int64_t nowMs) {
   Json body{{"ServerReturnCode", code}, {"serverTime", nowMs}, {"message", message}};
-  return {status, body.dump(), "application/json", message};
+  return {status, JsonText(body), "application/json", message};
 }
 
 using Endpoint = Answer (*)(const Request&);

@@ -8,7 +8,6 @@
 #include "tracker/AdminCommands.h"
 #include "tracker/Arguments.h"
 #include "tracker/HttpsServer.h"
-#include "tracker/Store.h"
 
 namespace {
 
@@ -57,7 +56,7 @@ int main(int argc, char** argv) {
   } catch (const UsageError& error) {
     std::cerr << "makiru-tracker: " << error.what() << "\n" << kUsage;
     return 2;
-  } catch (const StoreError& error) {
+  } catch (const std::exception& error) {
     std::cerr << "makiru-tracker: " << error.what() << "\n";
     return 1;
   }

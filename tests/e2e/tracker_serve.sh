@@ -75,6 +75,10 @@ clientApiVersion=1.2&gameId=41|"secretKey" is missing
 garbage-without-equals|not a form
 EOF2
 kill -0 "$server" || fail "the server died on malformed forms"
+post "initialize%0A2099-01-01T00:00:00Z%20forged" "$(hello device-a PC)" >/dev/null
+[ "$(cat status)" = 404 ] || fail "an unknown path gave $(cat status)"
+if grep -q '^2099' log; then fail "a path made a forged log line"; fi
+grep -q 'initialize?2099' log || fail "a path with a line break was not logged"
 
 # Faults, as the client's tests use them.
 "$tracker" fault set --db "$db" --mode 500

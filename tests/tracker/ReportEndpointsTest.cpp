@@ -167,6 +167,15 @@ TEST_F(ReportEndpointsTest, MalformedReportsAre400AndStoreNothing) {
   EXPECT_EQ(report["push_token"], nullptr);
 }
 
+TEST_F(ReportEndpointsTest, BytesThatAreNoUtf8NeitherFailAnAnswerNorTheReadOut) {
+  std::int64_t player = Player();
+  Call("updatePlayerPushAttributes", Of(player, "pushToken=%FFtoken"));
+  Json report = Json::parse(tracker::PlayerReportJson(5, player, *store->Report(5, player)));
+  EXPECT_EQ(report["push_token"], "\xEF\xBF\xBDtoken");
+  Json refused = Call("initialize", Hello("d") + "&%FF=1&%FF=2", 400);
+  EXPECT_EQ(refused["message"], "the field \"\xEF\xBF\xBD\" is given twice");
+}
+
 TEST_F(ReportEndpointsTest, AReportOfNoPlayerOfTheGameIsRefusedWithCode2) {
   std::int64_t player = Player();
   store->AddGame(6, tracker::SecretDigest::Make("other"));
