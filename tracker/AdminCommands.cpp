@@ -134,6 +134,10 @@ void SetFault(const Arguments& args) {
   std::string mode = args.Required("--mode");
   auto fault = Fault::Parse(mode);
   if (!fault) throw UsageError("--mode needs none, 500, garbage or delay:SECONDS (0 to 3600)");
+  fault->endpoint = args.Find("--endpoint");
+  fault->remaining = args.OptionalInteger("--count");
+  if (fault->remaining && *fault->remaining < 1) throw UsageError("--count needs 1 or more");
+  if (fault->endpoint && fault->endpoint->empty()) throw UsageError("--endpoint needs a name");
   SqliteStore store(args.Required("--db"));
   store.SetFault(*fault);
 }
@@ -161,11 +165,11 @@ bool RunAdminCommand(const std::vector<std::string>& words, std::ostream& out) {
     SetAttribution(Arguments(rest, {"--db", "--game", "--device", "--media-source", "--campaign",
                                     "--ad-group", "--creative"}));
   } else if (command == "fault set") {
-    SetFault(Arguments(rest, {"--db", "--mode"}));
+    SetFault(Arguments(rest, {"--db", "--mode", "--endpoint", "--count"}));
   } else if (command == "fault show") {
     Arguments args(rest, {"--db"});
     SqliteStore store(args.Required("--db"));
-    out << store.CurrentFault().ToString() << "\n";
+    out << store.CurrentFault().Describe() << "\n";
   } else {
     return false;
   }

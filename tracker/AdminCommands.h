@@ -9,7 +9,7 @@
 //   attribution set --db FILE --game N --device DEVICE_ID --media-source S [--campaign C]
 //              [--ad-group G] [--creative K]
 //   report     --db FILE --game N --player ID      prints what the player reported (JSON)
-//   fault set  --db FILE --mode none|500|garbage|delay:SECONDS
+//   fault set  --db FILE --mode none|500|garbage|delay:SECONDS [--endpoint NAME] [--count N]
 //   fault show --db FILE
 //
 // A running server sees each change at its next request. `words` are the command line after

@@ -133,7 +133,7 @@ int Serve(const ServeOptions& options, std::ostream& out, std::ostream& log) {
               [&](const httplib::Request& request, httplib::Response& response) {
                 Fault fault;
                 try {
-                  fault = store->CurrentFault();
+                  fault = store->TakeFault(request.matches[1].str());
                 } catch (const StoreError& error) {
                   requestLog.Write(request, 500, std::string("store: ") + error.what());
                   Send(response, 500, R"({"ServerReturnCode":-1,"message":"the store failed"})");

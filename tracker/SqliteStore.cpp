@@ -110,9 +110,20 @@ CREATE TABLE IF NOT EXISTS conversion_data_asked (
 );
 CREATE TABLE IF NOT EXISTS fault (
   id INTEGER PRIMARY KEY CHECK (id = 1),
-  mode TEXT NOT NULL
+  mode TEXT NOT NULL,
+  endpoint TEXT,
+  remaining INTEGER
 );
 )sql";
+
+// Table and column names are this file's constants, never outside input.
+void AddMissingColumn(sqlite3* db, const std::string& table, const std::string& column,
+                      const std::string& definition) {
+  SqliteStatement find(db, "SELECT 1 FROM pragma_table_info(?) WHERE name = ?");
+  if (find.Bind(1, table).Bind(2, column).Step()) return;
+  std::string sql = "ALTER TABLE " + table + " ADD COLUMN " + column + " " + definition;
+  SqliteExecute(db, sql.c_str());
+}
 
 }  // namespace
 
@@ -129,12 +140,10 @@ SqliteStore::SqliteStore(const std::string& path) {
   try {
     SqliteExecute(db, "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON;");
     SqliteExecute(db, kSchema);
-    // Stores made before players counted their resends get the column.
-    SqliteStatement column(db, "SELECT 1 FROM pragma_table_info('players') WHERE name = ?");
-    if (!column.Bind(1, std::string_view("duplicates_ignored")).Step()) {
-      SqliteExecute(db,
-                    "ALTER TABLE players ADD COLUMN duplicates_ignored INTEGER NOT NULL DEFAULT 0");
-    }
+    // Stores made by earlier versions get the columns added since.
+    AddMissingColumn(db, "players", "duplicates_ignored", "INTEGER NOT NULL DEFAULT 0");
+    AddMissingColumn(db, "fault", "endpoint", "TEXT");
+    AddMissingColumn(db, "fault", "remaining", "INTEGER");
   } catch (const StoreError& error) {
     throw StoreError(path + " is not a tracker database: " + error.what());
   }
@@ -255,19 +264,62 @@ void SqliteStore::SetQualityLevel(std::int64_t gameId, const std::string& model,
   transaction.Commit();
 }
 
+namespace {
+
+Fault ReadFault(sqlite3* db) {
+  SqliteStatement find(db, "SELECT mode, endpoint, remaining FROM fault WHERE id = 1");
+  if (!find.Step()) return {};
+  Fault fault = Fault::Parse(find.Text(0)).value_or(Fault{});
+  if (fault.mode == Fault::Mode::None) return {};
+  fault.endpoint = find.OptionalText(1);
+  fault.remaining = find.OptionalInt64(2);
+  return fault;
+}
+
+void WriteFault(sqlite3* db, const Fault& fault) {
+  SqliteStatement upsert(db,
+                         "INSERT INTO fault (id, mode, endpoint, remaining) VALUES (1, ?, ?, ?) "
+                         "ON CONFLICT (id) DO UPDATE SET mode = excluded.mode, "
+                         "endpoint = excluded.endpoint, remaining = excluded.remaining");
+  upsert.Bind(1, fault.ToString())
+      .BindOrNull(2, fault.endpoint)
+      .BindOrNull(3, fault.remaining)
+      .Run();
+}
+
+bool AppliesTo(const Fault& fault, std::string_view endpoint) {
+  return fault.mode != Fault::Mode::None && (!fault.endpoint || *fault.endpoint == endpoint);
+}
+
+}  // namespace
+
 Fault SqliteStore::CurrentFault() {
   std::lock_guard lock(_mutex);
-  SqliteStatement find(_db.get(), "SELECT mode FROM fault WHERE id = 1");
-  if (!find.Step()) return {};
-  return Fault::Parse(find.Text(0)).value_or(Fault{});
+  return ReadFault(_db.get());
 }
 
 void SqliteStore::SetFault(const Fault& fault) {
   std::lock_guard lock(_mutex);
-  SqliteStatement upsert(_db.get(),
-                         "INSERT INTO fault (id, mode) VALUES (1, ?) ON CONFLICT (id) DO UPDATE "
-                         "SET mode = excluded.mode");
-  upsert.Bind(1, fault.ToString()).Run();
+  WriteFault(_db.get(), fault.mode == Fault::Mode::None ? Fault{} : fault);
+}
+
+Fault SqliteStore::TakeFault(std::string_view endpoint) {
+  std::lock_guard lock(_mutex);
+  Fault fault = ReadFault(_db.get());
+  if (!AppliesTo(fault, endpoint)) return {};
+  if (!fault.remaining) return fault;
+  // A counted fault: read again under the write lock, so that two servers (or two requests)
+  // never both take the last one.
+  SqliteTransaction transaction(_db.get());
+  fault = ReadFault(_db.get());
+  if (!AppliesTo(fault, endpoint)) return {};
+  if (fault.remaining) {
+    Fault left = fault;
+    left.remaining = *fault.remaining - 1;
+    WriteFault(_db.get(), *left.remaining > 0 ? left : Fault{});
+  }
+  transaction.Commit();
+  return fault;
 }
 
 }  // namespace makiru::tracker

@@ -51,6 +51,7 @@ class SqliteStore final : public Store {
 
   Fault CurrentFault() override;
   void SetFault(const Fault& fault) override;
+  Fault TakeFault(std::string_view endpoint) override;
 
  private:
   struct Close {

@@ -18,6 +18,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tracker/Fault.h"
@@ -184,6 +185,9 @@ class Store {
 
   virtual Fault CurrentFault() = 0;
   virtual void SetFault(const Fault& fault) = 0;
+  // The fault to show on a request to this endpoint now (Mode::None for none), counting it
+  // against the fault's remaining requests.
+  virtual Fault TakeFault(std::string_view endpoint) = 0;
 };
 
 }  // namespace makiru::tracker

@@ -22,6 +22,7 @@ constexpr const char* kUsage = R"(usage:
                  [--campaign C] [--ad-group G] [--creative K]
   makiru-tracker report --db FILE --game N --player ID
   makiru-tracker fault set --db FILE --mode none|500|garbage|delay:SECONDS
+                 [--endpoint NAME] [--count N]
   makiru-tracker fault show --db FILE
 )";
 

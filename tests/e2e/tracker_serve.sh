@@ -93,6 +93,11 @@ if curl -sS --max-time 1 --cacert ca.pem -d "$(hello device-d PC)" "$url/initial
 fi
 "$tracker" fault set --db "$db" --mode none
 [ "$("$tracker" fault show --db "$db")" = none ] || fail "fault show"
+# One answer lost on one endpoint, then normal again by itself.
+"$tracker" fault set --db "$db" --mode 500 --endpoint initialize --count 1
+[ "$("$tracker" fault show --db "$db")" = "500 endpoint=initialize count=1" ] || fail "fault show narrowed"
+post initialize "$(hello device-a PC)" >/dev/null
+[ "$(cat status)" = 500 ] || fail "the counted fault gave $(cat status)"
 post initialize "$(hello device-a PC)" >/dev/null
 [ "$(cat status)" = 200 ] || fail "back to normal gave $(cat status)"
 

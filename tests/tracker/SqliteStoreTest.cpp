@@ -93,9 +93,9 @@ TEST_F(SqliteStoreTest, ChangesMadeThroughAnotherConnectionAreSeenAtOnce) {
   GameChange change;
   change.gameSettings = R"({"x":true})";
   admin.ChangeGame(1, change);
-  admin.SetFault({Fault::Mode::Delay, 12});
+  admin.SetFault(*Fault::Parse("delay:12"));
   EXPECT_EQ(store->FindGame(1)->gameSettings, R"({"x":true})");
-  EXPECT_EQ(store->CurrentFault(), (Fault{Fault::Mode::Delay, 12}));
+  EXPECT_EQ(store->CurrentFault(), *Fault::Parse("delay:12"));
   admin.SetFault({});
   EXPECT_EQ(store->CurrentFault(), Fault{});
 }
@@ -109,6 +109,23 @@ TEST_F(SqliteStoreTest, AFileThatIsNoDatabaseIsRefusedWithItsName) {
   } catch (const StoreError& error) {
     EXPECT_NE(std::string(error.what()).find(other), std::string::npos) << error.what();
   }
+}
+
+TEST_F(SqliteStoreTest, ACountedFaultEndsByItselfAndAnEndpointFaultHitsOnlyItsEndpoint) {
+  Fault once = *Fault::Parse("500");
+  once.endpoint = "updateSessionData";
+  once.remaining = 2;
+  store->SetFault(once);
+  EXPECT_EQ(store->CurrentFault().Describe(), "500 endpoint=updateSessionData count=2");
+  EXPECT_EQ(store->TakeFault("initialize").mode, Fault::Mode::None);
+  EXPECT_EQ(store->TakeFault("updateSessionData").mode, Fault::Mode::ServerError);
+  EXPECT_EQ(store->CurrentFault().remaining, 1);
+  EXPECT_EQ(store->TakeFault("updateSessionData").mode, Fault::Mode::ServerError);
+  EXPECT_EQ(store->TakeFault("updateSessionData").mode, Fault::Mode::None);
+  EXPECT_EQ(store->CurrentFault().Describe(), "none");
+
+  store->SetFault(*Fault::Parse("garbage"));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(store->TakeFault("initialize").mode, Fault::Mode::Garbage);
 }
 
 TEST(FaultTest, ModesAreReadAndWrittenAsTheCommandTakesThem) {
