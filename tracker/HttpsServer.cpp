@@ -185,7 +185,10 @@ int Serve(const ServeOptions& options, std::ostream& out, std::ostream& log) {
     log << "makiru-tracker: cannot listen on " << options.host << ":" << options.port << std::endl;
     return 1;
   }
-  out << "listening on https://" << options.host << ":" << port << std::endl;
+  // An IPv6 address is bracketed in a URL.
+  std::string host = options.host.find(':') == std::string::npos ? options.host
+                                                                  : "[" + options.host + "]";
+  out << "listening on https://" << host << ":" << port << std::endl;
 
   std::atomic<bool> finished = false;
   std::thread signalWatcher([&] {
