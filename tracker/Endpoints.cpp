@@ -17,7 +17,7 @@ Answer Accepted(const Json& body, std::string note) {
 std::int64_t RequirePlayer(const Request& request) {
   std::int64_t playerId = request.form.Integer("playerId");
   if (!request.store.HasPlayer(request.game.id, playerId)) {
-    throw RefusedRequest(static_cast<int>(ServerReturnCode::UnknownPlayer),
+    throw RefusedRequest(ServerReturnCode::UnknownPlayer,
                          "there is no player " + std::to_string(playerId) + " in game " +
                              std::to_string(request.game.id));
   }

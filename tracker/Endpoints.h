@@ -13,6 +13,7 @@
 #include "tracker/Answer.h"
 #include "tracker/Form.h"
 #include "tracker/Store.h"
+#include "tracker/TrackerService.h"
 
 namespace makiru::tracker {
 
@@ -25,11 +26,12 @@ struct Request {
 
 class RefusedRequest : public std::runtime_error {
  public:
-  RefusedRequest(int code, const std::string& message) : std::runtime_error(message), _code(code) {}
-  int Code() const { return _code; }
+  RefusedRequest(ServerReturnCode code, const std::string& message)
+      : std::runtime_error(message), _code(code) {}
+  ServerReturnCode Code() const { return _code; }
 
  private:
-  int _code;
+  ServerReturnCode _code;
 };
 
 using Json = nlohmann::ordered_json;

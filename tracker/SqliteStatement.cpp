@@ -26,11 +26,6 @@ SqliteStatement& SqliteStatement::Bind(int index, std::int64_t value) {
   return *this;
 }
 
-SqliteStatement& SqliteStatement::Bind(int index, double value) {
-  Check(_db, sqlite3_bind_double(_statement, index, value), "bind");
-  return *this;
-}
-
 SqliteStatement& SqliteStatement::Bind(int index, std::string_view value) {
   Check(_db,
         sqlite3_bind_text(_statement, index, value.data(), static_cast<int>(value.size()),
@@ -73,10 +68,6 @@ bool SqliteStatement::IsNull(int column) const {
 
 std::int64_t SqliteStatement::Int64(int column) const {
   return sqlite3_column_int64(_statement, column);
-}
-
-double SqliteStatement::Double(int column) const {
-  return sqlite3_column_double(_statement, column);
 }
 
 std::string SqliteStatement::Text(int column) const {

@@ -25,7 +25,6 @@ class SqliteStatement {
   SqliteStatement& operator=(const SqliteStatement&) = delete;
 
   SqliteStatement& Bind(int index, std::int64_t value);
-  SqliteStatement& Bind(int index, double value);
   SqliteStatement& Bind(int index, std::string_view value);
   // Binds NULL for an empty optional.
   SqliteStatement& BindOrNull(int index, const std::optional<std::string>& value);
@@ -37,7 +36,6 @@ class SqliteStatement {
 
   bool IsNull(int column) const;
   std::int64_t Int64(int column) const;
-  double Double(int column) const;
   std::string Text(int column) const;
   std::optional<std::string> OptionalText(int column) const;
   std::optional<std::int64_t> OptionalInt64(int column) const;

@@ -9,11 +9,9 @@
 namespace makiru::tracker {
 namespace {
 
-constexpr int kMalformedForm = 3;
-constexpr int kUnknownEndpoint = 4;
-
-Answer Refusal(int status, int code, const std::string& message, std::int64_t nowMs) {
-  Json body{{"ServerReturnCode", code}, {"serverTime", nowMs}, {"message", message}};
+Answer Refusal(int status, ServerReturnCode code, const std::string& message, std::int64_t nowMs) {
+  Json body{
+      {"ServerReturnCode", static_cast<int>(code)}, {"serverTime", nowMs}, {"message", message}};
   return {status, JsonText(body), "application/json", message};
 }
 
@@ -45,8 +43,8 @@ Answer TrackerService::Handle(std::string_view endpoint, std::string_view body,
                               std::int64_t nowMs) {
   Endpoint handler = FindEndpoint(endpoint);
   if (handler == nullptr) {
-    return Refusal(404, kUnknownEndpoint, "there is no endpoint \"" + std::string(endpoint) + "\"",
-                   nowMs);
+    return Refusal(404, ServerReturnCode::UnknownEndpoint,
+                   "there is no endpoint \"" + std::string(endpoint) + "\"", nowMs);
   }
   try {
     Form form = Form::Parse(body);
@@ -55,14 +53,14 @@ Answer TrackerService::Handle(std::string_view endpoint, std::string_view body,
     std::int64_t gameId = form.Integer("gameId");
     auto game = _store.FindGame(gameId);
     if (!game || !game->secret.Matches(secret)) {
-      return Refusal(200, static_cast<int>(ServerReturnCode::WrongGameOrSecret),
-                     "wrong game id or secret key", nowMs);
+      return Refusal(200, ServerReturnCode::WrongGameOrSecret, "wrong game id or secret key",
+                     nowMs);
     }
     Answer answer = handler(Request{_store, *game, form, nowMs});
     answer.note = "game=" + std::to_string(gameId) + " " + answer.note;
     return answer;
   } catch (const FormError& error) {
-    return Refusal(400, kMalformedForm, error.what(), nowMs);
+    return Refusal(400, ServerReturnCode::MalformedForm, error.what(), nowMs);
   } catch (const RefusedRequest& refused) {
     return Refusal(200, refused.Code(), refused.what(), nowMs);
   }

@@ -25,10 +25,15 @@
 
 namespace makiru::tracker {
 
+// The "ServerReturnCode" of an answer. ServerFailure comes with HTTP 500 (the store failed,
+// or a fault was injected), and tells the client to keep its report and send it again.
 enum class ServerReturnCode : int {
+  ServerFailure = -1,
   Success = 0,
   WrongGameOrSecret = 1,
   UnknownPlayer = 2,
+  MalformedForm = 3,
+  UnknownEndpoint = 4,
 };
 
 class TrackerService {
