@@ -130,6 +130,12 @@ void PrintReport(const Arguments& args, std::ostream& out) {
   out << PlayerReportJson(game, player, *report) << "\n";
 }
 
+void PrintPerformance(const Arguments& args, std::ostream& out) {
+  std::int64_t game = args.RequiredInteger("--game");
+  SqliteStore store(args.Required("--db"));
+  out << PerformanceReportsJson(store.PerformanceReports(game)) << "\n";
+}
+
 void SetFault(const Arguments& args) {
   std::string mode = args.Required("--mode");
   auto fault = Fault::Parse(mode);
@@ -146,6 +152,10 @@ void SetFault(const Arguments& args) {
 
 bool RunAdminCommand(const std::vector<std::string>& words, std::ostream& out) {
   if (words.empty()) return false;
+  if (words[0] == "performance") {
+    PrintPerformance(Arguments({words.begin() + 1, words.end()}, {"--db", "--game"}), out);
+    return true;
+  }
   if (words[0] == "report") {
     PrintReport(Arguments({words.begin() + 1, words.end()}, {"--db", "--game", "--player"}), out);
     return true;

@@ -9,6 +9,7 @@
 //   attribution set --db FILE --game N --device DEVICE_ID --media-source S [--campaign C]
 //              [--ad-group G] [--creative K]
 //   report     --db FILE --game N --player ID      prints what the player reported (JSON)
+//   performance --db FILE --game N                 prints the game's performance reports (JSON)
 //   fault set  --db FILE --mode none|500|garbage|delay:SECONDS [--endpoint NAME] [--count N]
 //   fault show --db FILE
 //

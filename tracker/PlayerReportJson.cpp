@@ -19,7 +19,26 @@ Json JsonOrNull(const std::optional<std::string>& text) {
   return value.is_discarded() ? Json(*text) : value;
 }
 
+Json PerformanceJson(const PerformanceReport& report) {
+  return {{"deviceModel", report.deviceModel},
+          {"deviceOs", report.deviceOs},
+          {"qualitySetting", report.qualitySetting},
+          {"initialFps", report.initialFps},
+          {"finalFps", report.finalFps}};
+}
+
 }  // namespace
+
+std::string PerformanceReportsJson(const std::vector<PerformanceReport>& reports) {
+  Json out = Json::array();
+  for (const PerformanceReport& report : reports) {
+    Json one{{"player", report.playerId ? Json(*report.playerId) : Json(nullptr)}};
+    one.update(PerformanceJson(report));
+    one["receivedMs"] = report.receivedMs;
+    out.push_back(one);
+  }
+  return JsonText(out);
+}
 
 std::string PlayerReportJson(std::int64_t gameId, std::int64_t playerId,
                              const PlayerReport& report) {
@@ -31,13 +50,8 @@ std::string PlayerReportJson(std::int64_t gameId, std::int64_t playerId,
                         {"stepDuration", step.stepDuration}});
   }
   Json performance = Json::array();
-  for (const PerformanceReport& one : report.performance) {
-    performance.push_back({{"deviceModel", one.deviceModel},
-                           {"deviceOs", one.deviceOs},
-                           {"qualitySetting", one.qualitySetting},
-                           {"initialFps", one.initialFps},
-                           {"finalFps", one.finalFps}});
-  }
+  for (const PerformanceReport& one : report.performance)
+    performance.push_back(PerformanceJson(one));
   Json out{{"game", gameId},
            {"player", playerId},
            {"session_seconds", report.sessionSeconds},

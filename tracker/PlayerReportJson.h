@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "tracker/Store.h"
 
@@ -26,5 +27,10 @@ namespace makiru::tracker {
 
 std::string PlayerReportJson(std::int64_t gameId, std::int64_t playerId,
                              const PlayerReport& report);
+
+// `makiru-tracker performance`: every performance report of a game, as a JSON array of
+// {"player":ID|null,"deviceModel","deviceOs","qualitySetting","initialFps","finalFps",
+// "receivedMs"}, oldest first.
+std::string PerformanceReportsJson(const std::vector<PerformanceReport>& reports);
 
 }  // namespace makiru::tracker

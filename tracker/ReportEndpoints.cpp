@@ -144,10 +144,14 @@ Answer Performance(const Request& request) {
   std::optional<std::int64_t> playerId;
   if (request.form.Has("playerId")) playerId = RequirePlayer(request);
   const Form& form = request.form;
-  PerformanceReport report{form.Text("deviceModel"),       form.Text("deviceOs"),
-                           form.Integer("qualitySetting"), form.Integer("initialFps"),
-                           form.Integer("finalFps"),       request.nowMs};
-  request.store.AddPerformance(request.game.id, playerId, report);
+  PerformanceReport report{form.Text("deviceModel"),
+                           form.Text("deviceOs"),
+                           form.Integer("qualitySetting"),
+                           form.Integer("initialFps"),
+                           form.Integer("finalFps"),
+                           request.nowMs,
+                           playerId};
+  request.store.AddPerformance(request.game.id, report);
   return Accepted(Success(request.nowMs),
                   (playerId ? "player=" + std::to_string(*playerId) + " " : std::string()) +
                       "qualitySetting=" + std::to_string(report.qualitySetting));

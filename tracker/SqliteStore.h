@@ -39,8 +39,8 @@ class SqliteStore final : public Store {
   Counted ConfirmSessionKeys(std::int64_t gameId, const std::vector<std::string>& keys) override;
   void AddLegacySession(std::int64_t playerId, const LegacySession& session) override;
   void SetAccountFact(std::int64_t playerId, AccountFact fact, const std::string& value) override;
-  void AddPerformance(std::int64_t gameId, std::optional<std::int64_t> playerId,
-                      const PerformanceReport& report) override;
+  void AddPerformance(std::int64_t gameId, const PerformanceReport& report) override;
+  std::vector<PerformanceReport> PerformanceReports(std::int64_t gameId) override;
   std::optional<PlayerReport> Report(std::int64_t gameId, std::int64_t playerId) override;
 
   void SetCampaignInstall(std::int64_t gameId, const std::string& deviceId,

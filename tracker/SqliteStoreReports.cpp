@@ -168,15 +168,14 @@ void SqliteStore::SetAccountFact(std::int64_t playerId, AccountFact fact,
   set.Bind(1, playerId).Bind(2, std::string_view(FactName(fact))).Bind(3, value).Run();
 }
 
-void SqliteStore::AddPerformance(std::int64_t gameId, std::optional<std::int64_t> playerId,
-                                 const PerformanceReport& report) {
+void SqliteStore::AddPerformance(std::int64_t gameId, const PerformanceReport& report) {
   std::lock_guard lock(_mutex);
   SqliteStatement add(_db.get(),
                       "INSERT INTO performance_reports (game_id, player_id, device_model, "
                       "device_os, quality_setting, initial_fps, final_fps, received_ms) VALUES "
                       "(?, ?, ?, ?, ?, ?, ?, ?)");
   add.Bind(1, gameId)
-      .BindOrNull(2, playerId)
+      .BindOrNull(2, report.playerId)
       .Bind(3, report.deviceModel)
       .Bind(4, report.deviceOs)
       .Bind(5, report.qualitySetting)
@@ -184,6 +183,28 @@ void SqliteStore::AddPerformance(std::int64_t gameId, std::optional<std::int64_t
       .Bind(7, report.finalFps)
       .Bind(8, report.receivedMs)
       .Run();
+}
+
+namespace {
+
+constexpr const char* kPerformanceColumns =
+    "SELECT device_model, device_os, quality_setting, initial_fps, final_fps, received_ms, "
+    "player_id FROM performance_reports WHERE game_id = ?";
+
+PerformanceReport ReadPerformance(const SqliteStatement& row) {
+  return {row.Text(0),  row.Text(1),  row.Int64(2),        row.Int64(3),
+          row.Int64(4), row.Int64(5), row.OptionalInt64(6)};
+}
+
+}  // namespace
+
+std::vector<PerformanceReport> SqliteStore::PerformanceReports(std::int64_t gameId) {
+  std::lock_guard lock(_mutex);
+  SqliteStatement all(_db.get(), std::string(kPerformanceColumns) + " ORDER BY id");
+  all.Bind(1, gameId);
+  std::vector<PerformanceReport> reports;
+  while (all.Step()) reports.push_back(ReadPerformance(all));
+  return reports;
 }
 
 std::optional<PlayerReport> SqliteStore::Report(std::int64_t gameId, std::int64_t playerId) {
@@ -262,15 +283,9 @@ std::optional<PlayerReport> SqliteStore::Report(std::int64_t gameId, std::int64_
   }
 
   SqliteStatement performance(_db.get(),
-                              "SELECT device_model, device_os, quality_setting, initial_fps, "
-                              "final_fps, received_ms FROM performance_reports WHERE game_id = ? "
-                              "AND player_id = ? ORDER BY id");
+                              std::string(kPerformanceColumns) + " AND player_id = ? ORDER BY id");
   performance.Bind(1, gameId).Bind(2, playerId);
-  while (performance.Step()) {
-    report.performance.push_back({performance.Text(0), performance.Text(1), performance.Int64(2),
-                                  performance.Int64(3), performance.Int64(4),
-                                  performance.Int64(5)});
-  }
+  while (performance.Step()) report.performance.push_back(ReadPerformance(performance));
   return report;
 }
 

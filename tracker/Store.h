@@ -99,6 +99,7 @@ struct PerformanceReport {
   std::int64_t initialFps = 0;
   std::int64_t finalFps = 0;
   std::int64_t receivedMs = 0;
+  std::optional<std::int64_t> playerId;  // when the request named one
 };
 
 // The facts the account reports set: each report replaces the one before, so a resend changes
@@ -170,9 +171,9 @@ class Store {
   virtual void AddLegacySession(std::int64_t playerId, const LegacySession& session) = 0;
   virtual void SetAccountFact(std::int64_t playerId, AccountFact fact,
                               const std::string& value) = 0;
-  // A performance report, of a player when the request names one.
-  virtual void AddPerformance(std::int64_t gameId, std::optional<std::int64_t> playerId,
-                              const PerformanceReport& report) = 0;
+  virtual void AddPerformance(std::int64_t gameId, const PerformanceReport& report) = 0;
+  // Every performance report of the game, with a player or without, oldest first.
+  virtual std::vector<PerformanceReport> PerformanceReports(std::int64_t gameId) = 0;
   virtual std::optional<PlayerReport> Report(std::int64_t gameId, std::int64_t playerId) = 0;
 
   // Throws StoreError when there is no such game.

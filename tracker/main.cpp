@@ -21,6 +21,7 @@ constexpr const char* kUsage = R"(usage:
   makiru-tracker attribution set --db FILE --game N --device DEVICE_ID --media-source S
                  [--campaign C] [--ad-group G] [--creative K]
   makiru-tracker report --db FILE --game N --player ID
+  makiru-tracker performance --db FILE --game N
   makiru-tracker fault set --db FILE --mode none|500|garbage|delay:SECONDS
                  [--endpoint NAME] [--count N]
   makiru-tracker fault show --db FILE

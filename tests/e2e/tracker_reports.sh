@@ -57,6 +57,8 @@ post updatePlayerAbTestAttributes "$(of 'abTestId=7&abTestGroup=2')" >/dev/null
 post updatePlayerAdvertiserId "$(of advertiserId=ad-1)" >/dev/null
 post performance "$(of 'deviceModel=PC&deviceOs=Linux&qualitySetting=4&initialFps=30&finalFps=58')" >/dev/null
 [ "$(cat status)" = 200 ] || fail "performance: $(cat body)"
+post performance "$common&deviceModel=PC&deviceOs=Linux&qualitySetting=6&initialFps=20&finalFps=40" >/dev/null
+[ "$(cat status)" = 200 ] || fail "performance without a player: $(cat body)"
 
 # Killed without a chance to clean up, and started again on the same store: nothing is lost.
 kill -KILL "$server"
@@ -83,6 +85,12 @@ assert r["advertiser_id"] == "ad-1", r
 assert r["performance"] == [{"deviceModel": "PC", "deviceOs": "Linux", "qualitySetting": 4,
                              "initialFps": 30, "finalFps": 58}], r
 assert r["duplicates_ignored"] == 4, r
+PY
+performance=$("$tracker" performance --db "$db" --game 41)
+python3 - "$performance" "$player" <<'PY' || fail "performance: $performance"
+import json, sys
+p = json.loads(sys.argv[1])
+assert [(r["player"], r["qualitySetting"]) for r in p] == [(int(sys.argv[2]), 4), (None, 6)], p
 PY
 if "$tracker" report --db "$db" --game 41 --player 9999 2>err; then fail "a report of no player"; fi
 grep -q "there is no player 9999" err || fail "no clear message for an unknown player"

@@ -204,6 +204,12 @@ TEST_F(ReportEndpointsTest, PerformanceReportsAreKeptWithTheirPlayer) {
   ASSERT_EQ(report->performance.size(), 1u);
   EXPECT_EQ(report->performance[0].qualitySetting, 4);
   EXPECT_EQ(report->performance[0].finalFps, 58);
+  Json all = Json::parse(tracker::PerformanceReportsJson(store->PerformanceReports(5)));
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0]["player"], player);
+  EXPECT_EQ(all[1]["player"], nullptr) << "a report without a player id is kept for the game";
+  EXPECT_EQ(all[1]["initialFps"], 30);
+  EXPECT_EQ(all[1]["receivedMs"], kNow);
 }
 
 TEST_F(ReportEndpointsTest, ConversionDataIsACampaignWhenSetAndFirstLaunchOnlyOnce) {
