@@ -1,0 +1,177 @@
+#include "tracker/SqliteStore.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include "TempStore.h"
+
+namespace makiru::tracker_test {
+namespace {
+
+using tracker::AbTest;
+using tracker::DeviceFacts;
+using tracker::Fault;
+using tracker::GameChange;
+using tracker::SecretDigest;
+using tracker::SqliteStore;
+using tracker::StoreError;
+using SqliteStoreTest = TempStoreTest;
+
+DeviceFacts Device(const std::string& id) {
+  DeviceFacts facts;
+  facts.deviceId = id;
+  facts.platform = 2;
+  facts.deviceModel = "PC";
+  facts.deviceOs = "Linux";
+  facts.language = "English";
+  facts.clientVersion = "1.4";
+  return facts;
+}
+
+TEST_F(SqliteStoreTest, AGameIsAddedOnceAndChangedPieceByPiece) {
+  store->AddGame(7, SecretDigest::Make("key"));
+  EXPECT_THROW(store->AddGame(7, SecretDigest::Make("other")), StoreError);
+  auto game = store->FindGame(7);
+  ASSERT_TRUE(game);
+  EXPECT_TRUE(game->secret.Matches("key"));
+  EXPECT_EQ(game->gameSettings, "{}");
+  EXPECT_FALSE(game->remoteSettings);
+  EXPECT_FALSE(game->abTest);
+
+  GameChange everything;
+  everything.gameSettings = R"({"a":1})";
+  everything.remoteSettings = R"({"b":2})";
+  everything.abTest = AbTest{3, 4};
+  store->ChangeGame(7, everything);
+  GameChange noRemoteSettings;
+  noRemoteSettings.remoteSettings = std::optional<std::string>();
+  store->ChangeGame(7, noRemoteSettings);
+  game = store->FindGame(7);
+  EXPECT_EQ(game->gameSettings, R"({"a":1})");
+  EXPECT_FALSE(game->remoteSettings);
+  EXPECT_EQ(game->abTest, (AbTest{3, 4}));
+  GameChange noAbTest;
+  noAbTest.abTest = std::optional<AbTest>();
+  store->ChangeGame(7, noAbTest);
+  EXPECT_FALSE(store->FindGame(7)->abTest);
+
+  EXPECT_FALSE(store->FindGame(8));
+  EXPECT_THROW(store->ChangeGame(8, GameChange{}), StoreError);
+}
+
+TEST_F(SqliteStoreTest, APlayerIsFoundByGameAndDevice) {
+  store->AddGame(1, SecretDigest::Make("a"));
+  store->AddGame(2, SecretDigest::Make("b"));
+  std::int64_t first = store->FindOrCreatePlayer(1, Device("d1"), 1000);
+  EXPECT_NE(first, 0);
+  EXPECT_EQ(store->FindOrCreatePlayer(1, Device("d1"), 2000), first);
+  std::int64_t second = store->FindOrCreatePlayer(1, Device("d2"), 3000);
+  std::int64_t otherGame = store->FindOrCreatePlayer(2, Device("d1"), 4000);
+  EXPECT_NE(second, first);
+  EXPECT_NE(otherGame, first);
+  EXPECT_EQ(second, first + 1) << "a returning device must not use up ids";
+  EXPECT_TRUE(store->HasPlayer(1, first));
+  EXPECT_FALSE(store->HasPlayer(2, first));
+}
+
+TEST_F(SqliteStoreTest, TheModelsOwnQualityLevelComesBeforeTheOneForEveryModel) {
+  store->AddGame(1, SecretDigest::Make("a"));
+  EXPECT_FALSE(store->QualityLevel(1, "Pixel"));
+  store->SetQualityLevel(1, "*", 9);
+  EXPECT_EQ(store->QualityLevel(1, "Pixel"), 9);
+  store->SetQualityLevel(1, "Pixel", 4);
+  store->SetQualityLevel(1, "Pixel", 5);
+  EXPECT_EQ(store->QualityLevel(1, "Pixel"), 5);
+  EXPECT_EQ(store->QualityLevel(1, "Other"), 9);
+  EXPECT_THROW(store->SetQualityLevel(2, "*", 1), StoreError);
+}
+
+TEST_F(SqliteStoreTest, ChangesMadeThroughAnotherConnectionAreSeenAtOnce) {
+  store->AddGame(1, SecretDigest::Make("a"));
+  SqliteStore admin(path);
+  GameChange change;
+  change.gameSettings = R"({"x":true})";
+  admin.ChangeGame(1, change);
+  admin.SetFault(*Fault::Parse("delay:12"));
+  EXPECT_EQ(store->FindGame(1)->gameSettings, R"({"x":true})");
+  EXPECT_EQ(store->CurrentFault(), *Fault::Parse("delay:12"));
+  admin.SetFault({});
+  EXPECT_EQ(store->CurrentFault(), Fault{});
+}
+
+TEST_F(SqliteStoreTest, ServersOnOneFileWriteAtOnceWithoutLosingAWrite) {
+  store->AddGame(1, SecretDigest::Make("a"));
+  constexpr int kServers = 4;
+  constexpr int kDevices = 40;
+  std::vector<std::thread> servers;
+  std::atomic<int> failures = 0;
+  for (int server = 0; server < kServers; ++server) {
+    servers.emplace_back([this, server, &failures] {
+      try {
+        SqliteStore own(path);
+        for (int device = 0; device < kDevices; ++device) {
+          std::int64_t player = own.FindOrCreatePlayer(
+              1, Device("d" + std::to_string(device % 10) + "-" + std::to_string(server)), 1);
+          own.AddSessionRecords(player, {{"k" + std::to_string(device), 1, "{}", 0}});
+        }
+      } catch (const StoreError&) {
+        ++failures;
+      }
+    });
+  }
+  for (std::thread& server : servers) server.join();
+  EXPECT_EQ(failures, 0);
+  std::int64_t seconds = 0;
+  for (std::int64_t player = 1; player <= kServers * 10; ++player) {
+    ASSERT_TRUE(store->HasPlayer(1, player)) << player;
+    seconds += store->Report(1, player)->sessionSeconds;
+  }
+  EXPECT_FALSE(store->HasPlayer(1, kServers * 10 + 1));
+  EXPECT_EQ(seconds, kServers * kDevices);
+}
+
+TEST_F(SqliteStoreTest, AFileThatIsNoDatabaseIsRefusedWithItsName) {
+  std::string other = path + ".bad";
+  std::ofstream(other) << "this is not an SQLite file, not even close to one, and long enough";
+  try {
+    SqliteStore bad(other);
+    ADD_FAILURE() << "a garbage file was opened";
+  } catch (const StoreError& error) {
+    EXPECT_NE(std::string(error.what()).find(other), std::string::npos) << error.what();
+  }
+}
+
+TEST_F(SqliteStoreTest, ACountedFaultEndsByItselfAndAnEndpointFaultHitsOnlyItsEndpoint) {
+  Fault once = *Fault::Parse("500");
+  once.endpoint = "updateSessionData";
+  once.remaining = 2;
+  store->SetFault(once);
+  EXPECT_EQ(store->CurrentFault().Describe(), "500 endpoint=updateSessionData count=2");
+  EXPECT_EQ(store->TakeFault("initialize").mode, Fault::Mode::None);
+  EXPECT_EQ(store->TakeFault("updateSessionData").mode, Fault::Mode::ServerError);
+  EXPECT_EQ(store->CurrentFault().remaining, 1);
+  EXPECT_EQ(store->TakeFault("updateSessionData").mode, Fault::Mode::ServerError);
+  EXPECT_EQ(store->TakeFault("updateSessionData").mode, Fault::Mode::None);
+  EXPECT_EQ(store->CurrentFault().Describe(), "none");
+
+  store->SetFault(*Fault::Parse("garbage"));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(store->TakeFault("initialize").mode, Fault::Mode::Garbage);
+}
+
+TEST(FaultTest, ModesAreReadAndWrittenAsTheCommandTakesThem) {
+  for (const char* text : {"none", "500", "garbage", "delay:0", "delay:30", "delay:3600"}) {
+    auto fault = Fault::Parse(text);
+    ASSERT_TRUE(fault) << text;
+    EXPECT_EQ(fault->ToString(), text);
+  }
+  for (const char* text : {"", "404", "delay", "delay:", "delay:-1", "delay:3601", "delay:1s"}) {
+    EXPECT_FALSE(Fault::Parse(text)) << text;
+  }
+}
+
+}  // namespace
+}  // namespace makiru::tracker_test
