@@ -32,7 +32,8 @@ void LevelBehaviour::Complete(bool isSuccess, float delayTime) {
         PlayerData::ResetUpgradeLevels();
         // Ingredients collected in the last moments of the level may still be on their way
         // to the list; clear it once more after they have landed.
-        Tweens::DelayedCall(0.3f, [] { PlayerData::CurrentIngredients().Clear(); }, true);
+        Tweens::DelayedCall(
+            0.3f, [] { PlayerData::CurrentIngredients().Clear(); }, true);
       },
       std::nullopt, false, true);
 }

@@ -8,8 +8,8 @@
 //     "components": [ { "type": "LevelBehaviour", "sushiName": "sushi1" } ],
 //     "children": [ ...objects of the same form... ] }
 // Every member but "name" is optional. A component's "enabled": false creates it disabled (a
-// virtual camera that waits its turn, say); its other members are its own fields. Component types are resolved through the engine's
-// ComponentRegistry when the template is instantiated.
+// virtual camera that waits its turn, say); its other members are its own fields. Component types
+// are resolved through the engine's ComponentRegistry when the template is instantiated.
 
 #include <functional>
 #include <stdexcept>
