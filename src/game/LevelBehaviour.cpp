@@ -4,6 +4,7 @@
 #include "kit/CoroutineController.h"
 #include "persistence/PlayerData.h"
 #include "platform/Engine.h"
+#include "platform/Json.h"
 #include "platform/tween/Tweens.h"
 
 namespace makiru {

@@ -5,6 +5,7 @@
 #include "numbers/KiloFormatter.h"
 #include "persistence/PlayerData.h"
 #include "platform/Engine.h"
+#include "platform/Json.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/Tweens.h"
 

@@ -5,6 +5,7 @@
 
 #include "game/EconomyController.h"
 #include "game_ui/SceneFields.h"
+#include "platform/Json.h"
 #include "platform/tween/Tweens.h"
 
 namespace makiru {

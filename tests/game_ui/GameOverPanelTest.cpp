@@ -9,6 +9,7 @@
 #include "navigation/PanelParams.h"
 #include "numbers/KiloFormatter.h"
 #include "platform/Console.h"
+#include "platform/Json.h"
 
 namespace makiru::test {
 namespace {
