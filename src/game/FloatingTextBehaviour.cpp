@@ -21,7 +21,9 @@ constexpr float kRise = 0.1f;
 }  // namespace
 
 std::string FloatingTextBehaviour::AmountText(float income) {
-  return "$" + KiloFormatter::KiloFormat(WholeMoney::RoundedUp(income));
+  std::string text = "$";  // appended, not prefixed: see KiloFormatter.cpp
+  text += KiloFormatter::KiloFormat(WholeMoney::RoundedUp(income));
+  return text;
 }
 
 void FloatingTextBehaviour::Configure(const Json& fields) {

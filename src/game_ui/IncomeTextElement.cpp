@@ -15,7 +15,10 @@ std::string IncomeTextElement::IncomeText(float income) {
   std::array<char, 64> digits{};
   const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), income,
                                      std::chars_format::fixed, 2);
-  return "$" + std::string(digits.data(), written.ptr) + "/s";
+  std::string text = "$";  // appended, not prefixed: GCC 12 warns falsely on "$" + temporary
+  text.append(digits.data(), written.ptr);
+  text += "/s";
+  return text;
 }
 
 void IncomeTextElement::Configure(const Json& fields) {
