@@ -7,7 +7,7 @@ libraries of their own on top of the engine: the SDL backend (platform/window), 
 composition root (app) may include, and the engine never includes. The reference server
 (tracker/) is independent of the game's layers and includes nothing from src/, nor src/ from
 it. Tests mirror src/: tests/<folder> may include what src/<folder> may, and the test helpers
-of those folders.
+of those folders (tests/window those of platform/window, tests/tracker those of tracker/).
 
 With --links FILE (written by CMake at configure time: one line per library target, "target
 folder linked-targets...") it also checks that each target links exactly the targets whose
@@ -105,6 +105,8 @@ class Tree:
                 relative = os.path.relpath(path, base).replace(os.sep, "/")
                 if base == self.tests and relative.startswith("window/"):
                     return "platform/window"
+                if base == self.tests and relative.startswith(TRACKER + "/"):
+                    return TRACKER
                 return unit_of_src_path(relative)
         return None
 

@@ -28,6 +28,7 @@ CLEAN = {
     "tests/window/WindowTest.cpp": '#include "platform/window/Window.h"\n',
     "tracker/Server.cpp": '#include <httplib.h>\n#include "Store.h"\n',
     "tracker/Store.h": "#include <sqlite3.h>\n",
+    "tests/tracker/ServerTest.cpp": '#include "Store.h"\n#include <gtest/gtest.h>\n',
 }
 
 LINKS = """makiru_platform platform
@@ -83,6 +84,7 @@ class LayerCheckTest(unittest.TestCase):
             ("tracker/Store.h", '#include "../src/kit/Log.h"', "tracker/ is independent"),
             ("tests/game/BoardFixture.h", '#include "game_ui/PanelFixture.h"', "of game_ui"),
             ("tests/window/WindowTest.cpp", '#include "kit/Log.h"', "of kit"),
+            ("tests/tracker/ServerTest.cpp", '#include "kit/Log.h"', "tracker/ is independent"),
         ]
         for path, line, expected in cases:
             with self.subTest(path=path, include=line):
