@@ -1,6 +1,7 @@
 #include "app/ResourceLocation.h"
 
 #include <algorithm>
+#include <iterator>
 #include <system_error>
 
 #ifndef MAKIRU_BUILD_DIR
