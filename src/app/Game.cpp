@@ -1,26 +1,22 @@
 #include "app/Game.h"
 
 #include "app/BackendGateStandIn.h"
+#include "app/ResourceLocation.h"
 #include "game/GameComponents.h"
-#include "leaderboard/LeaderboardComponents.h"
 #include "game/GameFlowServices.h"
 #include "game_ui/GameFlowScreens.h"
 #include "game_ui/GameUiComponents.h"
+#include "leaderboard/LeaderboardComponents.h"
 #include "navigation/NavigationComponents.h"
 #include "persistence/PlayerData.h"
 #include "platform/Console.h"
-
-#ifndef MAKIRU_RESOURCE_DIR
-#define MAKIRU_RESOURCE_DIR "resources"
-#endif
 
 namespace makiru {
 
 Game::Game(const GameOptions& options) {
   EngineOptions engineOptions;
-  engineOptions.resourceRoot = options.resourceRoot.empty()
-                                   ? std::filesystem::path(MAKIRU_RESOURCE_DIR)
-                                   : options.resourceRoot;
+  engineOptions.resourceRoot =
+      options.resourceRoot.empty() ? DefaultResourceRoot() : options.resourceRoot;
   if (!options.dataDir.empty()) engineOptions.storePath = StorePath(options.dataDir);
   engineOptions.randomSeed = options.randomSeed;
   _engine = std::make_unique<Engine>(engineOptions);
@@ -36,6 +32,11 @@ Game::Game(const GameOptions& options) {
   GameFlowServices::Connect(static_cast<PanelNavigator*>(_screens.get()));
   GameFlowServices::Connect(static_cast<ScreenTransition*>(_screens.get()));
 
+  if (!std::filesystem::is_directory(engineOptions.resourceRoot)) {
+    Console::Error("Game: there is no resources folder at \"" +
+                   engineOptions.resourceRoot.string() + "\"");
+    return;
+  }
   // The interface comes first: the game opens its loading panel as soon as it is created.
   const Prefab* interfaceScene = _engine->GetResources().LoadPrefab("Scenes/Interface");
   if (!interfaceScene || !_engine->Instantiate(*interfaceScene)) {

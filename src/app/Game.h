@@ -17,7 +17,7 @@ class GameFlowScreens;
 
 struct GameOptions {
   std::filesystem::path dataDir;       // where the save data lives; empty keeps it in memory
-  std::filesystem::path resourceRoot;  // empty: the resources folder this build was made from
+  std::filesystem::path resourceRoot;  // empty: the program's own (app/ResourceLocation.h)
   std::uint32_t randomSeed = 1;
 };
 

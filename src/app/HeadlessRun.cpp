@@ -13,6 +13,7 @@
 #include "backend/ZelTqControllerBase.h"
 #include "game/InGameController.h"
 #include "persistence/PlayerData.h"
+#include "platform/Json.h"
 #include "platform/window/OffscreenCanvas.h"
 
 namespace makiru {

@@ -4,6 +4,7 @@
 #include "game/LevelReferences.h"
 #include "game/TemplateFields.h"
 #include "platform/GameObject.h"
+#include "platform/Json.h"
 #include "platform/tween/TransformTweens.h"
 
 namespace makiru {

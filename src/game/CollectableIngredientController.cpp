@@ -9,6 +9,7 @@
 #include "persistence/PlayerData.h"
 #include "platform/Console.h"
 #include "platform/Engine.h"
+#include "platform/Json.h"
 #include "platform/camera/Camera.h"
 #include "platform/physics/Collider.h"
 #include "platform/tween/TransformTweens.h"

@@ -7,6 +7,7 @@
 #include "game/SushiBehaviour.h"
 #include "persistence/PlayerData.h"
 #include "platform/Console.h"
+#include "platform/Json.h"
 #include "platform/Transform.h"
 #include "platform/fx/ParticleEffect.h"
 

@@ -9,6 +9,7 @@
 #include "platform/Console.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Json.h"
 #include "platform/tween/Tweens.h"
 
 namespace makiru {

@@ -6,6 +6,7 @@
 #include "game/WholeMoney.h"
 #include "platform/Console.h"
 #include "platform/GameObject.h"
+#include "platform/Json.h"
 #include "platform/render/TextRenderer.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/Tweens.h"
@@ -21,7 +22,9 @@ constexpr float kRise = 0.1f;
 }  // namespace
 
 std::string FloatingTextBehaviour::AmountText(float income) {
-  return "$" + std::to_string(WholeMoney::RoundedUp(income));
+  std::string text = "$";  // appended, not prefixed: see KiloFormatter.cpp
+  text += std::to_string(WholeMoney::RoundedUp(income));
+  return text;
 }
 
 void FloatingTextBehaviour::Configure(const Json& fields) {

@@ -1,6 +1,7 @@
 #include "game/HoldTutorial.h"
 
 #include "platform/GameObject.h"
+#include "platform/Json.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/RectTransform.h"

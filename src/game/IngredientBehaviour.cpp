@@ -3,6 +3,7 @@
 #include "game/LevelBehaviour.h"
 #include "platform/Console.h"
 #include "platform/Engine.h"
+#include "platform/Json.h"
 #include "platform/fx/Trail.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/Tweens.h"

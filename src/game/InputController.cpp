@@ -3,6 +3,7 @@
 #include "kit/CoroutineController.h"
 #include "numbers/StringExtensions.h"
 #include "platform/Console.h"
+#include "platform/Json.h"
 #include "platform/camera/Camera.h"
 #include "platform/ui/Image.h"
 

@@ -5,6 +5,7 @@
 #include "persistence/LevelCompletionRecord.h"
 #include "persistence/PlayerData.h"
 #include "platform/Engine.h"
+#include "platform/Json.h"
 #include "platform/tween/Tweens.h"
 
 namespace makiru {

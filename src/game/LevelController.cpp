@@ -9,6 +9,7 @@
 #include "game/TemplateFields.h"
 #include "persistence/PlayerData.h"
 #include "platform/Engine.h"
+#include "platform/Json.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/tween/Tweens.h"
 

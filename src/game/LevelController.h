@@ -20,6 +20,7 @@
 #include "game/GameMode.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
+#include "platform/Json.h"
 #include "platform/Math.h"
 #include "platform/tween/Tween.h"
 

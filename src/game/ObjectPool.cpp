@@ -4,6 +4,7 @@
 
 #include "game/ReturnToPool.h"
 #include "platform/Console.h"
+#include "platform/Json.h"
 
 namespace makiru {
 

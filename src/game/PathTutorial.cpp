@@ -2,6 +2,7 @@
 
 #include "game/TutorialFields.h"
 #include "platform/GameObject.h"
+#include "platform/Json.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/ui/RectTransform.h"
 

@@ -1,6 +1,7 @@
 #include "game/Pool.h"
 
 #include "platform/Console.h"
+#include "platform/Json.h"
 #include "platform/Resources.h"
 
 namespace makiru {

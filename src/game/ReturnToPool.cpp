@@ -2,6 +2,7 @@
 
 #include "game/InGameController.h"
 #include "game/ObjectPool.h"
+#include "platform/Json.h"
 
 namespace makiru {
 

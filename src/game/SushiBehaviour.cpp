@@ -8,6 +8,7 @@
 #include "game/ObjectPool.h"
 #include "persistence/PlayerData.h"
 #include "platform/Engine.h"
+#include "platform/Json.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/Tweens.h"
 

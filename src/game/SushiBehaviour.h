@@ -23,6 +23,7 @@
 #include "persistence/IngredientType.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
+#include "platform/Json.h"
 #include "platform/Math.h"
 #include "platform/tween/Sequence.h"
 

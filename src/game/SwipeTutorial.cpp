@@ -1,6 +1,7 @@
 #include "game/SwipeTutorial.h"
 
 #include "game/InputController.h"
+#include "platform/Json.h"
 
 namespace makiru {
 

@@ -1,5 +1,7 @@
 #include "game/TemplateFields.h"
 
+#include "platform/Json.h"
+
 namespace makiru::TemplateFields {
 
 std::string String(const Json& fields, const char* name, std::string fallback) {

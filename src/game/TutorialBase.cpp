@@ -4,6 +4,7 @@
 #include "kit/CoroutineController.h"
 #include "platform/Console.h"
 #include "platform/GameObject.h"
+#include "platform/Json.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"

@@ -4,6 +4,7 @@
 #include "numbers/StringExtensions.h"
 #include "platform/Console.h"
 #include "platform/GameObject.h"
+#include "platform/Json.h"
 
 namespace makiru {
 namespace {

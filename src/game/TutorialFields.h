@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Json.h"
 #include "platform/Math.h"
 
 namespace makiru::TutorialFields {

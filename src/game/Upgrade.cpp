@@ -1,6 +1,7 @@
 #include "game/Upgrade.h"
 
 #include "platform/Console.h"
+#include "platform/Json.h"
 
 namespace makiru {
 

@@ -2,6 +2,7 @@
 
 #include "platform/Console.h"
 #include "platform/Engine.h"
+#include "platform/Json.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
 

@@ -5,6 +5,7 @@
 #include "numbers/KiloFormatter.h"
 #include "persistence/PlayerData.h"
 #include "platform/Engine.h"
+#include "platform/Json.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/Tweens.h"
 
@@ -22,6 +23,14 @@ constexpr Vector2 TablePositionWithAd{0, 165};
 constexpr Vector2 TablePositionWithNoAd{0, 50};
 constexpr Vector2 EmojiPositionWithAd{0, 150};
 constexpr Vector2 EmojiPositionWithNoAd{0, 50};
+
+// "x3", "+120": appended, not prefixed, since GCC 12 at -O3 warns falsely (-Wrestrict) on a
+// literal put in front of a temporary string.
+std::string Prefixed(const char* prefix, int value) {
+  std::string text = prefix;
+  text += std::to_string(value);
+  return text;
+}
 
 }  // namespace
 
@@ -130,7 +139,7 @@ void GameOverPanel::InitializePanel() {
 
   if (_adsAvailable)
     for (const MultiplierField& field : _multiplierFields)
-      if (field.FieldText) field.FieldText->SetText("x" + std::to_string(field.MultiplierValue));
+      if (field.FieldText) field.FieldText->SetText(Prefixed("x", field.MultiplierValue));
 
   if (_levelCompleteMessage) Shrink(_levelCompleteMessage->GetTransform());
 
@@ -170,7 +179,7 @@ void GameOverPanel::SetResultEarnedAmount(int value) {
 void GameOverPanel::UpdatePanel() {
   TogglePlayerInteraction(false);
   const int earned = _params->earnedCoin;
-  if (_earnedAmountText) _earnedAmountText->SetText("+" + std::to_string(earned));
+  if (_earnedAmountText) _earnedAmountText->SetText(Prefixed("+", earned));
   SetResultEarnedAmount(earned);
   if (_levelCompleteMessage)
     _levelCompleteMessage->SetText(

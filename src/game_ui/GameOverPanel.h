@@ -37,6 +37,7 @@
 #include "kit/ZelLog.h"
 #include "leaderboard/LeaderboardTableElement.h"
 #include "navigation/PanelView.h"
+#include "platform/Json.h"
 #include "platform/Ref.h"
 #include "platform/Transform.h"
 #include "platform/tween/Tween.h"

@@ -2,6 +2,7 @@
 
 #include "game_ui/ChildComponent.h"
 #include "persistence/PlayerData.h"
+#include "platform/Json.h"
 #include "platform/ui/Text.h"
 
 namespace makiru {

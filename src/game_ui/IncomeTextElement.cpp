@@ -3,12 +3,16 @@
 #include "game/EconomyController.h"
 #include "game_ui/SceneFields.h"
 #include "numbers/DecimalText.h"
+#include "platform/Json.h"
 #include "platform/tween/Tweens.h"
 
 namespace makiru {
 
 std::string IncomeTextElement::IncomeText(float income) {
-  return "$" + FormatFixedDecimals(income, 2) + "/s";
+  std::string text = "$";  // appended, not prefixed: GCC 12 warns falsely on "$" + temporary
+  text += FormatFixedDecimals(income, 2);
+  text += "/s";
+  return text;
 }
 
 void IncomeTextElement::Configure(const Json& fields) {

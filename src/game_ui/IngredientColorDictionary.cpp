@@ -2,6 +2,7 @@
 
 #include "game/IngredientTypeNames.h"
 #include "platform/Console.h"
+#include "platform/Json.h"
 
 namespace makiru {
 namespace {

@@ -6,6 +6,7 @@
 #include "game/IngredientTypeNames.h"
 #include "game_ui/SceneFields.h"
 #include "platform/Console.h"
+#include "platform/Json.h"
 #include "platform/Transform.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/Tweens.h"

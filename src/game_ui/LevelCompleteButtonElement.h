@@ -24,6 +24,7 @@
 
 #include "game/GameMode.h"
 #include "platform/Component.h"
+#include "platform/Json.h"
 #include "platform/Ref.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"

@@ -3,6 +3,7 @@
 #include "game_ui/UiReferences.h"
 #include "platform/Console.h"
 #include "platform/Engine.h"
+#include "platform/Json.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/RectTransform.h"

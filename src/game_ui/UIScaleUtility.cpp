@@ -4,6 +4,7 @@
 
 #include "game_ui/ChildComponent.h"
 #include "platform/Engine.h"
+#include "platform/Json.h"
 
 namespace makiru {
 

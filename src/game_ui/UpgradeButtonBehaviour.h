@@ -31,6 +31,7 @@
 #include "game/Upgrades.h"
 #include "persistence/PlayerData.h"
 #include "platform/Component.h"
+#include "platform/Json.h"
 #include "platform/Ref.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"

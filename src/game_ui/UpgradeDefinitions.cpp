@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/Console.h"
+#include "platform/Json.h"
 
 namespace makiru {
 

@@ -7,6 +7,7 @@
 #include "persistence/PlayerData.h"
 #include "platform/Console.h"
 #include "platform/Engine.h"
+#include "platform/Json.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/RectTransform.h"
 

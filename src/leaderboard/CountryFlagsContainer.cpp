@@ -5,6 +5,7 @@
 
 #include "platform/Console.h"
 #include "platform/Engine.h"
+#include "platform/Json.h"
 
 namespace makiru {
 

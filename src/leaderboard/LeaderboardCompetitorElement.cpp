@@ -47,7 +47,10 @@ void LeaderboardCompetitorElement::SetData(const std::string& competitorName,
 
 void LeaderboardCompetitorElement::SetPosition(int position) {
   _position = position;
-  if (_playerPositionText) _playerPositionText->SetText("#" + std::to_string(position));
+  if (!_playerPositionText) return;
+  std::string text = "#";  // appended, not prefixed: GCC 12 warns falsely on "#" + temporary
+  text += std::to_string(position);
+  _playerPositionText->SetText(text);
 }
 
 void LeaderboardCompetitorElement::SetIsPlayer(bool isPlayer) {

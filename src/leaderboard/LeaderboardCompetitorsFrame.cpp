@@ -5,6 +5,7 @@
 #include "leaderboard/SceneLinks.h"
 #include "platform/Console.h"
 #include "platform/GameObject.h"
+#include "platform/Json.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/Tweens.h"
 

@@ -3,6 +3,7 @@
 #include "leaderboard/SceneLinks.h"
 #include "platform/Console.h"
 #include "platform/Engine.h"
+#include "platform/Json.h"
 
 namespace makiru {
 

@@ -1,5 +1,7 @@
 #include "leaderboard/LeagueData.h"
 
+#include "platform/Json.h"
+
 namespace makiru {
 
 namespace {

@@ -16,6 +16,7 @@
 #include "platform/Component.h"
 #include "platform/Console.h"
 #include "platform/GameObject.h"
+#include "platform/Json.h"
 #include "platform/Transform.h"
 
 namespace makiru {

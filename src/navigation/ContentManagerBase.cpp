@@ -4,6 +4,7 @@
 #include "navigation/ContentDefinitionsLoader.h"
 #include "platform/Console.h"
 #include "platform/GameObject.h"
+#include "platform/Json.h"
 
 namespace makiru {
 

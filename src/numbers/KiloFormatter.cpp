@@ -28,8 +28,12 @@ std::string Abbreviate(std::uint64_t magnitude) {
   const Scale scale = ScaleOf(magnitude);
   const std::uint64_t tenths = magnitude / (scale.divisor / 10);
   std::string text = std::to_string(tenths / 10);
-  if (tenths % 10 != 0) text += "." + std::to_string(tenths % 10);
-  return text + scale.letter;
+  if (tenths % 10 != 0) {
+    text += '.';
+    text += std::to_string(tenths % 10);
+  }
+  text += scale.letter;
+  return text;
 }
 
 // Negating the 64-bit minimum overflows; its magnitude does fit an unsigned 64-bit integer.
@@ -50,11 +54,14 @@ std::string KiloFormat(int num) {
   return KiloFormat(static_cast<std::int64_t>(num));
 }
 
+// Texts are built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on a literal put in
+// front of a temporary string.
 std::string KiloFormat(std::int64_t num) {
-  if (num >= kAbbreviateFrom) return CommasToFullStops(Abbreviate(Magnitude(num)));
-  if (num <= -kAbbreviateFrom) return "-" + CommasToFullStops(Abbreviate(Magnitude(num)));
-  const std::string grouped = GroupThousands(std::to_string(Magnitude(num)));
-  return CommasToFullStops(num < 0 ? "-" + grouped : grouped);
+  const std::uint64_t magnitude = Magnitude(num);
+  std::string text = num < 0 ? "-" : "";
+  text += magnitude >= kAbbreviateFrom ? Abbreviate(magnitude)
+                                       : GroupThousands(std::to_string(magnitude));
+  return CommasToFullStops(std::move(text));
 }
 
 }  // namespace makiru::KiloFormatter

@@ -39,8 +39,8 @@ class BaseStat {
     const ValueRef value = GetValue();
     // A collection stat accepts any collection type by name, so the exact type is checked too.
     if (value.type != std::type_index(typeid(T))) throw InvalidCastException();
-    // GCC cannot see that the type check above throws on every mismatched path and warns about
-    // reading a wider type through the address; the read only happens for the matching type.
+      // GCC cannot see that the type check above throws on every mismatched path and warns about
+      // reading a wider type through the address; the read only happens for the matching type.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Warray-bounds"
     return *static_cast<T*>(value.address);

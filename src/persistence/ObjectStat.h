@@ -14,6 +14,7 @@
 
 #include "persistence/IObservableModel.h"
 #include "persistence/StringStat.h"
+#include "platform/Json.h"
 
 namespace makiru {
 

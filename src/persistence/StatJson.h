@@ -17,6 +17,7 @@
 #include "persistence/ObservableList.h"
 #include "persistence/StatExceptions.h"
 #include "platform/Component.h"
+#include "platform/Json.h"
 
 namespace makiru::StatJson {
 

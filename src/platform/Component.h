@@ -13,8 +13,7 @@
 // Trigger enters (OnTriggerEnter) arrive after the fixed step in which they happened.
 // Application notifications (pause, focus, quit) reach every live component.
 
-#include <nlohmann/json.hpp>
-
+#include "platform/JsonFwd.h"
 #include "platform/Ref.h"
 
 namespace makiru {
@@ -23,7 +22,6 @@ class Collider;
 class Engine;
 class GameObject;
 class Transform;
-using Json = nlohmann::ordered_json;
 
 class Component : public Object {
  public:

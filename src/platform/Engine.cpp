@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/Console.h"
+#include "platform/Json.h"
 #include "platform/camera/CameraComponents.h"
 #include "platform/fx/FxComponents.h"
 #include "platform/physics/PhysicsComponents.h"

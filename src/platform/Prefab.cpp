@@ -1,5 +1,7 @@
 #include "platform/Prefab.h"
 
+#include "platform/Json.h"
+
 namespace makiru {
 namespace {
 
@@ -39,13 +41,14 @@ Prefab Prefab::FromJson(Json description) {
   CheckNode(description, "");
   Prefab prefab;
   prefab._name = description["name"].get<std::string>();
-  prefab._description = std::move(description);
+  prefab._description = std::make_shared<const Json>(std::move(description));
   return prefab;
 }
 
 Prefab Prefab::FromBuilder(std::string name, Builder builder) {
   Prefab prefab;
   prefab._name = std::move(name);
+  prefab._description = std::make_shared<const Json>();
   prefab._builder = std::move(builder);
   return prefab;
 }

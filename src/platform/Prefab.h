@@ -8,10 +8,11 @@
 //     "components": [ { "type": "LevelBehaviour", "sushiName": "sushi1" } ],
 //     "children": [ ...objects of the same form... ] }
 // Every member but "name" is optional. A component's "enabled": false creates it disabled (a
-// virtual camera that waits its turn, say); its other members are its own fields. Component types are resolved through the engine's
-// ComponentRegistry when the template is instantiated.
+// virtual camera that waits its turn, say); its other members are its own fields. Component types
+// are resolved through the engine's ComponentRegistry when the template is instantiated.
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -33,13 +34,16 @@ class Prefab {
   static Prefab FromBuilder(std::string name, Builder builder);
 
   const std::string& Name() const { return _name; }
-  const Json& Description() const { return _description; }
+  // The checked description; an empty value for a builder's template.
+  const Json& Description() const { return *_description; }
   const Builder& GetBuilder() const { return _builder; }
 
  private:
   Prefab() = default;
   std::string _name;
-  Json _description;
+  // Shared and never changed, so that a copy of a template costs no copy of its description
+  // and this header needs no more of the JSON library than the type's name.
+  std::shared_ptr<const Json> _description;
   Builder _builder;
 };
 

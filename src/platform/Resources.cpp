@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "platform/Console.h"
+#include "platform/Json.h"
 
 namespace makiru {
 

@@ -6,6 +6,7 @@
 #include "game/BladesController.h"
 #include "game/EconomyController.h"
 #include "game/SlotRowController.h"
+#include "platform/Json.h"
 #include "platform/physics/Collider.h"
 
 namespace makiru::board_test {

@@ -17,6 +17,7 @@
 #include "persistence/PlayerStats.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Json.h"
 
 namespace makiru::board_test {
 

@@ -8,6 +8,7 @@
 #include "game/CollectableIngredientController.h"
 #include "game/IngredientBehaviour.h"
 #include "game/SushiBehaviour.h"
+#include "platform/Json.h"
 #include "platform/camera/Camera.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/EventSystem.h"

@@ -3,6 +3,7 @@
 #include "game/ConfettiBehaviour.h"
 #include "game/GameComponents.h"
 #include "platform/Engine.h"
+#include "platform/Json.h"
 #include "platform/fx/ParticleEffect.h"
 
 namespace makiru {

@@ -11,6 +11,7 @@
 #include "game/TapTutorial.h"
 #include "game/TutorialController.h"
 #include "platform/Console.h"
+#include "platform/Json.h"
 #include "platform/fx/ParticleEffect.h"
 #include "platform/fx/Trail.h"
 #include "platform/physics/Collider.h"

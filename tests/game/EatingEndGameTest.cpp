@@ -10,6 +10,7 @@
 #include "game/LevelController.h"
 #include "game/SushiBehaviour.h"
 #include "platform/Console.h"
+#include "platform/Json.h"
 #include "platform/render/TextRenderer.h"
 
 namespace makiru {

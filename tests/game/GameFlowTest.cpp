@@ -13,6 +13,7 @@
 #include "persistence/PlayerData.h"
 #include "platform/Console.h"
 #include "platform/Engine.h"
+#include "platform/Json.h"
 
 namespace makiru {
 namespace {

@@ -4,6 +4,7 @@
 #include "game/EatingEndGameController.h"
 #include "game/InputController.h"
 #include "game/LevelController.h"
+#include "platform/Json.h"
 #include "platform/camera/CameraBrain.h"
 #include "platform/camera/VirtualCamera.h"
 

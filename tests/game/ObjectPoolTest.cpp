@@ -12,6 +12,7 @@
 #include "game/ReturnToPool.h"
 #include "platform/Console.h"
 #include "platform/Engine.h"
+#include "platform/Json.h"
 
 namespace makiru {
 namespace {

@@ -19,6 +19,7 @@
 #include "persistence/PlayerData.h"
 #include "persistence/PlayerStats.h"
 #include "platform/Engine.h"
+#include "platform/Json.h"
 #include "platform/render/RenderComponents.h"
 
 namespace makiru::test {

@@ -17,6 +17,7 @@
 #include "persistence/PlayerStats.h"
 #include "platform/Console.h"
 #include "platform/Engine.h"
+#include "platform/Json.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/render/RenderComponents.h"
 

@@ -7,6 +7,7 @@
 #include "game/SlotRowController.h"
 #include "game/SushiBehaviour.h"
 #include "game/SushiSlotBehaviour.h"
+#include "platform/Json.h"
 
 namespace makiru::board_test {
 namespace {

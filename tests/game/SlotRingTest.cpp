@@ -7,6 +7,7 @@
 #include "game/SushiBehaviour.h"
 #include "game/SushiSlotBehaviour.h"
 #include "platform/Console.h"
+#include "platform/Json.h"
 #include "platform/physics/Collider.h"
 
 namespace makiru::board_test {

@@ -12,6 +12,7 @@
 #include "game/TapTutorial.h"
 #include "game/TutorialController.h"
 #include "platform/Console.h"
+#include "platform/Json.h"
 #include "platform/ui/Text.h"
 
 namespace makiru {

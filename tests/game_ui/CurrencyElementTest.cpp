@@ -10,6 +10,7 @@
 #include "game/GameController.h"
 #include "game_ui/CurrencyElement.h"
 #include "numbers/KiloFormatter.h"
+#include "platform/Json.h"
 #include "platform/ui/Text.h"
 
 namespace makiru {

@@ -10,6 +10,7 @@
 #include "navigation/Nav.h"
 #include "navigation/NavigationComponents.h"
 #include "platform/Console.h"
+#include "platform/Json.h"
 
 namespace makiru::test {
 namespace {

@@ -9,6 +9,7 @@
 #include "navigation/PanelParams.h"
 #include "numbers/KiloFormatter.h"
 #include "platform/Console.h"
+#include "platform/Json.h"
 
 namespace makiru::test {
 namespace {
@@ -130,7 +131,8 @@ TEST_F(GameOverPanelTest, EarnedCoinMinusOneDrawsARoundAmount) {
     EXPECT_EQ(coins % 10, 0) << coins;
     EXPECT_GE(coins, 1000);
     EXPECT_LE(coins, 1990);
-    EXPECT_EQ(Part<Text>("NoAdGroup/EarnedAmount/Amount").GetText(), "+" + std::to_string(coins));
+    EXPECT_EQ(Part<Text>("NoAdGroup/EarnedAmount/Amount").GetText(),
+              std::string("+").append(std::to_string(coins)));
     amounts.insert(coins);
     panel->ClosePanel();
   }

@@ -17,6 +17,7 @@
 #include "persistence/PlayerData.h"
 #include "persistence/PlayerStats.h"
 #include "platform/Engine.h"
+#include "platform/Json.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 

@@ -15,6 +15,7 @@
 #include "persistence/PlayerData.h"
 #include "platform/Console.h"
 #include "platform/Engine.h"
+#include "platform/Json.h"
 #include "platform/camera/Camera.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"

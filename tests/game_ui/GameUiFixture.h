@@ -12,6 +12,7 @@
 #include "persistence/PlayerData.h"
 #include "persistence/PlayerStats.h"
 #include "platform/Engine.h"
+#include "platform/Json.h"
 
 namespace makiru::test {
 

@@ -3,6 +3,7 @@
 #include "game/IngredientBehaviour.h"
 #include "game_ui/IngredientFeeedbackElement.h"
 #include "game_ui/UpgradeUiTestSupport.h"
+#include "platform/Json.h"
 
 namespace makiru {
 namespace {

@@ -6,6 +6,7 @@
 #include "game/LevelController.h"
 #include "game_ui/LevelCompleteButtonElement.h"
 #include "game_ui/UpgradeUiTestSupport.h"
+#include "platform/Json.h"
 
 namespace makiru {
 namespace {

@@ -7,6 +7,7 @@
 
 #include "GameUiFixture.h"
 #include "game_ui/MovingCoinAnimator.h"
+#include "platform/Json.h"
 #include "platform/ui/RectTransform.h"
 
 namespace makiru {

@@ -69,8 +69,9 @@ TEST_F(ScientificNumberAnimatorTest, NoTimeLandsOnTheTargetAtOnce) {
 }
 
 TEST_F(ScientificNumberAnimatorTest, UsesTheFormatterItIsGiven) {
-  ScientificNumberAnimator animator(text, ScientificFloat(1.5f, 3),
-                                    [](const ScientificFloat& v) { return "$" + v.ToString(); });
+  ScientificNumberAnimator animator(text, ScientificFloat(1.5f, 3), [](const ScientificFloat& v) {
+    return std::string("$").append(v.ToString());
+  });
   EXPECT_EQ(text.GetText(), "$1.5E+3");
   animator.SetFormat({});
   EXPECT_EQ(text.GetText(), "1.5k") << "without one, the default formatter";

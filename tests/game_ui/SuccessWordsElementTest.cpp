@@ -6,6 +6,7 @@
 
 #include "GameUiFixture.h"
 #include "game_ui/SuccessWordsElement.h"
+#include "platform/Json.h"
 #include "platform/ui/Text.h"
 
 namespace makiru {

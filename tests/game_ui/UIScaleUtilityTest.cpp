@@ -2,6 +2,7 @@
 
 #include "game_ui/UIScaleUtility.h"
 #include "platform/Engine.h"
+#include "platform/Json.h"
 
 namespace makiru {
 namespace {

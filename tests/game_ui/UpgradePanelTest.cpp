@@ -10,6 +10,7 @@
 #include "game_ui/UpgradeDefinitions.h"
 #include "game_ui/UpgradePanelBehaviour.h"
 #include "game_ui/UpgradeUiTestSupport.h"
+#include "platform/Json.h"
 #include "platform/ui/RectTransform.h"
 
 namespace makiru {

@@ -97,7 +97,7 @@ TEST_F(CompetitorsFrameTest, PlayersRowDependsOnTheNewRank) {
     EXPECT_EQ(frame->PlayerArrayPosition(), c.playerRow) << c.current << "-" << c.gain;
     const auto& player = Row(c.playerRow);
     EXPECT_TRUE(player.IsPlayer());
-    EXPECT_EQ(RankText(player), "#" + std::to_string(c.current));
+    EXPECT_EQ(RankText(player), std::string("#").append(std::to_string(c.current)));
     const Image* outer = player.GetTransform().Find("Frame")->GetGameObject().GetComponent<Image>();
     EXPECT_TRUE(outer->Enabled());
     EXPECT_EQ(outer->Sprite(),

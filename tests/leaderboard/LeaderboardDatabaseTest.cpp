@@ -8,6 +8,7 @@
 #include "leaderboard/LeaderboardDatabase.h"
 #include "leaderboard/LeaderboardTestSupport.h"
 #include "platform/Console.h"
+#include "platform/Json.h"
 
 namespace makiru::test {
 namespace {

@@ -7,6 +7,7 @@
 #include "leaderboard/LeaderboardTestSupport.h"
 #include "persistence/PlayerData.h"
 #include "platform/Console.h"
+#include "platform/Json.h"
 
 namespace makiru::test {
 namespace {

@@ -14,6 +14,7 @@
 #include "persistence/PlayerData.h"
 #include "persistence/PlayerStats.h"
 #include "platform/Engine.h"
+#include "platform/Json.h"
 
 namespace makiru::test {
 
@@ -51,7 +52,7 @@ inline Json RowTemplate(int index) {
 }
 
 inline Json IndicatorTemplate(int index) {
-  return Node("L" + std::to_string(index),
+  return Node(std::string("L").append(std::to_string(index)),
               {{{"type", "LeaderboardLeagueIndicatorElement"},
                 {"background", "Background"},
                 {"outerFrame", "Frame"},

@@ -4,6 +4,7 @@
 
 #include "leaderboard/LeaderboardTestSupport.h"
 #include "leaderboard/LeagueData.h"
+#include "platform/Json.h"
 #include "platform/Resources.h"
 
 namespace makiru::test {

@@ -8,6 +8,7 @@
 #include "navigation/PanelManager.h"
 #include "platform/Console.h"
 #include "platform/Engine.h"
+#include "platform/Json.h"
 
 namespace makiru::navigation_test {
 namespace {

@@ -7,6 +7,7 @@
 #include "persistence/IngredientType.h"
 #include "persistence/ListStat.h"
 #include "persistence/ObjectStat.h"
+#include "platform/Json.h"
 
 namespace makiru {
 namespace {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/Engine.h"
+#include "platform/Json.h"
 #include "platform/camera/Camera.h"
 
 namespace makiru {

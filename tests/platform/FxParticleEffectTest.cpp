@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Engine.h"
+#include "platform/Json.h"
 #include "platform/Prefab.h"
 #include "platform/fx/ParticleEffect.h"
 

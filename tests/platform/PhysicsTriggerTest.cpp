@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Json.h"
 #include "platform/PhysicsTestSupport.h"
 #include "platform/physics/Physics.h"
 

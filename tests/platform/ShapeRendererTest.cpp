@@ -4,6 +4,7 @@
 
 #include "platform/Console.h"
 #include "platform/Engine.h"
+#include "platform/Json.h"
 #include "platform/render/ShapeRenderer.h"
 #include "platform/render/TextRenderer.h"
 

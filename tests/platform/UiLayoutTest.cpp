@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "UiTestSupport.h"
+#include "platform/Json.h"
 #include "platform/Prefab.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"

@@ -1,6 +1,7 @@
 #include "platform/camera/Camera.h"
 
 #include "platform/Engine.h"
+#include "platform/Json.h"
 
 namespace makiru {
 

@@ -1,6 +1,7 @@
 #include "platform/camera/CameraBrain.h"
 
 #include "platform/Engine.h"
+#include "platform/Json.h"
 #include "platform/Prefab.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/VirtualCamera.h"

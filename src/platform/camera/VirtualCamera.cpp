@@ -1,6 +1,7 @@
 #include "platform/camera/VirtualCamera.h"
 
 #include "platform/Engine.h"
+#include "platform/Json.h"
 
 namespace makiru {
 

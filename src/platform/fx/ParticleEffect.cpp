@@ -1,6 +1,7 @@
 #include "platform/fx/ParticleEffect.h"
 
 #include "platform/Engine.h"
+#include "platform/Json.h"
 #include "platform/ui/JsonFields.h"
 
 namespace makiru {

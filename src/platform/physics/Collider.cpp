@@ -1,6 +1,7 @@
 #include "platform/physics/Collider.h"
 
 #include "platform/Engine.h"
+#include "platform/Json.h"
 #include "platform/Prefab.h"
 #include "platform/physics/Physics.h"
 

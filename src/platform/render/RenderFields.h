@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/Component.h"
+#include "platform/Json.h"
 #include "platform/Math.h"
 
 namespace makiru {

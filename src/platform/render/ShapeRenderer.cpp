@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/Json.h"
 #include "platform/render/RenderFields.h"
 
 namespace makiru {

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/Console.h"
+#include "platform/Json.h"
 #include "platform/Resources.h"
 
 namespace makiru {

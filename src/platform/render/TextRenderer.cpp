@@ -1,5 +1,6 @@
 #include "platform/render/TextRenderer.h"
 
+#include "platform/Json.h"
 #include "platform/render/RenderFields.h"
 
 namespace makiru {

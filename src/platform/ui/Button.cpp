@@ -1,6 +1,7 @@
 #include "platform/ui/Button.h"
 
 #include "platform/GameObject.h"
+#include "platform/Json.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/JsonFields.h"
 

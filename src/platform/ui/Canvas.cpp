@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/Engine.h"
+#include "platform/Json.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/JsonFields.h"
 #include "platform/ui/RectTransform.h"

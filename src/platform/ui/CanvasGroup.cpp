@@ -1,6 +1,7 @@
 #include "platform/ui/CanvasGroup.h"
 
 #include "platform/GameObject.h"
+#include "platform/Json.h"
 
 namespace makiru {
 

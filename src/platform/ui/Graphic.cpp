@@ -1,6 +1,7 @@
 #include "platform/ui/Graphic.h"
 
 #include "platform/GameObject.h"
+#include "platform/Json.h"
 #include "platform/ui/JsonFields.h"
 #include "platform/ui/RectTransform.h"
 

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "platform/Json.h"
+
 namespace makiru {
 namespace {
 

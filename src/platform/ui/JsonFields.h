@@ -5,6 +5,7 @@
 // which instantiation reports with the template's name.
 
 #include "platform/Component.h"
+#include "platform/Json.h"
 #include "platform/Math.h"
 
 namespace makiru {

@@ -8,6 +8,7 @@
 // and stays a raycast target either way. A disabled mask clips nothing.
 
 #include "platform/Component.h"
+#include "platform/Json.h"
 
 namespace makiru {
 

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "platform/Json.h"
+
 namespace makiru {
 namespace {
 
