@@ -9,6 +9,7 @@
 #include "game/InGameController.h"
 #include "persistence/PlayerData.h"
 #include "platform/Engine.h"
+#include "platform/Json.h"
 
 namespace makiru {
 namespace {
