@@ -38,25 +38,18 @@ void CutterController::Awake() {
 }
 
 void CutterController::OnEnable() {
-  PlayerData::CountLevelUpgraded.Add(
+  _subscriptions += PlayerData::CountLevelUpgraded.Add(
       EventHandler<>::Bind<&CutterController::OnCountUpgraded>(this));
-  PlayerData::SpeedLevelUpgraded.Add(
+  _subscriptions += PlayerData::SpeedLevelUpgraded.Add(
       EventHandler<>::Bind<&CutterController::OnSpeedUpgraded>(this));
-  LevelController::ModeChanged.Add(
+  _subscriptions += LevelController::ModeChanged.Add(
       EventHandler<GameMode>::Bind<&CutterController::OnModeChanged>(this));
-  LevelBehaviour::Completed.Add(
+  _subscriptions += LevelBehaviour::Completed.Add(
       EventHandler<bool>::Bind<&CutterController::OnLevelCompleted>(this));
 }
 
 void CutterController::OnDisable() {
-  PlayerData::CountLevelUpgraded.Remove(
-      EventHandler<>::Bind<&CutterController::OnCountUpgraded>(this));
-  PlayerData::SpeedLevelUpgraded.Remove(
-      EventHandler<>::Bind<&CutterController::OnSpeedUpgraded>(this));
-  LevelController::ModeChanged.Remove(
-      EventHandler<GameMode>::Bind<&CutterController::OnModeChanged>(this));
-  LevelBehaviour::Completed.Remove(
-      EventHandler<bool>::Bind<&CutterController::OnLevelCompleted>(this));
+  _subscriptions.Clear();
   UnsubscribePointer();
   KillTweens();
 }
@@ -207,13 +200,12 @@ void CutterController::OnLevelCompleted(bool) {
 void CutterController::SubscribePointer() {
   // Back from eating the handler was taken out, but a repeated switch must not double it.
   UnsubscribePointer();
-  InputController::PointerDown.Add(
+  _pointerSubscription = InputController::PointerDown.Add(
       EventHandler<Vector2>::Bind<&CutterController::OnPointerDown>(this));
 }
 
 void CutterController::UnsubscribePointer() {
-  InputController::PointerDown.Remove(
-      EventHandler<Vector2>::Bind<&CutterController::OnPointerDown>(this));
+  _pointerSubscription.Disconnect();
 }
 
 void CutterController::KillTweens() {

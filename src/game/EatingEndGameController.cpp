@@ -54,20 +54,16 @@ void EatingEndGameController::OnAwake() {
 }
 
 void EatingEndGameController::OnEnable() {
-  SushiBehaviour::Dropped.Add(EventHandler<>::Bind<&EatingEndGameController::OnSushiDropped>(this));
-  InputController::PointerDown.Add(
+  _subscriptions += SushiBehaviour::Dropped.Add(
+      EventHandler<>::Bind<&EatingEndGameController::OnSushiDropped>(this));
+  _subscriptions += InputController::PointerDown.Add(
       EventHandler<Vector2>::Bind<&EatingEndGameController::OnPointerDown>(this));
-  LevelController::ModeChanged.Add(
+  _subscriptions += LevelController::ModeChanged.Add(
       EventHandler<GameMode>::Bind<&EatingEndGameController::OnModeChanged>(this));
 }
 
 void EatingEndGameController::OnDisable() {
-  SushiBehaviour::Dropped.Remove(
-      EventHandler<>::Bind<&EatingEndGameController::OnSushiDropped>(this));
-  InputController::PointerDown.Remove(
-      EventHandler<Vector2>::Bind<&EatingEndGameController::OnPointerDown>(this));
-  LevelController::ModeChanged.Remove(
-      EventHandler<GameMode>::Bind<&EatingEndGameController::OnModeChanged>(this));
+  _subscriptions.Clear();
   _modeDelay.Kill();
   _tapTutorialDelay.Kill();
 }

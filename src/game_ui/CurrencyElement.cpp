@@ -50,21 +50,17 @@ void CurrencyElement::Awake() {
 void CurrencyElement::Start() {
   _currentCoin = WholeMoneyNow();
   SetAmount(_currentCoin);
-  MoneyStat().Changed.Add(EventHandler<>::Bind<&CurrencyElement::UpdateCoin>(this));
+  _subscriptions +=
+      MoneyStat().Changed.Add(EventHandler<>::Bind<&CurrencyElement::UpdateCoin>(this));
   // Kept for as long as the bar lives; a destroyed bar must not hear the next shortfall.
-  GameController::InsufficientFundOccured.Add(
+  _subscriptions += GameController::InsufficientFundOccured.Add(
       EventHandler<>::Bind<&CurrencyElement::ShakeElement>(this));
-  _subscribed = true;
 }
 
 void CurrencyElement::OnDestroy() {
-  if (_subscribed) {
-    // Loading replaces the stat objects; the one subscribed to may be gone, and removing from
-    // the current one is then harmless.
-    MoneyStat().Changed.Remove(EventHandler<>::Bind<&CurrencyElement::UpdateCoin>(this));
-    GameController::InsufficientFundOccured.Remove(
-        EventHandler<>::Bind<&CurrencyElement::ShakeElement>(this));
-  }
+  // Loading replaces the stat objects; the connection ends the subscription to the one that
+  // was current, wherever it is now.
+  _subscriptions.Clear();
   if (Text* text = _currencyText.Get()) Tweens::Kill(text);
   if (GameObject* bar = _coinContainer.Get()) Tweens::Kill(&bar->GetTransform());
 }
