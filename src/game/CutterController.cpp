@@ -12,6 +12,7 @@
 #include "persistence/PlayerData.h"
 #include "platform/Console.h"
 #include "platform/Engine.h"
+#include "platform/WeakBind.h"
 #include "platform/tween/Tweens.h"
 
 namespace makiru {
@@ -72,12 +73,8 @@ void CutterController::Start() {
 
   if (TutorialController* tutorials = TutorialController::Instance()) {
     tutorials->ForceCompleteActiveTutorial();
-    tutorials->Play(
-        TutorialType::Tap,
-        [self = Ref<CutterController>(this)] {
-          if (CutterController* cutter = self.Get()) cutter->OnStartTapped();
-        },
-        "Tap to Start", 1);
+    tutorials->Play(TutorialType::Tap, BindWeak<&CutterController::OnStartTapped>(this),
+                    "Tap to Start", 1);
   } else {
     // Without hints there is nothing to wait for: the first tap is the player's own.
     OnStartTapped();
@@ -186,14 +183,13 @@ void CutterController::OnModeChanged(GameMode mode) {
 void CutterController::OnLevelCompleted(bool) {
   _started = false;
   CoroutineController::DoAfterFixedUpdate(
-      [self = Ref<CutterController>(this)] {
-        CutterController* cutter = self.Get();
-        if (!cutter) return;
-        cutter->UnsubscribePointer();
-        cutter->KillTweens();
-        EconomyController::SetTouchActive(false);
-        if (BladesController* blades = cutter->_bladesController.Get()) blades->Stop();
-      },
+      BindWeak(this,
+               [](CutterController& cutter) {
+                 cutter.UnsubscribePointer();
+                 cutter.KillTweens();
+                 EconomyController::SetTouchActive(false);
+                 if (BladesController* blades = cutter._bladesController.Get()) blades->Stop();
+               }),
       std::nullopt, true);
 }
 

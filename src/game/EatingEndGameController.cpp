@@ -9,6 +9,7 @@
 #include "platform/Console.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/WeakBind.h"
 #include "platform/tween/Tweens.h"
 
 namespace makiru {
@@ -95,13 +96,9 @@ void EatingEndGameController::OnSushiDropped() {
 void EatingEndGameController::PlaySwipeUpTutorial() {
   TutorialController* tutorials = TutorialController::Instance();
   if (!tutorials) return;
-  const Ref<EatingEndGameController> self(this);
-  tutorials->Play(
-      TutorialType::SwipeUp,
-      [self] {
-        if (self) self->OnSwipeUpTutorialCompleted();
-      },
-      "Swipe Up to See the Plate", 1);
+  tutorials->Play(TutorialType::SwipeUp,
+                  BindWeak<&EatingEndGameController::OnSwipeUpTutorialCompleted>(this),
+                  "Swipe Up to See the Plate", 1);
 }
 
 void EatingEndGameController::OnSwipeUpTutorialCompleted() {

@@ -11,6 +11,7 @@
 #include "persistence/PlayerStats.h"
 #include "platform/Console.h"
 #include "platform/Engine.h"
+#include "platform/WeakBind.h"
 
 namespace makiru {
 
@@ -28,9 +29,7 @@ void GameController::OnAwake() {
   GetEngine().SetTargetFrameRate(300);
   GetEngine().SetVSyncCount(0);
   GameFlowServices::Panels().Open(GameContentTypes::LoadingPanel);
-  ZelTqControllerBase::DoAfterInitialized([self = Ref<GameController>(this)] {
-    if (self) self->InitializeGame();
-  });
+  ZelTqControllerBase::DoAfterInitialized(BindWeak<&GameController::InitializeGame>(this));
 }
 
 void GameController::SetIsInitialized(bool value) {

@@ -7,6 +7,7 @@
 #include "numbers/KiloFormatter.h"
 #include "persistence/PlayerData.h"
 #include "persistence/StatKeys.h"
+#include "platform/WeakBind.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Text.h"
@@ -74,21 +75,19 @@ void CurrencyElement::UpdateCoin() {
   // The count runs in double, exact for every total below 2^53; the last step writes the
   // exact total.
   auto counter = std::make_shared<double>(static_cast<double>(_currentCoin));
-  const Ref<CurrencyElement> self(this);
   Tween count =
       Tweens::To<double>([counter] { return *counter; }, [counter](double v) { *counter = v; },
                          static_cast<double>(target), kCountDuration);
   count
-      .OnUpdate([self, counter] {
-        if (self) self->SetAmount(WholeMoney::Saturated(std::round(*counter)));
-      })
-      .OnComplete([self, target] {
-        if (self) self->SetAmount(target);
-      });
+      .OnUpdate(BindWeak(this,
+                         [counter](CurrencyElement& self) {
+                           self.SetAmount(WholeMoney::Saturated(std::round(*counter)));
+                         }))
+      .OnComplete(BindWeak(this, [target](CurrencyElement& self) { self.SetAmount(target); }));
   if (Text* text = _currencyText.Get()) count.SetTarget(text);
-  CoroutineController::DoAfterGivenTime(kCountDuration, [self] {
-    if (self) self->_currentCoin = WholeMoneyNow();
-  });
+  CoroutineController::DoAfterGivenTime(kCountDuration, BindWeak(this, [](CurrencyElement& self) {
+                                          self._currentCoin = WholeMoneyNow();
+                                        }));
 }
 
 void CurrencyElement::ShakeElement() {

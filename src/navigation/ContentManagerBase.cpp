@@ -4,6 +4,7 @@
 #include "navigation/ContentDefinitionsLoader.h"
 #include "platform/Console.h"
 #include "platform/GameObject.h"
+#include "platform/WeakBind.h"
 
 namespace makiru {
 
@@ -137,12 +138,11 @@ void ContentManagerBase::CloseAndDo(std::function<void()> onClosed) {
 
 void ContentManagerBase::OnPreviousContentClosed(std::string /*closedContentType*/) {
   _previousClosed.Disconnect();
-  CoroutineController::DoAfterFixedUpdate([self = Ref<ContentManagerBase>(this)] {
-    if (!self) return;
-    const auto action = std::move(self->_doAfterCloseAction);
-    self->_doAfterCloseAction = nullptr;
+  CoroutineController::DoAfterFixedUpdate(BindWeak(this, [](ContentManagerBase& self) {
+    const auto action = std::move(self._doAfterCloseAction);
+    self._doAfterCloseAction = nullptr;
     if (action) action();
-  });
+  }));
 }
 
 bool ContentManagerBase::CompareActiveContentType(const std::string& contentType) const {
