@@ -98,8 +98,7 @@ class OrderedDictionary {
   }
   std::size_t IndexOf(const TKey& key) const {
     const auto it = _index.find(key);
-    if (it == _index.end())
-      throw KeyNotFoundException();
+    if (it == _index.end()) throw KeyNotFoundException();
     return it->second;
   }
 
