@@ -1,5 +1,4 @@
 #include "game/GameController.h"
-
 #include "backend/ZelTqControllerBase.h"
 #include "game/GameContentTypes.h"
 #include "game/GameFlowServices.h"
