@@ -1,4 +1,5 @@
 #include "game/GameController.h"
+
 #include "backend/ZelTqControllerBase.h"
 #include "game/GameContentTypes.h"
 #include "game/GameFlowServices.h"
