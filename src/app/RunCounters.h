@@ -9,7 +9,6 @@ namespace makiru {
 class RunCounters {
  public:
   RunCounters();
-  ~RunCounters();
   RunCounters(const RunCounters&) = delete;
   RunCounters& operator=(const RunCounters&) = delete;
 
@@ -25,6 +24,7 @@ class RunCounters {
   long long _cuts = 0;
   long long _piecesEaten = 0;
   long long _levelsCompleted = 0;
+  ScopedConnections _subscriptions;
 };
 
 }  // namespace makiru

@@ -11,6 +11,7 @@
 namespace makiru {
 
 Event<IngredientType> IngredientBehaviour::Collected;
+const ClassWideReset IngredientBehaviour::_reset([] { Collected.Clear(); });
 
 namespace {
 
@@ -47,7 +48,8 @@ void IngredientBehaviour::Awake() {
 }
 
 void IngredientBehaviour::OnEnable() {
-  LevelBehaviour::Completed.Add(EventHandler<bool>::Bind<&IngredientBehaviour::OnCompleted>(this));
+  _subscriptions += LevelBehaviour::Completed.Add(
+      EventHandler<bool>::Bind<&IngredientBehaviour::OnCompleted>(this));
   _selfDestroyTween = Tweens::DelayedCall(
       kLifetime, [this] { SelfDestruct(); }, true);
   _selfDestroyTween.SetLink(*this);
@@ -56,8 +58,7 @@ void IngredientBehaviour::OnEnable() {
 void IngredientBehaviour::OnDisable() {
   Tweens::Kill(&GetTransform());
   KillSelfDestructions();
-  LevelBehaviour::Completed.Remove(
-      EventHandler<bool>::Bind<&IngredientBehaviour::OnCompleted>(this));
+  _subscriptions.Clear();
 }
 
 void IngredientBehaviour::OnCompleted(bool /*isSuccess*/) {

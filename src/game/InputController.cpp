@@ -4,6 +4,7 @@
 #include "numbers/StringExtensions.h"
 #include "platform/Console.h"
 #include "platform/Json.h"
+#include "platform/WeakBind.h"
 #include "platform/camera/Camera.h"
 #include "platform/ui/Image.h"
 
@@ -18,6 +19,17 @@ Event<Vector2, Vector2> InputController::Dragging;
 Event<Vector3> InputController::ScaledDragging;
 Event<Vector3, Vector3> InputController::DragInProgress;
 Event<const PointerEventData&> InputController::DragEnd;
+const ClassWideReset InputController::_reset([] {
+  IsPressed = false;
+  Pressed.Clear();
+  PointerDown.Clear();
+  PointerUp.Clear();
+  DragBegin.Clear();
+  Dragging.Clear();
+  ScaledDragging.Clear();
+  DragInProgress.Clear();
+  DragEnd.Clear();
+});
 
 void InputController::Configure(const Json& fields) {
   if (fields.contains("inputType") && fields["inputType"].is_string()) {
@@ -106,9 +118,9 @@ void InputController::OnBeginDrag(PointerEventData& eventData) {
   Follow(eventData);
   _dragStart = eventData.position;
   CoroutineController::StartCoroutine(WaitForJoystick(this), WaitJoystickCoroutineKey, true,
-                                      [self = Ref<InputController>(this)](bool isStopped) {
-                                        if (self && !isStopped) self->OnJoystickWaitFinished();
-                                      });
+                                      BindWeak(this, [](InputController& self, bool isStopped) {
+                                        if (!isStopped) self.OnJoystickWaitFinished();
+                                      }));
 }
 
 void InputController::OnJoystickWaitFinished() {

@@ -12,6 +12,10 @@ namespace makiru {
 
 Event<> LevelBehaviour::Started;
 Event<bool> LevelBehaviour::Completed;
+const ClassWideReset LevelBehaviour::_reset([] {
+  Started.Clear();
+  Completed.Clear();
+});
 
 void LevelBehaviour::Configure(const Json& fields) {
   _skybox = fields.value("skybox", _skybox);

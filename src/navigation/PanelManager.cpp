@@ -1,4 +1,5 @@
 #include "navigation/PanelManager.h"
+#include "platform/WeakBind.h"
 
 namespace makiru {
 
@@ -36,15 +37,13 @@ void PanelManager::ChangePanel(std::shared_ptr<PanelParams> panelParams) {
   }
   if (CompareActiveContentType(panelParams->ContentType())) return;
   Log.Debug("Changing Panel To: " + panelParams->ContentType());
-  CloseAndDo([self = Ref<PanelManager>(this), panelParams] {
-    if (self) self->Open(panelParams);
-  });
+  CloseAndDo(BindWeak(this, [panelParams](PanelManager& self) { self.Open(panelParams); }));
 }
 
 PanelView* PanelManager::GetPanelView(const std::string& contentType) const {
   Ref<ContentBase> definition;
   if (!Definitions().TryGetValue(contentType, definition))
-    throw ArgumentError("Content type " + contentType + " is not defined as a panel!");
+    throw ArgumentException("Content type " + contentType + " is not defined as a panel!");
   return dynamic_cast<PanelView*>(definition.Get());
 }
 

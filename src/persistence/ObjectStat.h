@@ -78,7 +78,7 @@ class ObjectStat : public StringStat {
     Subscribe();
   }
   void Subscribe() {
-    _objectModel.PropertyChanged.Add(
+    _changed = _objectModel.PropertyChanged.Add(
         EventHandler<const std::string&>::Bind<&ObjectStat::OnPropertyChanged>(this));
   }
   void OnPropertyChanged(const std::string& /*propertyName*/) {
@@ -87,6 +87,7 @@ class ObjectStat : public StringStat {
   }
 
   T _objectModel;
+  ScopedConnection _changed;
 };
 
 }  // namespace makiru

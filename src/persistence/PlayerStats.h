@@ -37,6 +37,7 @@
 #include "persistence/StatRange.h"
 #include "persistence/StatTable.h"
 #include "persistence/StringStat.h"
+#include "platform/ClassWideReset.h"
 #include "platform/Routine.h"
 
 namespace makiru {
@@ -88,6 +89,7 @@ class PlayerStats {
   static Routine SavePlayerStatsCoroutine(int waitTime);
 
   static StatTable* _stats;
+  static const ClassWideReset _reset;
 };
 
 }  // namespace makiru
