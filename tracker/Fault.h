@@ -1,0 +1,32 @@
+#pragma once
+// A fault the running server is told to show, so that the client's tests can see how it copes:
+//
+//   makiru-tracker fault set --db tracker.db --mode 500        every request answered HTTP 500
+//   makiru-tracker fault set --db tracker.db --mode garbage    HTTP 200 with a body that is no JSON
+//   makiru-tracker fault set --db tracker.db --mode delay:15   answered normally, 15 s late
+//   makiru-tracker fault set --db tracker.db --mode none       back to normal
+//
+// The fault lives in the store and is read at every request. "500" and "garbage" answer before
+// the request is looked at, so nothing is stored; "delay" does the work first and holds the
+// answer back, which is a report that reached the server while its answer was lost.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace makiru::tracker {
+
+struct Fault {
+  enum class Mode { None, ServerError, Garbage, Delay };
+
+  Mode mode = Mode::None;
+  int delaySeconds = 0;
+
+  // "none", "500", "garbage" or "delay:SECONDS" (0 to 3600); anything else is nothing.
+  static std::optional<Fault> Parse(std::string_view text);
+  std::string ToString() const;
+
+  bool operator==(const Fault&) const = default;
+};
+
+}  // namespace makiru::tracker

@@ -1,0 +1,109 @@
+#include "tracker/SqliteStatement.h"
+
+#include "tracker/Store.h"
+
+namespace makiru::tracker {
+namespace {
+
+void Check(sqlite3* db, int code, const char* what) {
+  if (code != SQLITE_OK) throw StoreError(std::string(what) + ": " + sqlite3_errmsg(db));
+}
+
+}  // namespace
+
+SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql) : _db(db) {
+  Check(_db,
+        sqlite3_prepare_v2(_db, sql.data(), static_cast<int>(sql.size()), &_statement, nullptr),
+        "prepare");
+}
+
+SqliteStatement::~SqliteStatement() {
+  sqlite3_finalize(_statement);
+}
+
+SqliteStatement& SqliteStatement::Bind(int index, std::int64_t value) {
+  Check(_db, sqlite3_bind_int64(_statement, index, value), "bind");
+  return *this;
+}
+
+SqliteStatement& SqliteStatement::Bind(int index, double value) {
+  Check(_db, sqlite3_bind_double(_statement, index, value), "bind");
+  return *this;
+}
+
+SqliteStatement& SqliteStatement::Bind(int index, std::string_view value) {
+  Check(_db,
+        sqlite3_bind_text(_statement, index, value.data(), static_cast<int>(value.size()),
+                          SQLITE_TRANSIENT),
+        "bind");
+  return *this;
+}
+
+SqliteStatement& SqliteStatement::BindOrNull(int index, const std::optional<std::string>& value) {
+  if (!value) {
+    Check(_db, sqlite3_bind_null(_statement, index), "bind");
+    return *this;
+  }
+  return Bind(index, std::string_view(*value));
+}
+
+SqliteStatement& SqliteStatement::BindOrNull(int index, std::optional<std::int64_t> value) {
+  if (!value) {
+    Check(_db, sqlite3_bind_null(_statement, index), "bind");
+    return *this;
+  }
+  return Bind(index, *value);
+}
+
+bool SqliteStatement::Step() {
+  int code = sqlite3_step(_statement);
+  if (code == SQLITE_ROW) return true;
+  if (code == SQLITE_DONE) return false;
+  throw StoreError(std::string("step: ") + sqlite3_errmsg(_db));
+}
+
+void SqliteStatement::Run() {
+  while (Step()) {
+  }
+}
+
+bool SqliteStatement::IsNull(int column) const {
+  return sqlite3_column_type(_statement, column) == SQLITE_NULL;
+}
+
+std::int64_t SqliteStatement::Int64(int column) const {
+  return sqlite3_column_int64(_statement, column);
+}
+
+double SqliteStatement::Double(int column) const {
+  return sqlite3_column_double(_statement, column);
+}
+
+std::string SqliteStatement::Text(int column) const {
+  const auto* text = sqlite3_column_text(_statement, column);
+  if (text == nullptr) return {};
+  return std::string(reinterpret_cast<const char*>(text),
+                     static_cast<std::size_t>(sqlite3_column_bytes(_statement, column)));
+}
+
+std::optional<std::string> SqliteStatement::OptionalText(int column) const {
+  if (IsNull(column)) return std::nullopt;
+  return Text(column);
+}
+
+std::optional<std::int64_t> SqliteStatement::OptionalInt64(int column) const {
+  if (IsNull(column)) return std::nullopt;
+  return Int64(column);
+}
+
+void SqliteExecute(sqlite3* db, const char* sql) {
+  char* message = nullptr;
+  int code = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+  if (code != SQLITE_OK) {
+    std::string text = message != nullptr ? message : sqlite3_errmsg(db);
+    sqlite3_free(message);
+    throw StoreError(text);
+  }
+}
+
+}  // namespace makiru::tracker

@@ -1,0 +1,53 @@
+#pragma once
+// A prepared SQLite statement with its values bound by position, never pasted into the SQL:
+//
+//   SqliteStatement find(db, "SELECT id FROM players WHERE game_id = ? AND device_id = ?");
+//   find.Bind(1, gameId).Bind(2, deviceId);
+//   if (find.Step()) id = find.Int64(0);
+//
+// The statement is finalized when it goes out of scope. Every failure throws StoreError with
+// SQLite's message.
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace makiru::tracker {
+
+class SqliteStatement {
+ public:
+  SqliteStatement(sqlite3* db, std::string_view sql);
+  ~SqliteStatement();
+  SqliteStatement(const SqliteStatement&) = delete;
+  SqliteStatement& operator=(const SqliteStatement&) = delete;
+
+  SqliteStatement& Bind(int index, std::int64_t value);
+  SqliteStatement& Bind(int index, double value);
+  SqliteStatement& Bind(int index, std::string_view value);
+  // Binds NULL for an empty optional.
+  SqliteStatement& BindOrNull(int index, const std::optional<std::string>& value);
+  SqliteStatement& BindOrNull(int index, std::optional<std::int64_t> value);
+
+  // True while there is a row to read; false once the statement is done.
+  bool Step();
+  void Run();  // Steps a statement that returns no rows.
+
+  bool IsNull(int column) const;
+  std::int64_t Int64(int column) const;
+  double Double(int column) const;
+  std::string Text(int column) const;
+  std::optional<std::string> OptionalText(int column) const;
+  std::optional<std::int64_t> OptionalInt64(int column) const;
+
+ private:
+  sqlite3* _db;
+  sqlite3_stmt* _statement = nullptr;
+};
+
+// Runs SQL of several statements without values (the schema, pragmas, BEGIN and COMMIT).
+void SqliteExecute(sqlite3* db, const char* sql);
+
+}  // namespace makiru::tracker

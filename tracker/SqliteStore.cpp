@@ -1,0 +1,214 @@
+#include "tracker/SqliteStore.h"
+
+#include "tracker/SqliteStatement.h"
+
+namespace makiru::tracker {
+namespace {
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS games (
+  id INTEGER PRIMARY KEY,
+  secret_salt TEXT NOT NULL,
+  secret_digest TEXT NOT NULL,
+  game_settings TEXT NOT NULL DEFAULT '{}',
+  remote_settings TEXT,
+  ab_test_id INTEGER,
+  ab_test_group INTEGER
+);
+CREATE TABLE IF NOT EXISTS players (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  game_id INTEGER NOT NULL REFERENCES games(id),
+  device_id TEXT NOT NULL,
+  created_ms INTEGER NOT NULL,
+  last_seen_ms INTEGER NOT NULL,
+  platform INTEGER NOT NULL,
+  device_model TEXT NOT NULL,
+  device_os TEXT NOT NULL,
+  language TEXT NOT NULL,
+  client_version TEXT NOT NULL,
+  user_age INTEGER NOT NULL,
+  advertiser_id TEXT,
+  UNIQUE (game_id, device_id)
+);
+CREATE TABLE IF NOT EXISTS quality_levels (
+  game_id INTEGER NOT NULL REFERENCES games(id),
+  device_model TEXT NOT NULL,
+  level INTEGER NOT NULL,
+  PRIMARY KEY (game_id, device_model)
+);
+CREATE TABLE IF NOT EXISTS fault (
+  id INTEGER PRIMARY KEY CHECK (id = 1),
+  mode TEXT NOT NULL
+);
+)sql";
+
+// BEGIN IMMEDIATE takes the write lock at once, so two writers wait on the busy time-out
+// instead of failing halfway; anything thrown before Commit rolls back.
+class Transaction {
+ public:
+  explicit Transaction(sqlite3* db) : _db(db) { SqliteExecute(_db, "BEGIN IMMEDIATE"); }
+  ~Transaction() {
+    if (_db != nullptr) sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+  void Commit() {
+    SqliteExecute(_db, "COMMIT");
+    _db = nullptr;
+  }
+
+ private:
+  sqlite3* _db;
+};
+
+}  // namespace
+
+SqliteStore::SqliteStore(const std::string& path) {
+  sqlite3* db = nullptr;
+  int code = sqlite3_open_v2(
+      path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  _db.reset(db);
+  if (code != SQLITE_OK) {
+    throw StoreError("cannot open " + path + ": " +
+                     (db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code)));
+  }
+  sqlite3_busy_timeout(db, 10000);
+  try {
+    SqliteExecute(db, "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON;");
+    SqliteExecute(db, kSchema);
+  } catch (const StoreError& error) {
+    throw StoreError(path + " is not a tracker database: " + error.what());
+  }
+}
+
+void SqliteStore::AddGame(std::int64_t id, const SecretDigest& secret) {
+  std::lock_guard lock(_mutex);
+  Transaction transaction(_db.get());
+  SqliteStatement exists(_db.get(), "SELECT 1 FROM games WHERE id = ?");
+  if (exists.Bind(1, id).Step()) throw StoreError("game " + std::to_string(id) + " exists");
+  SqliteStatement insert(_db.get(),
+                         "INSERT INTO games (id, secret_salt, secret_digest) VALUES (?, ?, ?)");
+  insert.Bind(1, id).Bind(2, secret.salt).Bind(3, secret.digest).Run();
+  transaction.Commit();
+}
+
+std::optional<Game> SqliteStore::FindGame(std::int64_t id) {
+  std::lock_guard lock(_mutex);
+  SqliteStatement find(_db.get(),
+                       "SELECT secret_salt, secret_digest, game_settings, remote_settings, "
+                       "ab_test_id, ab_test_group FROM games WHERE id = ?");
+  if (!find.Bind(1, id).Step()) return std::nullopt;
+  Game game;
+  game.id = id;
+  game.secret = {find.Text(0), find.Text(1)};
+  game.gameSettings = find.Text(2);
+  game.remoteSettings = find.OptionalText(3);
+  if (!find.IsNull(4)) game.abTest = AbTest{find.Int64(4), find.Int64(5)};
+  return game;
+}
+
+void SqliteStore::ChangeGame(std::int64_t id, const GameChange& change) {
+  std::lock_guard lock(_mutex);
+  Transaction transaction(_db.get());
+  SqliteStatement exists(_db.get(), "SELECT 1 FROM games WHERE id = ?");
+  if (!exists.Bind(1, id).Step()) throw StoreError("there is no game " + std::to_string(id));
+  if (change.gameSettings) {
+    SqliteStatement update(_db.get(), "UPDATE games SET game_settings = ? WHERE id = ?");
+    update.Bind(1, *change.gameSettings).Bind(2, id).Run();
+  }
+  if (change.remoteSettings) {
+    SqliteStatement update(_db.get(), "UPDATE games SET remote_settings = ? WHERE id = ?");
+    update.BindOrNull(1, *change.remoteSettings).Bind(2, id).Run();
+  }
+  if (change.abTest) {
+    SqliteStatement update(_db.get(),
+                           "UPDATE games SET ab_test_id = ?, ab_test_group = ? WHERE id = ?");
+    std::optional<std::int64_t> testId, group;
+    if (*change.abTest) {
+      testId = (*change.abTest)->id;
+      group = (*change.abTest)->group;
+    }
+    update.BindOrNull(1, testId).BindOrNull(2, group).Bind(3, id).Run();
+  }
+  transaction.Commit();
+}
+
+std::int64_t SqliteStore::FindOrCreatePlayer(std::int64_t gameId, const DeviceFacts& facts,
+                                             std::int64_t nowMs) {
+  std::lock_guard lock(_mutex);
+  Transaction transaction(_db.get());
+  SqliteStatement find(_db.get(), "SELECT id FROM players WHERE game_id = ? AND device_id = ?");
+  std::optional<std::int64_t> id;
+  if (find.Bind(1, gameId).Bind(2, facts.deviceId).Step()) id = find.Int64(0);
+  // The device's latest facts win; an advertiser id, once known, is kept when a later
+  // handshake has none.
+  SqliteStatement write(
+      _db.get(),
+      id ? "UPDATE players SET last_seen_ms = ?3, platform = ?4, device_model = ?5, "
+           "device_os = ?6, language = ?7, client_version = ?8, user_age = ?9, "
+           "advertiser_id = coalesce(?10, advertiser_id) WHERE game_id = ?1 AND device_id = ?2"
+         : "INSERT INTO players (game_id, device_id, created_ms, last_seen_ms, platform, "
+           "device_model, device_os, language, client_version, user_age, advertiser_id) "
+           "VALUES (?1, ?2, ?3, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
+  write.Bind(1, gameId)
+      .Bind(2, facts.deviceId)
+      .Bind(3, nowMs)
+      .Bind(4, facts.platform)
+      .Bind(5, facts.deviceModel)
+      .Bind(6, facts.deviceOs)
+      .Bind(7, facts.language)
+      .Bind(8, facts.clientVersion)
+      .Bind(9, facts.userAge)
+      .BindOrNull(10, facts.advertiserId)
+      .Run();
+  if (!id) id = sqlite3_last_insert_rowid(_db.get());
+  transaction.Commit();
+  return *id;
+}
+
+bool SqliteStore::HasPlayer(std::int64_t gameId, std::int64_t playerId) {
+  std::lock_guard lock(_mutex);
+  SqliteStatement find(_db.get(), "SELECT 1 FROM players WHERE id = ? AND game_id = ?");
+  return find.Bind(1, playerId).Bind(2, gameId).Step();
+}
+
+std::optional<int> SqliteStore::QualityLevel(std::int64_t gameId, const std::string& model) {
+  std::lock_guard lock(_mutex);
+  SqliteStatement find(_db.get(),
+                       "SELECT level FROM quality_levels WHERE game_id = ? AND device_model IN "
+                       "(?, '*') ORDER BY device_model = '*' LIMIT 1");
+  if (!find.Bind(1, gameId).Bind(2, model).Step()) return std::nullopt;
+  return static_cast<int>(find.Int64(0));
+}
+
+void SqliteStore::SetQualityLevel(std::int64_t gameId, const std::string& model, int level) {
+  std::lock_guard lock(_mutex);
+  Transaction transaction(_db.get());
+  SqliteStatement exists(_db.get(), "SELECT 1 FROM games WHERE id = ?");
+  if (!exists.Bind(1, gameId).Step()) {
+    throw StoreError("there is no game " + std::to_string(gameId));
+  }
+  SqliteStatement upsert(_db.get(),
+                         "INSERT INTO quality_levels (game_id, device_model, level) VALUES "
+                         "(?, ?, ?) ON CONFLICT (game_id, device_model) DO UPDATE SET level = "
+                         "excluded.level");
+  upsert.Bind(1, gameId).Bind(2, model).Bind(3, static_cast<std::int64_t>(level)).Run();
+  transaction.Commit();
+}
+
+Fault SqliteStore::CurrentFault() {
+  std::lock_guard lock(_mutex);
+  SqliteStatement find(_db.get(), "SELECT mode FROM fault WHERE id = 1");
+  if (!find.Step()) return {};
+  return Fault::Parse(find.Text(0)).value_or(Fault{});
+}
+
+void SqliteStore::SetFault(const Fault& fault) {
+  std::lock_guard lock(_mutex);
+  SqliteStatement upsert(_db.get(),
+                         "INSERT INTO fault (id, mode) VALUES (1, ?) ON CONFLICT (id) DO UPDATE "
+                         "SET mode = excluded.mode");
+  upsert.Bind(1, fault.ToString()).Run();
+}
+
+}  // namespace makiru::tracker

@@ -1,0 +1,47 @@
+#pragma once
+// The store in one SQLite file (write-ahead log), for one machine: the server and the admin
+// commands open the same file, each with a connection of its own.
+//
+//   SqliteStore store("tracker.db");   // made with its tables when it does not exist
+//
+// One connection per store object, used under a mutex by the server's worker threads; SQLite's
+// busy time-out lets the admin commands and the server wait for each other's writes.
+
+#include <sqlite3.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "tracker/Store.h"
+
+namespace makiru::tracker {
+
+class SqliteStore final : public Store {
+ public:
+  explicit SqliteStore(const std::string& path);
+
+  void AddGame(std::int64_t id, const SecretDigest& secret) override;
+  std::optional<Game> FindGame(std::int64_t id) override;
+  void ChangeGame(std::int64_t id, const GameChange& change) override;
+
+  std::int64_t FindOrCreatePlayer(std::int64_t gameId, const DeviceFacts& facts,
+                                  std::int64_t nowMs) override;
+  bool HasPlayer(std::int64_t gameId, std::int64_t playerId) override;
+
+  std::optional<int> QualityLevel(std::int64_t gameId, const std::string& model) override;
+  void SetQualityLevel(std::int64_t gameId, const std::string& model, int level) override;
+
+  Fault CurrentFault() override;
+  void SetFault(const Fault& fault) override;
+
+ private:
+  struct Close {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+  };
+
+  std::mutex _mutex;
+  std::unique_ptr<sqlite3, Close> _db;
+};
+
+}  // namespace makiru::tracker

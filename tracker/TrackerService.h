@@ -1,0 +1,42 @@
+#pragma once
+// The endpoints under "/tracker", free of HTTP: a request is its endpoint name and its form
+// body, the answer a status and a JSON body. The HTTPS server is a thin shell around this.
+//
+//   TrackerService service(store);
+//   Answer answer = service.Handle("initialize", body, nowMs);
+//
+// Every request starts with the common fields "clientApiVersion", "secretKey" and "gameId".
+// A body that is no form, or a field missing or of the wrong kind, is answered HTTP 400 with a
+// message naming the field; an unknown game or a wrong secret key HTTP 200 with
+// "ServerReturnCode" 1 (one code for both, so an answer tells nobody which game ids exist); an
+// unknown endpoint HTTP 404. Every JSON answer carries "ServerReturnCode" and "serverTime"
+// (milliseconds since 1970 UTC).
+//
+// The service keeps no state of its own between requests: it may serve many threads at once
+// when its store does.
+
+#include <cstdint>
+#include <string_view>
+
+#include "tracker/Answer.h"
+#include "tracker/Store.h"
+
+namespace makiru::tracker {
+
+enum class ServerReturnCode : int {
+  Success = 0,
+  WrongGameOrSecret = 1,
+  UnknownPlayer = 2,
+};
+
+class TrackerService {
+ public:
+  explicit TrackerService(Store& store) : _store(store) {}
+
+  Answer Handle(std::string_view endpoint, std::string_view body, std::int64_t nowMs);
+
+ private:
+  Store& _store;
+};
+
+}  // namespace makiru::tracker
