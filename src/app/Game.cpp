@@ -1,20 +1,54 @@
 #include "app/Game.h"
 
+#include "app/BackendClientStarter.h"
 #include "app/BackendGateStandIn.h"
+#include "backend/ZelTq.h"
 #include "game/GameComponents.h"
-#include "leaderboard/LeaderboardComponents.h"
 #include "game/GameFlowServices.h"
 #include "game_ui/GameFlowScreens.h"
 #include "game_ui/GameUiComponents.h"
+#include "kit/InternetConnectionController.h"
+#include "leaderboard/LeaderboardComponents.h"
 #include "navigation/NavigationComponents.h"
 #include "persistence/PlayerData.h"
 #include "platform/Console.h"
+#include "platform/device/DesktopDevice.h"
+#include "platform/device/DesktopReachability.h"
+#include "platform/net/CurlHttpClient.h"
 
 #ifndef MAKIRU_RESOURCE_DIR
 #define MAKIRU_RESOURCE_DIR "resources"
 #endif
+#ifndef MAKIRU_VERSION
+#define MAKIRU_VERSION "0"
+#endif
 
 namespace makiru {
+namespace {
+
+constexpr const char* kApplicationId = "com.sprigbase.makiru";
+
+// The desktop's services for the engine. Without a backend, or with --offline, the network
+// reads as unreachable, so the client starts offline.
+void ConnectDesktopServices(const GameOptions& options, EngineOptions& engine) {
+  engine.device = std::make_shared<DesktopDevice>(kApplicationId, MAKIRU_VERSION);
+  if (!options.backend || options.offline) {
+    engine.reachability = std::make_shared<FixedReachability>(NetworkReachability::NotReachable);
+    return;
+  }
+  engine.http = std::make_shared<CurlHttpClient>(CurlHttpClientOptions{options.backend->caFile});
+  const std::string& url = options.backend->baseUrl;
+  const auto hostStart = url.find("://") + 3;
+  std::string host = url.substr(hostStart, url.find_first_of("/", hostStart) - hostStart);
+  if (host.front() == '[')
+    host = host.substr(0, host.find(']') + 1);
+  else
+    host = host.substr(0, host.find(':'));
+  engine.reachability = std::make_shared<DesktopReachability>(
+      DesktopReachability::IsLoopbackHost(host) ? LoopbackBackend::Yes : LoopbackBackend::No);
+}
+
+}  // namespace
 
 Game::Game(const GameOptions& options) {
   EngineOptions engineOptions;
@@ -23,6 +57,7 @@ Game::Game(const GameOptions& options) {
                                    : options.resourceRoot;
   if (!options.dataDir.empty()) engineOptions.storePath = StorePath(options.dataDir);
   engineOptions.randomSeed = options.randomSeed;
+  ConnectDesktopServices(options, engineOptions);
   _engine = std::make_unique<Engine>(engineOptions);
 
   // The player model is class-wide; a new game starts from its defaults before loading.
@@ -49,9 +84,15 @@ Game::Game(const GameOptions& options) {
   }
   _started = _engine->Instantiate(*scene) != nullptr;
   _engine->CreateGameObject("BackendGateStandIn").AddComponent<BackendGateStandIn>();
+  _engine->CreateGameObject("BackendClientStarter")
+      .AddComponent<BackendClientStarter>()
+      .SetSettings(options.backend);
 }
 
 Game::~Game() {
+  ZelTq::Reset();
+  ZelTqConfig::Reset();
+  InternetConnectionController::Reset();
   GameFlowServices::Connect(static_cast<PanelNavigator*>(nullptr));
   GameFlowServices::Connect(static_cast<ScreenTransition*>(nullptr));
 }

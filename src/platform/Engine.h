@@ -50,10 +50,10 @@ struct EngineOptions {
   std::uint32_t randomSeed = 1;
   // The outside services. Left empty, each is an inert stand-in: HTTP fails every request,
   // the network is unreachable, the device is a FakeDevice, the display a MemoryDisplay.
-  std::shared_ptr<HttpClient> http;
-  std::shared_ptr<Device> device;
-  std::shared_ptr<Reachability> reachability;
-  std::shared_ptr<Display> display;
+  std::shared_ptr<HttpClient> http = nullptr;
+  std::shared_ptr<Device> device = nullptr;
+  std::shared_ptr<Reachability> reachability = nullptr;
+  std::shared_ptr<Display> display = nullptr;
 };
 
 // Points of the frame at which other systems (physics, input, rendering) do their work.

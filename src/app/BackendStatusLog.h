@@ -1,0 +1,26 @@
+#pragma once
+// Follows the backend client's handshake for the headless summary: how many attempts have
+// started. Listens for as long as it lives.
+
+#include "backend/InitializationStatus.h"
+
+namespace makiru {
+
+class BackendStatusLog {
+ public:
+  BackendStatusLog();
+  ~BackendStatusLog();
+  BackendStatusLog(const BackendStatusLog&) = delete;
+  BackendStatusLog& operator=(const BackendStatusLog&) = delete;
+
+  long long Attempts() const { return _attempts; }
+
+ private:
+  void OnStatusChanged(InitializationStatus status) {
+    if (status == InitializationStatus::Initializing) ++_attempts;
+  }
+
+  long long _attempts = 0;
+};
+
+}  // namespace makiru
