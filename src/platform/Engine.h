@@ -44,7 +44,7 @@ class EventSystem;
 struct EngineOptions {
   std::filesystem::path resourceRoot = "resources";
   // Where the key-value store lives; empty keeps it in memory (tests).
-  std::filesystem::path storePath;
+  std::filesystem::path storePath = {};
   int screenWidth = 1125;
   int screenHeight = 2436;
   std::uint32_t randomSeed = 1;

@@ -25,16 +25,16 @@
 namespace makiru {
 
 struct HttpRequest {
-  std::string url;
-  HttpForm form;
+  std::string url = {};
+  HttpForm form = {};
   int timeoutSeconds = 0;  // whole seconds of real time; 0: no time-out
   bool chunkedTransfer = true;
 };
 
 struct HttpResponse {
   long status = 0;    // the HTTP status; 0 when no answer arrived
-  std::string error;  // the client's error text; empty when an answer arrived
-  std::string body;
+  std::string error = {};  // the client's error text; empty when an answer arrived
+  std::string body = {};
 };
 
 class HttpOperation {
