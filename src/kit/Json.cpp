@@ -237,6 +237,11 @@ JsonValue Json::Deserialize(std::string_view json) {
   return Reader(json).ReadValue();
 }
 
+JsonValue Json::Deserialize(const char* json) {
+  if (!json) return {};
+  return Deserialize(std::string_view(json));
+}
+
 JsonValue Json::Deserialize(const std::optional<std::string>& json) {
   if (!json) return {};
   return Deserialize(std::string_view(*json));

@@ -33,8 +33,12 @@ class Json {
  public:
   Json() = delete;
   static JsonValue Deserialize(std::string_view json);
-  // A missing text gives no value.
+  // A missing text (none, or a null pointer) gives no value.
   static JsonValue Deserialize(const std::optional<std::string>& json);
+  static JsonValue Deserialize(const char* json);
+  static JsonValue Deserialize(const std::string& json) {
+    return Deserialize(std::string_view(json));
+  }
 };
 
 }  // namespace makiru::kit

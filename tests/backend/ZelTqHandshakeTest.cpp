@@ -64,10 +64,17 @@ TEST_F(ZelTqHandshake, TheFormCarriesTheCommonFieldsThenTheHandshakeFieldsInOrde
 
   ASSERT_EQ(http->Sent().size(), 1u);
   const std::vector<HttpForm::Field> expected{
-      {"clientApiVersion", "1.2"}, {"secretKey", kSecret},  {"gameId", "42"},
-      {"platform", "2"},           {"environment", "3"},    {"deviceId", "device-1"},
-      {"userAge", "0"},            {"lang", "Turkish"},     {"deviceModel", "Pixel 7"},
-      {"deviceOs", "Android OS 14 / API-34"},               {"clientVersion", "1.4"},
+      {"clientApiVersion", "1.2"},
+      {"secretKey", kSecret},
+      {"gameId", "42"},
+      {"platform", "2"},
+      {"environment", "3"},
+      {"deviceId", "device-1"},
+      {"userAge", "0"},
+      {"lang", "Turkish"},
+      {"deviceModel", "Pixel 7"},
+      {"deviceOs", "Android OS 14 / API-34"},
+      {"clientVersion", "1.4"},
   };
   EXPECT_EQ(http->Sent()[0].form.Fields(), expected)
       << "no advertising identifier was stored, so there is no \"advertiserId\"";
@@ -107,8 +114,9 @@ TEST_F(ZelTqHandshake, AFailedAttemptIsRetriedTenSecondsLaterWithALongerTimeOut)
   StartClient();
   Run(1);
   EXPECT_EQ(statuses, (std::vector<Status>{Status::Initializing, Status::Failed}));
-  EXPECT_TRUE(Logged(ConsoleChannel::Error, "[ZelTqHelper] : Server Error! ServerReturnCode: 3 "
-                                            "result[\"ServerReturnCode\"] = 3"));
+  EXPECT_TRUE(Logged(ConsoleChannel::Error,
+                     "[ZelTqHelper] : Server Error! ServerReturnCode: 3 "
+                     "result[\"ServerReturnCode\"] = 3"));
   EXPECT_TRUE(Logged(ConsoleChannel::Error,
                      "[ZelTq] : Initialization FAILED!\nresponseCode: 200\nerror: \ntext: "
                      "{\"ServerReturnCode\":3}"));
@@ -201,8 +209,8 @@ TEST_F(ZelTqHandshake, WithoutAbTestOrServerTimeTheDefaultsStay) {
 
 TEST_F(ZelTqHandshake, TheServerClockCorrectsServerTimeNow) {
   const auto hourAgo = DateTimeExtensions::UtcNow() - std::chrono::hours(1);
-  http->Answer(200, AcceptedAnswer(",\"serverTime\":" +
-                                   std::to_string(hourAgo.time_since_epoch().count())));
+  http->Answer(
+      200, AcceptedAnswer(",\"serverTime\":" + std::to_string(hourAgo.time_since_epoch().count())));
   StartClient();
   Run(1);
   ASSERT_TRUE(ZelTq::IsInitialized());
@@ -241,9 +249,9 @@ TEST_F(ZelTqHandshake, AGameIdOfZeroStopsForGood) {
 TEST_F(ZelTqHandshake, OpenStorePageOpensTheGooglePlayPageOfTheStoreId) {
   ZelTq{ZelTqGameSettings("com.example.game", false, false, false)};
   ZelTq::OpenStorePage();
-  EXPECT_EQ(device->openedUrls,
-            (std::vector<std::string>{
-                "https://play.google.com/store/apps/details?id=com.example.game"}));
+  EXPECT_EQ(
+      device->openedUrls,
+      (std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.example.game"}));
 }
 
 TEST_F(ZelTqHandshake, RequestsStillRunningWhenTheEngineEndsAreCancelled) {

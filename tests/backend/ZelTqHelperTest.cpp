@@ -44,8 +44,8 @@ TEST(ZelTqHelper, ARefusalIsLoggedWithTheCode) {
   EXPECT_TRUE(console.Contains(
       ConsoleChannel::Error,
       "[ZelTqHelper] : Server Error! ServerReturnCode: 0 result[\"ServerReturnCode\"] = zero"));
-  EXPECT_TRUE(
-      console.Contains(ConsoleChannel::Error, "[ZelTqHelper] : Server Error! ServerReturnCode: -1"));
+  EXPECT_TRUE(console.Contains(ConsoleChannel::Error,
+                               "[ZelTqHelper] : Server Error! ServerReturnCode: -1"));
 }
 
 }  // namespace
