@@ -53,11 +53,11 @@ void ConfettiBehaviour::Awake() {
 }
 
 void ConfettiBehaviour::OnEnable() {
-  LaunchBegin.Add(EventHandler<>::Bind<&ConfettiBehaviour::OnLaunchBegin>(this));
+  _subscriptions += LaunchBegin.Add(EventHandler<>::Bind<&ConfettiBehaviour::OnLaunchBegin>(this));
 }
 
 void ConfettiBehaviour::OnDisable() {
-  LaunchBegin.Remove(EventHandler<>::Bind<&ConfettiBehaviour::OnLaunchBegin>(this));
+  _subscriptions.Clear();
   GetEngine().Routines().Stop(_confettiRoutine);
 }
 

@@ -69,6 +69,7 @@ class ConfettiBehaviour : public Component {
   std::vector<ConfettiBatch> _batches;
   float _delayAfterSequence = 0;
   RoutineHandle _confettiRoutine;
+  ScopedConnections _subscriptions;
 };
 
 }  // namespace makiru

@@ -83,6 +83,8 @@ class CutterController : public Component {
   GameMode _currentMode = GameMode::Cutting;
   bool _started = false;
   bool _combo = false;
+  ScopedConnections _subscriptions;  // while enabled
+  ScopedConnection _pointerSubscription;
 };
 
 }  // namespace makiru

@@ -58,7 +58,7 @@ void InGameController::Initialize(std::function<void()> callback) {
 }
 
 void InGameController::StartGame() {
-  LevelBehaviour::Completed.Add(
+  _subscriptions += LevelBehaviour::Completed.Add(
       EventHandler<bool>::Bind<&InGameController::OnLevelCompleted>(this));
   GameStarted.Raise();
 }
@@ -71,8 +71,7 @@ void InGameController::OnLevelCompleted(bool isSuccess) {
 }
 
 void InGameController::EndGame(bool success) {
-  LevelBehaviour::Completed.Remove(
-      EventHandler<bool>::Bind<&InGameController::OnLevelCompleted>(this));
+  _subscriptions.Clear();
   EnumeratorExtensions::StartCoroutine(EndGameRoutine(success));
 }
 
@@ -89,8 +88,7 @@ void InGameController::Dispose() {
 }
 
 void InGameController::OnDestroy() {
-  LevelBehaviour::Completed.Remove(
-      EventHandler<bool>::Bind<&InGameController::OnLevelCompleted>(this));
+  _subscriptions.Clear();
 }
 
 }  // namespace makiru

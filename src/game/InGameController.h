@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "platform/Event.h"
 
 #include "game/LevelBehaviour.h"
 #include "kit/SingletonBehaviour.h"
@@ -49,6 +50,7 @@ class InGameController : public SingletonBehaviour<InGameController> {
 
   std::vector<std::string> _levelList;
   Ref<LevelBehaviour> _currentLevel;
+  ScopedConnections _subscriptions;
 };
 
 }  // namespace makiru

@@ -46,7 +46,8 @@ void IngredientBehaviour::Awake() {
 }
 
 void IngredientBehaviour::OnEnable() {
-  LevelBehaviour::Completed.Add(EventHandler<bool>::Bind<&IngredientBehaviour::OnCompleted>(this));
+  _subscriptions += LevelBehaviour::Completed.Add(
+      EventHandler<bool>::Bind<&IngredientBehaviour::OnCompleted>(this));
   _selfDestroyTween = Tweens::DelayedCall(
       kLifetime, [this] { SelfDestruct(); }, true);
   _selfDestroyTween.SetLink(*this);
@@ -55,8 +56,7 @@ void IngredientBehaviour::OnEnable() {
 void IngredientBehaviour::OnDisable() {
   Tweens::Kill(&GetTransform());
   KillSelfDestructions();
-  LevelBehaviour::Completed.Remove(
-      EventHandler<bool>::Bind<&IngredientBehaviour::OnCompleted>(this));
+  _subscriptions.Clear();
 }
 
 void IngredientBehaviour::OnCompleted(bool /*isSuccess*/) {

@@ -57,6 +57,7 @@ class IngredientBehaviour : public Component {
   float _trailWidth = 0;
   Tween _selfDestroyTween;
   Tween _selfDestroyTween2;
+  ScopedConnections _subscriptions;
 };
 
 }  // namespace makiru

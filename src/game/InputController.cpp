@@ -3,6 +3,7 @@
 #include "kit/CoroutineController.h"
 #include "numbers/StringExtensions.h"
 #include "platform/Console.h"
+#include "platform/WeakBind.h"
 #include "platform/camera/Camera.h"
 #include "platform/ui/Image.h"
 
@@ -105,9 +106,9 @@ void InputController::OnBeginDrag(PointerEventData& eventData) {
   Follow(eventData);
   _dragStart = eventData.position;
   CoroutineController::StartCoroutine(WaitForJoystick(this), WaitJoystickCoroutineKey, true,
-                                      [self = Ref<InputController>(this)](bool isStopped) {
-                                        if (self && !isStopped) self->OnJoystickWaitFinished();
-                                      });
+                                      BindWeak(this, [](InputController& self, bool isStopped) {
+                                        if (!isStopped) self.OnJoystickWaitFinished();
+                                      }));
 }
 
 void InputController::OnJoystickWaitFinished() {

@@ -3,6 +3,7 @@
 // events, so that everything reacting to the finger (cutting, the mode switch, eating, the
 // hints) listens to these class-wide events instead of reading the screen itself.
 //
+//   _down =
 //   InputController::PointerDown.Add(EventHandler<Vector2>::Bind<&Cutter::OnPointerDown>(this));
 //   InputController::Instance()->Toggle(false);   // swallow the finger, e.g. during a transition
 //

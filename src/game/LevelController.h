@@ -61,6 +61,8 @@ class LevelController : public Component {
   Ref<VirtualCamera> _currentCutCam;
   double _lastChangeTime = 0;
   Tween _cameraSwitch;
+  ScopedConnections _inputSubscriptions;
+  ScopedConnection _completedSubscription;
 };
 
 }  // namespace makiru

@@ -63,6 +63,7 @@ class SushiBehaviour : public Component, public IPooledObject {
   std::vector<IngredientData> _ings;
   Sequence _sequence;
   bool _dirty = true;
+  ScopedConnections _subscriptions;
 };
 
 }  // namespace makiru

@@ -46,7 +46,9 @@ void CoroutineController::StartCoroutine(const std::string& key, Routine routine
                                      "StartCoroutine(routine, key, overrideIfExists)");
   Log.Debug("Coroutine will be started. Key: " + key);
   auto coroutine = std::make_shared<ZelCoroutine>(key, std::move(routine), std::move(onFinished));
-  coroutine->Finished.Add(FinishedHandler());
+  // The coroutine owns the event and the handler is class-wide, so nothing can dangle; the
+  // handler takes itself out by identity when the coroutine finishes.
+  static_cast<void>(coroutine->Finished.Add(FinishedHandler()));
   coroutine->Start();
   Coroutines.emplace(key, coroutine);
   CoroutineStarted.Raise(*coroutine);
@@ -94,10 +96,8 @@ void CoroutineController::OnCoroutineFinished(ZelCoroutine& coroutine, bool isSt
   CoroutineFinished.Raise(coroutine, false);
 }
 
-EventHandler<ZelCoroutine&, bool> CoroutineController::FinishedHandler() {
-  return EventHandler<ZelCoroutine&, bool>::Make(
-      &Coroutines,
-      [](ZelCoroutine& coroutine, bool isStopped) { OnCoroutineFinished(coroutine, isStopped); });
+BoundHandler<ZelCoroutine&, bool> CoroutineController::FinishedHandler() {
+  return EventHandler<ZelCoroutine&, bool>::Bind<&CoroutineController::OnCoroutineFinished>();
 }
 
 std::string CoroutineController::GenerateKey(const Routine& routine) {

@@ -92,7 +92,7 @@ class CoroutineController {
 
  private:
   static void OnCoroutineFinished(ZelCoroutine& coroutine, bool isStopped);
-  static EventHandler<ZelCoroutine&, bool> FinishedHandler();
+  static BoundHandler<ZelCoroutine&, bool> FinishedHandler();
   static void StartUnregistered(Routine routine);
 };
 

@@ -12,6 +12,7 @@
 
 #include <string>
 #include <vector>
+#include "platform/Event.h"
 
 #include "platform/Component.h"
 #include "platform/Ref.h"
@@ -38,6 +39,7 @@ class CoroutineWorker : public Component {
 
   static Ref<CoroutineWorker> _instance;
   std::vector<std::string> _activeCoroutines;
+  ScopedConnections _subscriptions;
 };
 
 }  // namespace makiru

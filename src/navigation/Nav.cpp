@@ -38,11 +38,12 @@ void Nav::HandleEscapeButton() {
 }
 
 void Nav::OnEnable() {
-  GetEngine().BackButtonPressed.Add(EventHandler<>::Bind<&Nav::OnBackButton>(this));
+  _subscriptions +=
+      GetEngine().BackButtonPressed.Add(EventHandler<>::Bind<&Nav::OnBackButton>(this));
 }
 
 void Nav::OnDisable() {
-  GetEngine().BackButtonPressed.Remove(EventHandler<>::Bind<&Nav::OnBackButton>(this));
+  _subscriptions.Clear();
 }
 
 }  // namespace makiru
