@@ -4,14 +4,8 @@
 
 namespace makiru {
 
-BackendStatusLog::BackendStatusLog() {
-  ZelTq::StatusChanged.Add(
-      EventHandler<InitializationStatus>::Bind<&BackendStatusLog::OnStatusChanged>(this));
-}
-
-BackendStatusLog::~BackendStatusLog() {
-  ZelTq::StatusChanged.Remove(
-      EventHandler<InitializationStatus>::Bind<&BackendStatusLog::OnStatusChanged>(this));
-}
+BackendStatusLog::BackendStatusLog()
+    : _subscription(ZelTq::StatusChanged.Add(
+          EventHandler<InitializationStatus>::Bind<&BackendStatusLog::OnStatusChanged>(this))) {}
 
 }  // namespace makiru

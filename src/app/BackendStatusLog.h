@@ -3,13 +3,13 @@
 // started. Listens for as long as it lives.
 
 #include "backend/InitializationStatus.h"
+#include "platform/Event.h"
 
 namespace makiru {
 
 class BackendStatusLog {
  public:
   BackendStatusLog();
-  ~BackendStatusLog();
   BackendStatusLog(const BackendStatusLog&) = delete;
   BackendStatusLog& operator=(const BackendStatusLog&) = delete;
 
@@ -21,6 +21,7 @@ class BackendStatusLog {
   }
 
   long long _attempts = 0;
+  ScopedConnection _subscription;
 };
 
 }  // namespace makiru

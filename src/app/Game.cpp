@@ -2,12 +2,10 @@
 
 #include "app/BackendClientStarter.h"
 #include "app/BackendGateStandIn.h"
-#include "backend/ZelTq.h"
 #include "game/GameComponents.h"
 #include "game/GameFlowServices.h"
 #include "game_ui/GameFlowScreens.h"
 #include "game_ui/GameUiComponents.h"
-#include "kit/InternetConnectionController.h"
 #include "leaderboard/LeaderboardComponents.h"
 #include "navigation/NavigationComponents.h"
 #include "persistence/PlayerData.h"
@@ -90,9 +88,6 @@ Game::Game(const GameOptions& options) {
 }
 
 Game::~Game() {
-  ZelTq::Reset();
-  ZelTqConfig::Reset();
-  InternetConnectionController::Reset();
   GameFlowServices::Connect(static_cast<PanelNavigator*>(nullptr));
   GameFlowServices::Connect(static_cast<ScreenTransition*>(nullptr));
 }

@@ -5,6 +5,7 @@
 #include "backend/ZelTqHelper.h"
 #include "kit/CoroutineController.h"
 #include "kit/InternetConnectionController.h"
+#include "platform/ClassWideReset.h"
 #include "platform/Engine.h"
 
 namespace makiru {
@@ -22,24 +23,15 @@ ZelTqGameSettings ZelTq::_gameSettings;
 std::chrono::milliseconds ZelTq::_serverClientTimeDiff{0};
 UtcDateTime ZelTq::_serverTime{};
 std::shared_ptr<ZelTqConfig> ZelTq::_config;
+ReadinessGate<const kit::JsonObject&, const ZelTqGameSettings&> ZelTq::_initializedGate{
+    ZelTq::Initialized};
 
 namespace {
 
 using kit::JsonObject;
 using kit::JsonValue;
 
-// One one-time waiter on Initialized; its identity is its own cell, so it removes itself.
-struct InitializedWaiter {
-  using Action = std::function<void(const JsonObject&, const ZelTqGameSettings&)>;
-  std::shared_ptr<const Action> action;
-
-  void operator()(const JsonObject& parameters, const ZelTqGameSettings& settings) const {
-    const auto keep = action;
-    ZelTq::Initialized.Remove(EventHandler<const JsonObject&, const ZelTqGameSettings&>::Make(
-        keep.get(), InitializedWaiter{keep}));
-    (*keep)(parameters, settings);
-  }
-};
+const ClassWideReset zelTqReset([] { ZelTq::Reset(); });
 
 // The accepted parts of a handshake answer, read before anything is changed, so that an
 // answer missing one of them leaves the client as it was.
@@ -82,6 +74,7 @@ ZelTq::ZelTq(ZelTqGameSettings gameSettings) {
 }
 
 void ZelTq::Reset() {
+  _initializedGate.Reset();
   Initialized.Clear();
   StatusChanged.Clear();
   ZelTqTrackerUrl.clear();
@@ -136,19 +129,15 @@ void ZelTq::Initialize(std::shared_ptr<ZelTqConfig> config) {
 
 void ZelTq::DoAfterInitialized(
     std::function<void(const JsonObject&, const ZelTqGameSettings&)> action) {
-  if (IsInitialized()) {
+  // The answer and the settings are read when the action runs: the gate passes no arguments.
+  _initializedGate.DoAfterReady([action = std::move(action)] {
     static const JsonObject kNoAnswer;
     action(_parameters ? *_parameters : kNoAnswer, _gameSettings);
-    return;
-  }
-  auto cell = std::make_shared<const InitializedWaiter::Action>(std::move(action));
-  Initialized.Add(EventHandler<const JsonObject&, const ZelTqGameSettings&>::Make(
-      cell.get(), InitializedWaiter{cell}));
+  });
 }
 
 void ZelTq::DoAfterInitialized(std::function<void()> action) {
-  DoAfterInitialized(
-      [action = std::move(action)](const JsonObject&, const ZelTqGameSettings&) { action(); });
+  _initializedGate.DoAfterReady(std::move(action));
 }
 
 HttpForm ZelTq::CreateRequest() {
@@ -236,6 +225,7 @@ Routine ZelTq::InitializeRoutine() {
   }
   if (advertiserIdSent) _config->SetIsAdvertisingIdUpdated(true);
   _gameSettings.CopyFrom(read->gameSettings);
+  _initializedGate.SetReady(true);
   if (const JsonValue* serverTime = JsonValue::Find(*answer, ServerTimeKey))
     if (const auto milliseconds = serverTime->AsInteger())
       SetServerTime(DateTimeExtensions::FromUnixTimestamp(*milliseconds));

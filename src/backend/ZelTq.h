@@ -16,7 +16,8 @@
 // failure; StatusChanged is raised on every real change. Initialized is raised once, before the
 // status reads Initialized. An answer is accepted only with HTTP 200, a "ServerReturnCode" of
 // 0, an integer "playerId" other than 0 and a readable "gameSettings" text; anything else is a
-// failed attempt. Main thread only; Reset() clears the shared state when the engine ends.
+// failed attempt. Main thread only; the shared state goes back to its start when the engine
+// ends.
 
 #include <chrono>
 #include <cstdint>
@@ -32,6 +33,7 @@
 #include "kit/JsonValue.h"
 #include "kit/ZelLog.h"
 #include "platform/Event.h"
+#include "platform/ReadinessGate.h"
 #include "platform/Routine.h"
 #include "platform/net/HttpForm.h"
 
@@ -82,6 +84,7 @@ class ZelTq {
   static void OnInitializationFailed();
 
   static constexpr double _clientApiVersion = 1.2;
+  static ReadinessGate<const kit::JsonObject&, const ZelTqGameSettings&> _initializedGate;
   static std::int64_t _playerId;
   static InitializationStatus _status;
   static bool _failedOnce;

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "kit/DeviceUtility.h"
+#include "platform/ClassWideReset.h"
 #include "platform/Engine.h"
 
 namespace makiru {
@@ -12,6 +13,7 @@ Event<> ZelTqConfig::AdvertisingIdReceived;
 namespace {
 
 constexpr const char* kWithheldAdvertisingId = "00000000-0000-0000-0000-000000000000";
+const ClassWideReset advertisingIdReset([] { ZelTqConfig::AdvertisingIdReceived.Clear(); });
 
 }  // namespace
 

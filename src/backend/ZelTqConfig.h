@@ -88,7 +88,6 @@ class ZelTqConfig {
                                const std::string& error);
 
   static Event<> AdvertisingIdReceived;
-  static void Reset() { AdvertisingIdReceived.Clear(); }
 
  private:
   static KeyValueStore& Store();

@@ -1,8 +1,7 @@
 #include "kit/InternetConnectionController.h"
 
-#include <memory>
-
 #include "kit/CoroutineController.h"
+#include "platform/ClassWideReset.h"
 #include "platform/Engine.h"
 
 namespace makiru {
@@ -14,20 +13,12 @@ NetworkReachability InternetConnectionController::_internetReachability =
 bool InternetConnectionController::_hasConnection = false;
 bool InternetConnectionController::_isInitialized = false;
 
+ReadinessGate<bool> InternetConnectionController::_connectedGate{
+    InternetConnectionController::StatusChanged};
+
 namespace {
 
-// One waiting action; its identity is its own cell, so it removes exactly itself.
-struct ConnectionWaiter {
-  std::shared_ptr<const std::function<void()>> action;
-
-  void operator()(bool hasConnection) const {
-    if (!hasConnection) return;
-    const auto keep = action;
-    InternetConnectionController::StatusChanged.Remove(
-        EventHandler<bool>::Make(keep.get(), ConnectionWaiter{keep}));
-    (*keep)();
-  }
-};
+const ClassWideReset connectivityReset([] { InternetConnectionController::Reset(); });
 
 }  // namespace
 
@@ -43,11 +34,11 @@ void InternetConnectionController::DoAfterConnectionAvailable(std::function<void
     action();
     return;
   }
-  auto cell = std::make_shared<const std::function<void()>>(std::move(action));
-  StatusChanged.Add(EventHandler<bool>::Make(cell.get(), ConnectionWaiter{cell}));
+  _connectedGate.DoAfterReady(std::move(action));
 }
 
 void InternetConnectionController::Reset() {
+  _connectedGate.Reset();
   StatusChanged.Clear();
   _internetReachability = NetworkReachability::NotReachable;
   _hasConnection = false;
@@ -63,6 +54,7 @@ void InternetConnectionController::SetInternetReachability(NetworkReachability v
 void InternetConnectionController::SetHasConnection(bool value) {
   if (value == _hasConnection) return;
   _hasConnection = value;
+  _connectedGate.SetReady(value);
   Log.Info(value ? "Connection available" : "Connection lost");
   StatusChanged.Raise(value);
 }

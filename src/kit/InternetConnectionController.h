@@ -10,13 +10,14 @@
 // StatusChanged(true) inside the call) and starts the polling routine through the keyed
 // routine runner, whose first check comes a frame later; a second call does nothing.
 // StatusChanged is raised only when HasConnection changes, so moving between carrier data and
-// a local network raises nothing. All state is class-wide and main-thread only; Reset() puts it
-// back as at process start when the engine it polled ends.
+// a local network raises nothing. All state is class-wide and main-thread only; it goes back to
+// its start values when the engine it polled ends.
 
 #include <functional>
 
 #include "kit/ZelLog.h"
 #include "platform/Event.h"
+#include "platform/ReadinessGate.h"
 #include "platform/Routine.h"
 #include "platform/device/Reachability.h"
 
@@ -37,6 +38,7 @@ class InternetConnectionController {
   static void Reset();
 
  private:
+  static ReadinessGate<bool> _connectedGate;
   static void SetInternetReachability(NetworkReachability value);
   static void SetHasConnection(bool value);
   static void ApplyPlatformReachability();

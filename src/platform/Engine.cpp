@@ -4,6 +4,7 @@
 #include <cassert>
 #include <stdexcept>
 
+#include "platform/ClassWideReset.h"
 #include "platform/Console.h"
 #include "platform/camera/CameraComponents.h"
 #include "platform/fx/FxComponents.h"
@@ -52,6 +53,7 @@ Engine::~Engine() {
   _routines.Clear();
   _http->CancelAll();
   _current = nullptr;
+  ClassWideReset::RunAll();
 }
 
 EventSystem& Engine::Events() {

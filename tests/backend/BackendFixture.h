@@ -1,7 +1,7 @@
 #pragma once
 // An engine with a scripted HTTP transport, a switchable network and a fake device, for the
-// backend client's tests. The client's state is class-wide: the fixture clears it afterwards,
-// so every case starts from a client that has never run.
+// backend client's tests. The client's state is class-wide: the engine's end clears
+// it, so every case starts from a client that has never run.
 
 #include <gtest/gtest.h>
 
@@ -36,15 +36,11 @@ class BackendFixture : public ::testing::Test {
       : _previousDebugMode(ZelLog::IsDebugModeOn),
         engine(EngineOptions{.http = http, .device = device, .reachability = network}) {
     ZelLog::IsDebugModeOn = true;
-    ZelTq::StatusChanged.Add(EventHandler<InitializationStatus>::Make(
-        this, [this](InitializationStatus status) { statuses.push_back(status); }));
+    _subscription = ZelTq::StatusChanged.Add(
+        [this](InitializationStatus status) { statuses.push_back(status); });
   }
-  ~BackendFixture() override {
-    ZelTq::Reset();
-    ZelTqConfig::Reset();
-    InternetConnectionController::Reset();
-    ZelLog::IsDebugModeOn = _previousDebugMode;
-  }
+  // The engine's end puts the client's class-wide state back as it was at start.
+  ~BackendFixture() override { ZelLog::IsDebugModeOn = _previousDebugMode; }
 
   // Starts the client as the program does: monitor, game settings, configuration, handshake.
   void StartClient(int gameId = 42) {
@@ -76,6 +72,7 @@ class BackendFixture : public ::testing::Test {
 
  private:
   bool _previousDebugMode;
+  ScopedConnection _subscription;
 
  protected:
   Engine engine;

@@ -46,7 +46,7 @@ TEST_F(ZelTqConfigTest, AnUnreadableFirstLaunchDateReadsAsNow) {
 
 TEST_F(ZelTqConfigTest, TheWithheldAdvertisingIdIsClearedAndRaisesNothing) {
   int raised = 0;
-  ZelTqConfig::AdvertisingIdReceived.Add(EventHandler<>::Make(&raised, [&] { ++raised; }));
+  const ScopedConnection counting = ZelTqConfig::AdvertisingIdReceived.Add([&] { ++raised; });
   engine.Store().SetString("tqAdvertisingId", "old");
   device->advertisingId = AdvertisingIdAnswer{"00000000-0000-0000-0000-000000000000", false, ""};
   const ZelTqConfig withheld(42, kSecret);

@@ -16,12 +16,12 @@ TEST_F(ZelTqHandshake, OnlineStartSendsOneRequestAndRunsTheWaitersInOrder) {
   http->Answer(200, AcceptedAnswer());
   std::vector<std::string> ran;
   int raised = 0;
-  ZelTq::Initialized.Add(EventHandler<const kit::JsonObject&, const ZelTqGameSettings&>::Make(
-      &raised, [&](const kit::JsonObject&, const ZelTqGameSettings&) {
+  const ScopedConnection counting =
+      ZelTq::Initialized.Add([&](const kit::JsonObject&, const ZelTqGameSettings&) {
         ++raised;
         EXPECT_TRUE(ZelTq::IsInitialized());
         EXPECT_NE(ZelTq::Status(), Status::Initialized) << "the status follows the event";
-      }));
+      });
   ZelTq::DoAfterInitialized([&] { ran.push_back("first"); });
   ZelTq::DoAfterInitialized([&](const kit::JsonObject& answer, const ZelTqGameSettings& settings) {
     ran.push_back("second");

@@ -12,11 +12,9 @@ namespace {
 
 class ConnectivityMonitor : public ::testing::Test {
  protected:
-  ConnectivityMonitor() {
-    InternetConnectionController::StatusChanged.Add(
-        EventHandler<bool>::Make(this, [this](bool connected) { changes.push_back(connected); }));
-  }
-  ~ConnectivityMonitor() override { InternetConnectionController::Reset(); }
+  ConnectivityMonitor()
+      : _subscription(InternetConnectionController::StatusChanged.Add(
+            [this](bool connected) { changes.push_back(connected); })) {}
 
   static EngineOptions Services(std::shared_ptr<FixedReachability> reachability) {
     EngineOptions options;
@@ -28,6 +26,9 @@ class ConnectivityMonitor : public ::testing::Test {
   std::shared_ptr<FixedReachability> network = std::make_shared<FixedReachability>();
   std::vector<bool> changes;
   Engine engine{Services(network)};
+
+ private:
+  ScopedConnection _subscription;
 };
 
 TEST_F(ConnectivityMonitor, OnlineAtStartRaisesOnceInsideInitialize) {
