@@ -108,6 +108,7 @@ class Reader {
   JsonValue ReadObject() {
     ++_p;
     JsonObject members;
+    members.Reserve(4);
     while (true) {
       SkipSpace();
       if (_p == _end) return {};
@@ -118,6 +119,7 @@ class Reader {
       }
       if (c == '}') {
         ++_p;
+        members.Seal();
         return JsonValue(std::move(members));
       }
       if (c != '"') return {};
@@ -125,13 +127,14 @@ class Reader {
       SkipSpace();
       if (_p == _end || *_p != ':') return {};
       ++_p;
-      members.insert_or_assign(std::move(key), ReadValue());
+      members.Append(std::move(key), ReadValue());
     }
   }
 
   JsonValue ReadArray() {
     ++_p;
     JsonArray values;
+    values.reserve(4);
     while (true) {
       SkipSpace();
       if (_p == _end) return {};

@@ -12,9 +12,11 @@
 // read. A plain value type.
 
 #include <cstdint>
-#include <map>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -22,7 +24,38 @@ namespace makiru::kit {
 
 class JsonValue;
 using JsonArray = std::vector<JsonValue>;
-using JsonObject = std::map<std::string, JsonValue>;
+
+// A string-keyed dictionary of values, kept as one array sorted by key (objects in answers are
+// small and read far more often than changed; one allocation instead of one per member).
+class JsonObject {
+ public:
+  using Member = std::pair<std::string, JsonValue>;
+
+  JsonObject() = default;
+  // A later duplicate key replaces the earlier one.
+  JsonObject(std::initializer_list<Member> members);
+
+  const JsonValue* Find(std::string_view key) const;
+  bool contains(std::string_view key) const { return Find(key) != nullptr; }
+  // Throws std::out_of_range for a missing key.
+  const JsonValue& at(std::string_view key) const;
+  void insert_or_assign(std::string key, JsonValue value);
+  std::size_t size() const { return _members.size(); }
+  bool empty() const { return _members.empty(); }
+  // In key order.
+  std::vector<Member>::const_iterator begin() const { return _members.begin(); }
+  std::vector<Member>::const_iterator end() const { return _members.end(); }
+
+  bool operator==(const JsonObject& other) const;
+
+  // For readers: members appended in text order, then sorted once, the last duplicate kept.
+  void Reserve(std::size_t count) { _members.reserve(count); }
+  void Append(std::string key, JsonValue value);
+  void Seal();
+
+ private:
+  std::vector<Member> _members;
+};
 
 class JsonValue {
  public:
@@ -60,7 +93,9 @@ class JsonValue {
   std::string ToText() const;
 
   // The member `key` of an object, or nullptr.
-  static const JsonValue* Find(const JsonObject& object, const std::string& key);
+  static const JsonValue* Find(const JsonObject& object, std::string_view key) {
+    return object.Find(key);
+  }
 
   bool operator==(const JsonValue&) const = default;
 

@@ -143,6 +143,10 @@ struct FailedAnswer {
   double delay;
 };
 
+void PrintTo(const FailedAnswer& answer, std::ostream* out) {
+  *out << answer.name;
+}
+
 class ZelTqFailedAnswer : public BackendFixture,
                           public ::testing::WithParamInterface<FailedAnswer> {};
 
