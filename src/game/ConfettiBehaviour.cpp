@@ -8,6 +8,10 @@ namespace makiru {
 
 Event<> ConfettiBehaviour::LaunchBegin;
 Event<> ConfettiBehaviour::LaunchEnd;
+const ClassWideReset ConfettiBehaviour::_reset([] {
+  LaunchBegin.Clear();
+  LaunchEnd.Clear();
+});
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ClassWideReset.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
 #include "platform/Ref.h"
@@ -70,6 +71,7 @@ class ConfettiBehaviour : public Component {
   float _delayAfterSequence = 0;
   RoutineHandle _confettiRoutine;
   ScopedConnections _subscriptions;
+  static const ClassWideReset _reset;
 };
 
 }  // namespace makiru

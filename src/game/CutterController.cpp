@@ -18,6 +18,7 @@
 namespace makiru {
 
 Event<> CutterController::CutterInitialized;
+const ClassWideReset CutterController::_reset([] { CutterInitialized.Clear(); });
 
 void CutterController::Configure(const Json& fields) {
   _speedDecreaseDuration =

@@ -56,6 +56,12 @@ int EconomyController::SlotCountLimit = 0;
 Event<> EconomyController::ValuesUpdated;
 bool EconomyController::_touchActive = false;
 bool EconomyController::_dirty = true;
+const ClassWideReset EconomyController::_reset([] {
+  SlotCountLimit = 0;
+  ValuesUpdated.Clear();
+  _touchActive = false;
+  _dirty = true;
+});
 
 void EconomyController::SetTouchActive(bool value) {
   _touchActive = value;

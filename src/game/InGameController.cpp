@@ -12,6 +12,10 @@ namespace makiru {
 
 Event<> InGameController::GameStarted;
 Event<bool> InGameController::GameEnded;
+const ClassWideReset InGameController::_reset([] {
+  GameStarted.Clear();
+  GameEnded.Clear();
+});
 
 void InGameController::Configure(const Json& fields) {
   if (fields.contains("levelList") && fields["levelList"].is_array()) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "platform/ClassWideReset.h"
 #include "platform/Event.h"
 
 #include "game/LevelBehaviour.h"
@@ -51,6 +52,7 @@ class InGameController : public SingletonBehaviour<InGameController> {
   std::vector<std::string> _levelList;
   Ref<LevelBehaviour> _currentLevel;
   ScopedConnections _subscriptions;
+  static const ClassWideReset _reset;
 };
 
 }  // namespace makiru

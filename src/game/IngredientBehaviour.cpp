@@ -10,6 +10,7 @@
 namespace makiru {
 
 Event<IngredientType> IngredientBehaviour::Collected;
+const ClassWideReset IngredientBehaviour::_reset([] { Collected.Clear(); });
 
 namespace {
 

@@ -18,6 +18,17 @@ Event<Vector2, Vector2> InputController::Dragging;
 Event<Vector3> InputController::ScaledDragging;
 Event<Vector3, Vector3> InputController::DragInProgress;
 Event<const PointerEventData&> InputController::DragEnd;
+const ClassWideReset InputController::_reset([] {
+  IsPressed = false;
+  Pressed.Clear();
+  PointerDown.Clear();
+  PointerUp.Clear();
+  DragBegin.Clear();
+  Dragging.Clear();
+  ScaledDragging.Clear();
+  DragInProgress.Clear();
+  DragEnd.Clear();
+});
 
 void InputController::Configure(const Json& fields) {
   if (fields.contains("inputType") && fields["inputType"].is_string()) {

@@ -28,6 +28,7 @@
 
 #include "game/InputType.h"
 #include "kit/SingletonBehaviour.h"
+#include "platform/ClassWideReset.h"
 #include "platform/Event.h"
 #include "platform/Math.h"
 #include "platform/Routine.h"
@@ -122,6 +123,7 @@ class InputController : public SingletonBehaviour<InputController>,
   PointerEventData _pointer;
   std::optional<PointerEventData> _cachedEvent;
   std::optional<PointerEventData> _lastBeginEvent;
+  static const ClassWideReset _reset;
 };
 
 }  // namespace makiru

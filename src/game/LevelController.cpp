@@ -15,6 +15,7 @@
 namespace makiru {
 
 Event<GameMode> LevelController::ModeChanged;
+const ClassWideReset LevelController::_reset([] { ModeChanged.Clear(); });
 
 namespace {
 

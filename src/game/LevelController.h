@@ -18,6 +18,7 @@
 
 #include "game/CountCamData.h"
 #include "game/GameMode.h"
+#include "platform/ClassWideReset.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
 #include "platform/Math.h"
@@ -63,6 +64,7 @@ class LevelController : public Component {
   Tween _cameraSwitch;
   ScopedConnections _inputSubscriptions;
   ScopedConnection _completedSubscription;
+  static const ClassWideReset _reset;
 };
 
 }  // namespace makiru

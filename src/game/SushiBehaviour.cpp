@@ -14,6 +14,7 @@
 namespace makiru {
 
 Event<> SushiBehaviour::Dropped;
+const ClassWideReset SushiBehaviour::_reset([] { Dropped.Clear(); });
 
 namespace {
 

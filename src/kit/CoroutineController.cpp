@@ -9,6 +9,12 @@ Event<ZelCoroutine&> CoroutineController::CoroutineStarted;
 Event<ZelCoroutine&, bool> CoroutineController::CoroutineFinished;
 std::map<std::string, std::shared_ptr<ZelCoroutine>> CoroutineController::Coroutines;
 ZelLog CoroutineController::Log("CoroutineController", DebugLevels::Warning);
+const ClassWideReset CoroutineController::_reset([] {
+  Coroutines.clear();
+  CoroutineStarted.Clear();
+  CoroutineFinished.Clear();
+  Log = ZelLog("CoroutineController", DebugLevels::Warning);
+});
 
 void CoroutineController::StartCoroutine(Routine routine, bool overrideIfExists,
                                          CoroutineCallback onFinished) {

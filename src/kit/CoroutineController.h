@@ -28,6 +28,7 @@
 
 #include "kit/ZelCoroutine.h"
 #include "kit/ZelLog.h"
+#include "platform/ClassWideReset.h"
 #include "platform/Event.h"
 #include "platform/Routine.h"
 
@@ -94,6 +95,7 @@ class CoroutineController {
   static void OnCoroutineFinished(ZelCoroutine& coroutine, bool isStopped);
   static BoundHandler<ZelCoroutine&, bool> FinishedHandler();
   static void StartUnregistered(Routine routine);
+  static const ClassWideReset _reset;
 };
 
 }  // namespace makiru

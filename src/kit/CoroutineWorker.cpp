@@ -9,6 +9,7 @@
 namespace makiru {
 
 Ref<CoroutineWorker> CoroutineWorker::_instance;
+const ClassWideReset CoroutineWorker::_reset([] { _instance = nullptr; });
 
 // Subscribed from construction to destruction rather than in Awake and OnDestroy, so the list
 // stays right even for a host created while a template is being built (whose Awake waits).

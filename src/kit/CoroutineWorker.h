@@ -12,6 +12,7 @@
 
 #include <string>
 #include <vector>
+#include "platform/ClassWideReset.h"
 #include "platform/Event.h"
 
 #include "platform/Component.h"
@@ -40,6 +41,7 @@ class CoroutineWorker : public Component {
   static Ref<CoroutineWorker> _instance;
   std::vector<std::string> _activeCoroutines;
   ScopedConnections _subscriptions;
+  static const ClassWideReset _reset;
 };
 
 }  // namespace makiru

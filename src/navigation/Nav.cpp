@@ -8,6 +8,10 @@
 namespace makiru {
 
 double Nav::_lastQuitRequested = std::numeric_limits<double>::lowest();
+const ClassWideReset Nav::_reset([] {
+  _panel = nullptr;
+  _lastQuitRequested = std::numeric_limits<double>::lowest();
+});
 
 makiru::PanelManager* Nav::Panel() {
   if (makiru::PanelManager* cached = _panel.Get()) return cached;

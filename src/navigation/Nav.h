@@ -14,6 +14,7 @@
 
 #include "navigation/PanelManager.h"
 #include "navigation/VekNavigation.h"
+#include "platform/ClassWideReset.h"
 #include "platform/Event.h"
 #include "platform/Ref.h"
 
@@ -36,6 +37,7 @@ class Nav : public VekNavigation {
   // Real time of the last press on the main menu; starts long before any press.
   static double _lastQuitRequested;
   ScopedConnections _subscriptions;
+  static const ClassWideReset _reset;
 };
 
 }  // namespace makiru

@@ -21,6 +21,7 @@
 #include "persistence/IngredientType.h"
 #include "persistence/ObservableList.h"
 #include "persistence/StatTable.h"
+#include "platform/ClassWideReset.h"
 #include "platform/Event.h"
 
 namespace makiru {
@@ -88,6 +89,7 @@ class PlayerData {
 
  private:
   PlayerData() = default;
+  static const ClassWideReset _reset;
 };
 
 }  // namespace makiru
