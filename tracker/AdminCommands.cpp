@@ -1,9 +1,11 @@
 #include "tracker/AdminCommands.h"
+#include "tracker/JsonText.h"
 
 #include <nlohmann/json.hpp>
 
 #include "tracker/Arguments.h"
 #include "tracker/Form.h"
+#include "tracker/PlayerReportJson.h"
 #include "tracker/SqliteStore.h"
 
 namespace makiru::tracker {
@@ -23,7 +25,7 @@ Json ParseJson(const std::string& option, const std::string& text) {
 std::string JsonObjectText(const std::string& option, const std::string& text) {
   Json value = ParseJson(option, text);
   if (!value.is_object()) throw UsageError(option + " needs a JSON object");
-  return value.dump();
+  return JsonText(value);
 }
 
 AbTest ParseAbTest(const std::string& text) {
@@ -64,7 +66,7 @@ void SetGame(const Arguments& args) {
   if (auto text = args.Find("--raw-game-settings")) change.gameSettings = *text;
   if (auto text = args.Find("--remote-settings")) {
     change.remoteSettings = *text == "none" ? std::optional<std::string>()
-                                            : ParseJson("--remote-settings", *text).dump();
+                                            : JsonText(ParseJson("--remote-settings", *text));
   }
   if (auto text = args.Find("--raw-remote-settings")) change.remoteSettings = *text;
   if (auto text = args.Find("--ab-test")) {
@@ -90,7 +92,7 @@ void SetGame(const Arguments& args) {
       throw UsageError("--min-client-version needs game settings that are a JSON object");
     }
     settings["minClientVersion"] = value;
-    change.gameSettings = settings.dump();
+    change.gameSettings = JsonText(settings);
   }
   store.ChangeGame(id, change);
 }
@@ -104,10 +106,44 @@ void SetQuality(const Arguments& args) {
   store.SetQualityLevel(game, model, static_cast<int>(level));
 }
 
+void SetAttribution(const Arguments& args) {
+  std::int64_t game = args.RequiredInteger("--game");
+  std::string device = args.Required("--device");
+  CampaignInstall install{args.Required("--media-source"), args.Find("--campaign"),
+                          args.Find("--ad-group"), args.Find("--creative")};
+  if (device.empty() || install.mediaSource.empty()) {
+    throw UsageError("--device and --media-source need a text");
+  }
+  SqliteStore store(args.Required("--db"));
+  store.SetCampaignInstall(game, device, install);
+}
+
+void PrintReport(const Arguments& args, std::ostream& out) {
+  std::int64_t game = args.RequiredInteger("--game");
+  std::int64_t player = args.RequiredInteger("--player");
+  SqliteStore store(args.Required("--db"));
+  auto report = store.Report(game, player);
+  if (!report) {
+    throw StoreError("there is no player " + std::to_string(player) + " in game " +
+                     std::to_string(game));
+  }
+  out << PlayerReportJson(game, player, *report) << "\n";
+}
+
+void PrintPerformance(const Arguments& args, std::ostream& out) {
+  std::int64_t game = args.RequiredInteger("--game");
+  SqliteStore store(args.Required("--db"));
+  out << PerformanceReportsJson(store.PerformanceReports(game)) << "\n";
+}
+
 void SetFault(const Arguments& args) {
   std::string mode = args.Required("--mode");
   auto fault = Fault::Parse(mode);
   if (!fault) throw UsageError("--mode needs none, 500, garbage or delay:SECONDS (0 to 3600)");
+  fault->endpoint = args.Find("--endpoint");
+  fault->remaining = args.OptionalInteger("--count");
+  if (fault->remaining && *fault->remaining < 1) throw UsageError("--count needs 1 or more");
+  if (fault->endpoint && fault->endpoint->empty()) throw UsageError("--endpoint needs a name");
   SqliteStore store(args.Required("--db"));
   store.SetFault(*fault);
 }
@@ -115,6 +151,15 @@ void SetFault(const Arguments& args) {
 }  // namespace
 
 bool RunAdminCommand(const std::vector<std::string>& words, std::ostream& out) {
+  if (words.empty()) return false;
+  if (words[0] == "performance") {
+    PrintPerformance(Arguments({words.begin() + 1, words.end()}, {"--db", "--game"}), out);
+    return true;
+  }
+  if (words[0] == "report") {
+    PrintReport(Arguments({words.begin() + 1, words.end()}, {"--db", "--game", "--player"}), out);
+    return true;
+  }
   if (words.size() < 2) return false;
   std::string command = words[0] + " " + words[1];
   std::vector<std::string> rest(words.begin() + 2, words.end());
@@ -126,12 +171,15 @@ bool RunAdminCommand(const std::vector<std::string>& words, std::ostream& out) {
                "--raw-remote-settings", "--ab-test", "--min-client-version"}));
   } else if (command == "quality set") {
     SetQuality(Arguments(rest, {"--db", "--game", "--model", "--level"}));
+  } else if (command == "attribution set") {
+    SetAttribution(Arguments(rest, {"--db", "--game", "--device", "--media-source", "--campaign",
+                                    "--ad-group", "--creative"}));
   } else if (command == "fault set") {
-    SetFault(Arguments(rest, {"--db", "--mode"}));
+    SetFault(Arguments(rest, {"--db", "--mode", "--endpoint", "--count"}));
   } else if (command == "fault show") {
     Arguments args(rest, {"--db"});
     SqliteStore store(args.Required("--db"));
-    out << store.CurrentFault().ToString() << "\n";
+    out << store.CurrentFault().Describe() << "\n";
   } else {
     return false;
   }

@@ -6,7 +6,11 @@
 //              [--remote-settings JSON|none] [--ab-test ID:GROUP|none]
 //              [--raw-game-settings TEXT] [--raw-remote-settings TEXT]
 //   quality set --db FILE --game N --model MODEL|'*' --level L
-//   fault set  --db FILE --mode none|500|garbage|delay:SECONDS
+//   attribution set --db FILE --game N --device DEVICE_ID --media-source S [--campaign C]
+//              [--ad-group G] [--creative K]
+//   report     --db FILE --game N --player ID      prints what the player reported (JSON)
+//   performance --db FILE --game N                 prints the game's performance reports (JSON)
+//   fault set  --db FILE --mode none|500|garbage|delay:SECONDS [--endpoint NAME] [--count N]
 //   fault show --db FILE
 //
 // A running server sees each change at its next request. `words` are the command line after

@@ -6,10 +6,15 @@
 //   makiru-tracker fault set --db tracker.db --mode delay:15   answered normally, 15 s late
 //   makiru-tracker fault set --db tracker.db --mode none       back to normal
 //
+// Two options narrow a fault: `--endpoint NAME` (as "updateSessionData") applies it to that
+// endpoint only, and `--count N` to the next N requests it applies to, after which the server
+// is normal again, so a test can lose exactly one answer without racing the client.
+//
 // The fault lives in the store and is read at every request. "500" and "garbage" answer before
 // the request is looked at, so nothing is stored; "delay" does the work first and holds the
 // answer back, which is a report that reached the server while its answer was lost.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,10 +26,14 @@ struct Fault {
 
   Mode mode = Mode::None;
   int delaySeconds = 0;
+  std::optional<std::string> endpoint;    // every endpoint when empty
+  std::optional<std::int64_t> remaining;  // requests left to fault; without end when empty
 
-  // "none", "500", "garbage" or "delay:SECONDS" (0 to 3600); anything else is nothing.
+  // The mode: "none", "500", "garbage" or "delay:SECONDS" (0 to 3600); anything else is nothing.
   static std::optional<Fault> Parse(std::string_view text);
   std::string ToString() const;
+  // The mode with its narrowing, as `fault show` prints it: "500 endpoint=initialize count=1".
+  std::string Describe() const;
 
   bool operator==(const Fault&) const = default;
 };

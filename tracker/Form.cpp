@@ -87,11 +87,6 @@ std::int64_t Form::Integer(std::string_view name) const {
   return *value;
 }
 
-std::optional<std::int64_t> Form::OptionalInteger(std::string_view name) const {
-  if (!Has(name)) return std::nullopt;
-  return Integer(name);
-}
-
 double Form::Number(std::string_view name) const {
   std::string text = Text(name);
   double value = 0;

@@ -35,7 +35,6 @@ class Form {
   std::string Text(std::string_view name) const;
   // A whole decimal number (an optional minus sign, then digits) within 64 bits.
   std::int64_t Integer(std::string_view name) const;
-  std::optional<std::int64_t> OptionalInteger(std::string_view name) const;
   // A decimal number as the client writes one with invariant formatting ("1.4", "-2", "3e2").
   double Number(std::string_view name) const;
 

@@ -61,6 +61,15 @@ class StopFlag {
   bool _set = false;
 };
 
+// Paths and field names come from outside: control characters in them must not make a line of
+// the log look like two.
+std::string Printable(std::string text) {
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  }
+  return text;
+}
+
 class RequestLog {
  public:
   explicit RequestLog(std::ostream& log) : _log(log) {}
@@ -68,8 +77,7 @@ class RequestLog {
     std::string line = UtcStamp(NowMs()) + " " + request.remote_addr + " " + request.method + " " +
                        request.path + " " + std::to_string(status);
     if (!note.empty()) line += " " + note;
-    std::lock_guard lock(_mutex);
-    _log << line << std::endl;
+    Write(Printable(std::move(line)));
   }
   void Write(const std::string& line) {
     std::lock_guard lock(_mutex);
@@ -85,6 +93,35 @@ void Send(httplib::Response& response, int status, const std::string& body,
           const std::string& type = "application/json") {
   response.status = status;
   response.set_content(body, type.c_str());
+}
+
+// The answer to a request to an endpoint, with the fault in force shown.
+Answer Respond(Store& store, TrackerService& service, StopFlag& stopping,
+               const std::string& endpoint, const std::string& body) {
+  constexpr const char* kJson = "application/json";
+  Fault fault;
+  try {
+    fault = store.TakeFault(endpoint);
+  } catch (const StoreError& error) {
+    return {500, R"({"ServerReturnCode":-1,"message":"the store failed"})", kJson,
+            std::string("store: ") + error.what()};
+  }
+  if (fault.mode == Fault::Mode::ServerError) {
+    return {500, R"({"ServerReturnCode":-1,"message":"fault injected: 500"})", kJson, "fault=500"};
+  }
+  if (fault.mode == Fault::Mode::Garbage) return {200, kGarbage, "text/html", "fault=garbage"};
+  Answer answer;
+  try {
+    answer = service.Handle(endpoint, body, NowMs());
+  } catch (const std::exception& error) {
+    answer = {500, R"({"ServerReturnCode":-1,"message":"internal error"})", kJson,
+              std::string("error: ") + error.what()};
+  }
+  if (fault.mode == Fault::Mode::Delay) {
+    answer.note += " fault=" + fault.ToString();
+    stopping.WaitFor(std::chrono::seconds(fault.delaySeconds));
+  }
+  return answer;
 }
 
 }  // namespace
@@ -121,48 +158,23 @@ int Serve(const ServeOptions& options, std::ostream& out, std::ostream& log) {
   server.set_keep_alive_timeout(5);
 
   StopFlag stopping;
-  server.Post(R"(/tracker/([A-Za-z]+))",
-              [&](const httplib::Request& request, httplib::Response& response) {
-                Fault fault;
-                try {
-                  fault = store->CurrentFault();
-                } catch (const StoreError& error) {
-                  requestLog.Write(request, 500, std::string("store: ") + error.what());
-                  Send(response, 500, R"({"message":"the store failed"})");
-                  return;
-                }
-                if (fault.mode == Fault::Mode::ServerError) {
-                  Send(response, 500, R"({"message":"fault injected: 500"})");
-                  requestLog.Write(request, 500, "fault=500");
-                  return;
-                }
-                if (fault.mode == Fault::Mode::Garbage) {
-                  Send(response, 200, kGarbage, "text/html");
-                  requestLog.Write(request, 200, "fault=garbage");
-                  return;
-                }
-                Answer answer;
-                try {
-                  answer = service.Handle(request.matches[1].str(), request.body, NowMs());
-                } catch (const std::exception& error) {
-                  answer = {500, R"({"message":"internal error"})", "application/json",
-                            std::string("error: ") + error.what()};
-                }
-                if (fault.mode == Fault::Mode::Delay) {
-                  answer.note += " fault=" + fault.ToString();
-                  stopping.WaitFor(std::chrono::seconds(fault.delaySeconds));
-                }
-                Send(response, answer.status, answer.body, answer.contentType);
-                requestLog.Write(request, answer.status, answer.note);
-              });
+  server.Post(
+      R"(/tracker/([A-Za-z]+))", [&](const httplib::Request& request, httplib::Response& response) {
+        Answer answer = Respond(*store, service, stopping, request.matches[1].str(), request.body);
+        Send(response, answer.status, answer.body, answer.contentType);
+        requestLog.Write(request, answer.status, answer.note);
+      });
   auto notFound = [&](const httplib::Request& request, httplib::Response& response) {
     Send(response, 404, R"({"message":"there is no such path"})");
     requestLog.Write(request, 404, "");
   };
-  server.Post(".*", notFound);
-  server.Get(".*", notFound);
-  server.Put(".*", notFound);
-  server.Delete(".*", notFound);
+  // Any path at all, line breaks included, so that every request gets its log line.
+  const std::string anyPath = R"([\s\S]*)";
+  server.Post(anyPath, notFound);
+  server.Get(anyPath, notFound);
+  server.Put(anyPath, notFound);
+  server.Delete(anyPath, notFound);
+  server.Patch(anyPath, notFound);
 
   int port = options.port;
   if (port == 0) {
@@ -174,7 +186,10 @@ int Serve(const ServeOptions& options, std::ostream& out, std::ostream& log) {
     log << "makiru-tracker: cannot listen on " << options.host << ":" << options.port << std::endl;
     return 1;
   }
-  out << "listening on https://" << options.host << ":" << port << std::endl;
+  // An IPv6 address is bracketed in a URL.
+  std::string host =
+      options.host.find(':') == std::string::npos ? options.host : "[" + options.host + "]";
+  out << "listening on https://" << host << ":" << port << std::endl;
 
   std::atomic<bool> finished = false;
   std::thread signalWatcher([&] {

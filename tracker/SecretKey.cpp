@@ -23,8 +23,6 @@ std::string Hex(const unsigned char* bytes, std::size_t size) {
   return out;
 }
 
-}  // namespace
-
 std::string DigestHex(std::string_view saltHex, std::string_view secret) {
   std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
   unsigned int size = 0;
@@ -38,6 +36,8 @@ std::string DigestHex(std::string_view saltHex, std::string_view secret) {
   if (!ok) throw std::runtime_error("SHA-256 failed");
   return Hex(digest.data(), size);
 }
+
+}  // namespace
 
 SecretDigest SecretDigest::Make(std::string_view secret) {
   std::array<unsigned char, 16> salt{};

@@ -23,8 +23,6 @@ struct SecretDigest {
   bool Matches(std::string_view secret) const;
 };
 
-std::string DigestHex(std::string_view saltHex, std::string_view secret);
-
 // The key in a file: its content without the line break (and spaces) around it. A missing or
 // unreadable file, or one that holds no key, throws std::runtime_error naming the file only.
 std::string ReadSecretFile(const std::string& path);

@@ -26,11 +26,6 @@ SqliteStatement& SqliteStatement::Bind(int index, std::int64_t value) {
   return *this;
 }
 
-SqliteStatement& SqliteStatement::Bind(int index, double value) {
-  Check(_db, sqlite3_bind_double(_statement, index, value), "bind");
-  return *this;
-}
-
 SqliteStatement& SqliteStatement::Bind(int index, std::string_view value) {
   Check(_db,
         sqlite3_bind_text(_statement, index, value.data(), static_cast<int>(value.size()),
@@ -75,10 +70,6 @@ std::int64_t SqliteStatement::Int64(int column) const {
   return sqlite3_column_int64(_statement, column);
 }
 
-double SqliteStatement::Double(int column) const {
-  return sqlite3_column_double(_statement, column);
-}
-
 std::string SqliteStatement::Text(int column) const {
   const auto* text = sqlite3_column_text(_statement, column);
   if (text == nullptr) return {};
@@ -94,6 +85,19 @@ std::optional<std::string> SqliteStatement::OptionalText(int column) const {
 std::optional<std::int64_t> SqliteStatement::OptionalInt64(int column) const {
   if (IsNull(column)) return std::nullopt;
   return Int64(column);
+}
+
+SqliteTransaction::SqliteTransaction(sqlite3* db) : _db(db) {
+  SqliteExecute(_db, "BEGIN IMMEDIATE");
+}
+
+SqliteTransaction::~SqliteTransaction() {
+  if (_db != nullptr) sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void SqliteTransaction::Commit() {
+  SqliteExecute(_db, "COMMIT");
+  _db = nullptr;
 }
 
 void SqliteExecute(sqlite3* db, const char* sql) {

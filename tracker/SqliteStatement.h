@@ -25,7 +25,6 @@ class SqliteStatement {
   SqliteStatement& operator=(const SqliteStatement&) = delete;
 
   SqliteStatement& Bind(int index, std::int64_t value);
-  SqliteStatement& Bind(int index, double value);
   SqliteStatement& Bind(int index, std::string_view value);
   // Binds NULL for an empty optional.
   SqliteStatement& BindOrNull(int index, const std::optional<std::string>& value);
@@ -37,7 +36,6 @@ class SqliteStatement {
 
   bool IsNull(int column) const;
   std::int64_t Int64(int column) const;
-  double Double(int column) const;
   std::string Text(int column) const;
   std::optional<std::string> OptionalText(int column) const;
   std::optional<std::int64_t> OptionalInt64(int column) const;
@@ -45,6 +43,20 @@ class SqliteStatement {
  private:
   sqlite3* _db;
   sqlite3_stmt* _statement = nullptr;
+};
+
+// One transaction: BEGIN IMMEDIATE takes the write lock at once, so two writers wait on the
+// busy time-out instead of failing halfway; anything thrown before Commit rolls back.
+class SqliteTransaction {
+ public:
+  explicit SqliteTransaction(sqlite3* db);
+  ~SqliteTransaction();
+  SqliteTransaction(const SqliteTransaction&) = delete;
+  SqliteTransaction& operator=(const SqliteTransaction&) = delete;
+  void Commit();
+
+ private:
+  sqlite3* _db;
 };
 
 // Runs SQL of several statements without values (the schema, pragmas, BEGIN and COMMIT).

@@ -28,6 +28,7 @@ CREATE TABLE IF NOT EXISTS players (
   client_version TEXT NOT NULL,
   user_age INTEGER NOT NULL,
   advertiser_id TEXT,
+  duplicates_ignored INTEGER NOT NULL DEFAULT 0,
   UNIQUE (game_id, device_id)
 );
 CREATE TABLE IF NOT EXISTS quality_levels (
@@ -36,30 +37,93 @@ CREATE TABLE IF NOT EXISTS quality_levels (
   level INTEGER NOT NULL,
   PRIMARY KEY (game_id, device_model)
 );
+CREATE TABLE IF NOT EXISTS progress_uploads (
+  player_id INTEGER NOT NULL REFERENCES players(id),
+  upload_id TEXT NOT NULL,
+  PRIMARY KEY (player_id, upload_id)
+);
+CREATE TABLE IF NOT EXISTS progress_totals (
+  player_id INTEGER NOT NULL REFERENCES players(id),
+  step_name TEXT NOT NULL,
+  status INTEGER NOT NULL,
+  step_count INTEGER NOT NULL,
+  step_duration INTEGER NOT NULL,
+  PRIMARY KEY (player_id, step_name, status)
+);
+CREATE TABLE IF NOT EXISTS session_records (
+  player_id INTEGER NOT NULL REFERENCES players(id),
+  record_key TEXT NOT NULL,
+  duration INTEGER NOT NULL,
+  impressions TEXT NOT NULL,
+  watch_count INTEGER NOT NULL,
+  copies INTEGER NOT NULL,
+  PRIMARY KEY (player_id, record_key, duration, impressions)
+);
+CREATE TABLE IF NOT EXISTS session_confirmations (
+  game_id INTEGER NOT NULL REFERENCES games(id),
+  record_key TEXT NOT NULL,
+  player_id INTEGER,
+  PRIMARY KEY (game_id, record_key)
+);
+CREATE TABLE IF NOT EXISTS legacy_sessions (
+  id INTEGER PRIMARY KEY,
+  player_id INTEGER NOT NULL REFERENCES players(id),
+  duration INTEGER NOT NULL,
+  rewarded INTEGER NOT NULL,
+  interstitial INTEGER NOT NULL,
+  banner INTEGER NOT NULL,
+  est_banner INTEGER NOT NULL,
+  est_interstitial INTEGER NOT NULL,
+  est_rewarded INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS account_facts (
+  player_id INTEGER NOT NULL REFERENCES players(id),
+  fact TEXT NOT NULL,
+  value TEXT NOT NULL,
+  reports INTEGER NOT NULL,
+  PRIMARY KEY (player_id, fact)
+);
+CREATE TABLE IF NOT EXISTS performance_reports (
+  id INTEGER PRIMARY KEY,
+  game_id INTEGER NOT NULL REFERENCES games(id),
+  player_id INTEGER REFERENCES players(id),
+  device_model TEXT NOT NULL,
+  device_os TEXT NOT NULL,
+  quality_setting INTEGER NOT NULL,
+  initial_fps INTEGER NOT NULL,
+  final_fps INTEGER NOT NULL,
+  received_ms INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS campaign_installs (
+  game_id INTEGER NOT NULL REFERENCES games(id),
+  device_id TEXT NOT NULL,
+  media_source TEXT NOT NULL,
+  campaign TEXT,
+  ad_group TEXT,
+  creative TEXT,
+  PRIMARY KEY (game_id, device_id)
+);
+CREATE TABLE IF NOT EXISTS conversion_data_asked (
+  game_id INTEGER NOT NULL,
+  device_id TEXT NOT NULL,
+  PRIMARY KEY (game_id, device_id)
+);
 CREATE TABLE IF NOT EXISTS fault (
   id INTEGER PRIMARY KEY CHECK (id = 1),
-  mode TEXT NOT NULL
+  mode TEXT NOT NULL,
+  endpoint TEXT,
+  remaining INTEGER
 );
 )sql";
 
-// BEGIN IMMEDIATE takes the write lock at once, so two writers wait on the busy time-out
-// instead of failing halfway; anything thrown before Commit rolls back.
-class Transaction {
- public:
-  explicit Transaction(sqlite3* db) : _db(db) { SqliteExecute(_db, "BEGIN IMMEDIATE"); }
-  ~Transaction() {
-    if (_db != nullptr) sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
-  }
-  Transaction(const Transaction&) = delete;
-  Transaction& operator=(const Transaction&) = delete;
-  void Commit() {
-    SqliteExecute(_db, "COMMIT");
-    _db = nullptr;
-  }
-
- private:
-  sqlite3* _db;
-};
+// Table and column names are this file's constants, never outside input.
+void AddMissingColumn(sqlite3* db, const std::string& table, const std::string& column,
+                      const std::string& definition) {
+  SqliteStatement find(db, "SELECT 1 FROM pragma_table_info(?) WHERE name = ?");
+  if (find.Bind(1, table).Bind(2, column).Step()) return;
+  std::string sql = "ALTER TABLE " + table + " ADD COLUMN " + column + " " + definition;
+  SqliteExecute(db, sql.c_str());
+}
 
 }  // namespace
 
@@ -76,6 +140,10 @@ SqliteStore::SqliteStore(const std::string& path) {
   try {
     SqliteExecute(db, "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON;");
     SqliteExecute(db, kSchema);
+    // Stores made by earlier versions get the columns added since.
+    AddMissingColumn(db, "players", "duplicates_ignored", "INTEGER NOT NULL DEFAULT 0");
+    AddMissingColumn(db, "fault", "endpoint", "TEXT");
+    AddMissingColumn(db, "fault", "remaining", "INTEGER");
   } catch (const StoreError& error) {
     throw StoreError(path + " is not a tracker database: " + error.what());
   }
@@ -83,7 +151,7 @@ SqliteStore::SqliteStore(const std::string& path) {
 
 void SqliteStore::AddGame(std::int64_t id, const SecretDigest& secret) {
   std::lock_guard lock(_mutex);
-  Transaction transaction(_db.get());
+  SqliteTransaction transaction(_db.get());
   SqliteStatement exists(_db.get(), "SELECT 1 FROM games WHERE id = ?");
   if (exists.Bind(1, id).Step()) throw StoreError("game " + std::to_string(id) + " exists");
   SqliteStatement insert(_db.get(),
@@ -109,7 +177,7 @@ std::optional<Game> SqliteStore::FindGame(std::int64_t id) {
 
 void SqliteStore::ChangeGame(std::int64_t id, const GameChange& change) {
   std::lock_guard lock(_mutex);
-  Transaction transaction(_db.get());
+  SqliteTransaction transaction(_db.get());
   SqliteStatement exists(_db.get(), "SELECT 1 FROM games WHERE id = ?");
   if (!exists.Bind(1, id).Step()) throw StoreError("there is no game " + std::to_string(id));
   if (change.gameSettings) {
@@ -136,7 +204,7 @@ void SqliteStore::ChangeGame(std::int64_t id, const GameChange& change) {
 std::int64_t SqliteStore::FindOrCreatePlayer(std::int64_t gameId, const DeviceFacts& facts,
                                              std::int64_t nowMs) {
   std::lock_guard lock(_mutex);
-  Transaction transaction(_db.get());
+  SqliteTransaction transaction(_db.get());
   SqliteStatement find(_db.get(), "SELECT id FROM players WHERE game_id = ? AND device_id = ?");
   std::optional<std::int64_t> id;
   if (find.Bind(1, gameId).Bind(2, facts.deviceId).Step()) id = find.Int64(0);
@@ -183,7 +251,7 @@ std::optional<int> SqliteStore::QualityLevel(std::int64_t gameId, const std::str
 
 void SqliteStore::SetQualityLevel(std::int64_t gameId, const std::string& model, int level) {
   std::lock_guard lock(_mutex);
-  Transaction transaction(_db.get());
+  SqliteTransaction transaction(_db.get());
   SqliteStatement exists(_db.get(), "SELECT 1 FROM games WHERE id = ?");
   if (!exists.Bind(1, gameId).Step()) {
     throw StoreError("there is no game " + std::to_string(gameId));
@@ -196,19 +264,62 @@ void SqliteStore::SetQualityLevel(std::int64_t gameId, const std::string& model,
   transaction.Commit();
 }
 
+namespace {
+
+Fault ReadFault(sqlite3* db) {
+  SqliteStatement find(db, "SELECT mode, endpoint, remaining FROM fault WHERE id = 1");
+  if (!find.Step()) return {};
+  Fault fault = Fault::Parse(find.Text(0)).value_or(Fault{});
+  if (fault.mode == Fault::Mode::None) return {};
+  fault.endpoint = find.OptionalText(1);
+  fault.remaining = find.OptionalInt64(2);
+  return fault;
+}
+
+void WriteFault(sqlite3* db, const Fault& fault) {
+  SqliteStatement upsert(db,
+                         "INSERT INTO fault (id, mode, endpoint, remaining) VALUES (1, ?, ?, ?) "
+                         "ON CONFLICT (id) DO UPDATE SET mode = excluded.mode, "
+                         "endpoint = excluded.endpoint, remaining = excluded.remaining");
+  upsert.Bind(1, fault.ToString())
+      .BindOrNull(2, fault.endpoint)
+      .BindOrNull(3, fault.remaining)
+      .Run();
+}
+
+bool AppliesTo(const Fault& fault, std::string_view endpoint) {
+  return fault.mode != Fault::Mode::None && (!fault.endpoint || *fault.endpoint == endpoint);
+}
+
+}  // namespace
+
 Fault SqliteStore::CurrentFault() {
   std::lock_guard lock(_mutex);
-  SqliteStatement find(_db.get(), "SELECT mode FROM fault WHERE id = 1");
-  if (!find.Step()) return {};
-  return Fault::Parse(find.Text(0)).value_or(Fault{});
+  return ReadFault(_db.get());
 }
 
 void SqliteStore::SetFault(const Fault& fault) {
   std::lock_guard lock(_mutex);
-  SqliteStatement upsert(_db.get(),
-                         "INSERT INTO fault (id, mode) VALUES (1, ?) ON CONFLICT (id) DO UPDATE "
-                         "SET mode = excluded.mode");
-  upsert.Bind(1, fault.ToString()).Run();
+  WriteFault(_db.get(), fault.mode == Fault::Mode::None ? Fault{} : fault);
+}
+
+Fault SqliteStore::TakeFault(std::string_view endpoint) {
+  std::lock_guard lock(_mutex);
+  Fault fault = ReadFault(_db.get());
+  if (!AppliesTo(fault, endpoint)) return {};
+  if (!fault.remaining) return fault;
+  // A counted fault: read again under the write lock, so that two servers (or two requests)
+  // never both take the last one.
+  SqliteTransaction transaction(_db.get());
+  fault = ReadFault(_db.get());
+  if (!AppliesTo(fault, endpoint)) return {};
+  if (fault.remaining) {
+    Fault left = fault;
+    left.remaining = *fault.remaining - 1;
+    WriteFault(_db.get(), *left.remaining > 0 ? left : Fault{});
+  }
+  transaction.Commit();
+  return fault;
 }
 
 }  // namespace makiru::tracker

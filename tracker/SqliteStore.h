@@ -32,8 +32,26 @@ class SqliteStore final : public Store {
   std::optional<int> QualityLevel(std::int64_t gameId, const std::string& model) override;
   void SetQualityLevel(std::int64_t gameId, const std::string& model, int level) override;
 
+  Counted AddProgress(std::int64_t playerId, const std::optional<std::string>& uploadId,
+                      const std::vector<ProgressStep>& steps) override;
+  Counted AddSessionRecords(std::int64_t playerId,
+                            const std::vector<SessionRecord>& records) override;
+  Counted ConfirmSessionKeys(std::int64_t gameId, const std::vector<std::string>& keys) override;
+  void AddLegacySession(std::int64_t playerId, const LegacySession& session) override;
+  void SetAccountFact(std::int64_t playerId, AccountFact fact, const std::string& value) override;
+  void AddPerformance(std::int64_t gameId, const PerformanceReport& report) override;
+  std::vector<PerformanceReport> PerformanceReports(std::int64_t gameId) override;
+  std::optional<PlayerReport> Report(std::int64_t gameId, std::int64_t playerId) override;
+
+  void SetCampaignInstall(std::int64_t gameId, const std::string& deviceId,
+                          const CampaignInstall& install) override;
+  std::optional<CampaignInstall> FindCampaignInstall(std::int64_t gameId,
+                                                     const std::string& deviceId) override;
+  bool MarkConversionDataAsked(std::int64_t gameId, const std::string& deviceId) override;
+
   Fault CurrentFault() override;
   void SetFault(const Fault& fault) override;
+  Fault TakeFault(std::string_view endpoint) override;
 
  private:
   struct Close {

@@ -1,7 +1,8 @@
 #pragma once
 // Everything the server remembers, behind one narrow interface: the games with their secret
-// digests and settings, the players found by game and device id, the quality levels per device
-// model and the fault the server is told to show.
+// digests and settings, the players found by game and device id, what each player reported,
+// the quality levels per device model, the installs set up as campaign installs, and the fault
+// the server is told to show.
 //
 //   SqliteStore store("tracker.db");
 //   store.AddGame(7, SecretDigest::Make(secret));
@@ -17,6 +18,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "tracker/Fault.h"
 #include "tracker/SecretKey.h"
@@ -61,6 +64,82 @@ struct GameChange {
   std::optional<std::optional<AbTest>> abTest;               // nullopt inside: no AB test
 };
 
+// One step total of a progress upload: count and seconds of a step that ended with a status.
+struct ProgressStep {
+  std::string stepName;
+  std::int64_t status = 0;
+  std::int64_t stepCount = 0;
+  std::int64_t stepDuration = 0;
+  bool operator==(const ProgressStep&) const = default;
+};
+
+// One packed session record. A record is known by all three of its texts: two records packed in
+// the same second share their key but not their duration or impressions.
+struct SessionRecord {
+  std::string key;
+  std::int64_t duration = 0;
+  std::string impressions;      // the JSON text as the client sent it
+  std::int64_t watchCount = 0;  // the impressions it holds
+};
+
+struct LegacySession {
+  std::int64_t duration = 0;
+  std::int64_t rewardedWatched = 0;
+  std::int64_t interstitialWatched = 0;
+  std::int64_t bannerWatched = 0;
+  std::int64_t estBannerRevenue = 0;
+  std::int64_t estInterstitialRevenue = 0;
+  std::int64_t estRewardedRevenue = 0;
+};
+
+struct PerformanceReport {
+  std::string deviceModel;
+  std::string deviceOs;
+  std::int64_t qualitySetting = 0;
+  std::int64_t initialFps = 0;
+  std::int64_t finalFps = 0;
+  std::int64_t receivedMs = 0;
+  std::optional<std::int64_t> playerId;  // when the request named one
+};
+
+// The facts the account reports set: each report replaces the one before, so a resend changes
+// nothing. Values are kept as the texts the endpoint makes of them.
+enum class AccountFact { Attribution, PushToken, AbTest, AdvertiserId };
+
+struct Counted {
+  std::int64_t counted = 0;
+  std::int64_t duplicates = 0;  // recognised as sent before and not counted again
+};
+
+// A campaign install as the attribution service knows it; a device without one is organic.
+struct CampaignInstall {
+  std::string mediaSource;
+  std::optional<std::string> campaign;
+  std::optional<std::string> adGroup;
+  std::optional<std::string> creative;
+};
+
+// What `makiru-tracker report` prints about one player.
+struct PlayerReport {
+  std::int64_t sessionSeconds = 0;
+  std::int64_t sessionRecords = 0;
+  std::int64_t sessionKeysConfirmed = 0;
+  std::int64_t impressions = 0;
+  LegacySession legacyTotals;  // summed over the legacy session reports
+  std::int64_t legacyReports = 0;
+  std::vector<ProgressStep> progress;  // totals per step name and status
+  std::optional<std::string> attribution;
+  std::optional<std::string> pushToken;
+  std::optional<std::string> abTest;
+  std::optional<std::string> advertiserId;  // reported, else the handshake's
+  std::int64_t attributionReports = 0;
+  std::int64_t pushTokenReports = 0;
+  std::int64_t abTestReports = 0;
+  std::int64_t advertiserIdReports = 0;
+  std::vector<PerformanceReport> performance;
+  std::int64_t duplicatesIgnored = 0;
+};
+
 class Store {
  public:
   virtual ~Store() = default;
@@ -80,8 +159,36 @@ class Store {
   virtual std::optional<int> QualityLevel(std::int64_t gameId, const std::string& model) = 0;
   virtual void SetQualityLevel(std::int64_t gameId, const std::string& model, int level) = 0;
 
+  // A progress upload. With an upload id, an upload seen before is not counted again.
+  virtual Counted AddProgress(std::int64_t playerId, const std::optional<std::string>& uploadId,
+                              const std::vector<ProgressStep>& steps) = 0;
+  // Records of a session upload; each record counts as often as it comes in one upload, and a
+  // resend of records counted before counts nothing.
+  virtual Counted AddSessionRecords(std::int64_t playerId,
+                                    const std::vector<SessionRecord>& records) = 0;
+  // The confirmation of session records taken, by their keys ("PLAYER_SECONDS").
+  virtual Counted ConfirmSessionKeys(std::int64_t gameId, const std::vector<std::string>& keys) = 0;
+  virtual void AddLegacySession(std::int64_t playerId, const LegacySession& session) = 0;
+  virtual void SetAccountFact(std::int64_t playerId, AccountFact fact,
+                              const std::string& value) = 0;
+  virtual void AddPerformance(std::int64_t gameId, const PerformanceReport& report) = 0;
+  // Every performance report of the game, with a player or without, oldest first.
+  virtual std::vector<PerformanceReport> PerformanceReports(std::int64_t gameId) = 0;
+  virtual std::optional<PlayerReport> Report(std::int64_t gameId, std::int64_t playerId) = 0;
+
+  // Throws StoreError when there is no such game.
+  virtual void SetCampaignInstall(std::int64_t gameId, const std::string& deviceId,
+                                  const CampaignInstall& install) = 0;
+  virtual std::optional<CampaignInstall> FindCampaignInstall(std::int64_t gameId,
+                                                             const std::string& deviceId) = 0;
+  // True the first time a device of the game asks for its conversion data, false after.
+  virtual bool MarkConversionDataAsked(std::int64_t gameId, const std::string& deviceId) = 0;
+
   virtual Fault CurrentFault() = 0;
   virtual void SetFault(const Fault& fault) = 0;
+  // The fault to show on a request to this endpoint now (Mode::None for none), counting it
+  // against the fault's remaining requests.
+  virtual Fault TakeFault(std::string_view endpoint) = 0;
 };
 
 }  // namespace makiru::tracker

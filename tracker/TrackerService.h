@@ -8,9 +8,11 @@
 // Every request starts with the common fields "clientApiVersion", "secretKey" and "gameId".
 // A body that is no form, or a field missing or of the wrong kind, is answered HTTP 400 with a
 // message naming the field; an unknown game or a wrong secret key HTTP 200 with
-// "ServerReturnCode" 1 (one code for both, so an answer tells nobody which game ids exist); an
-// unknown endpoint HTTP 404. Every JSON answer carries "ServerReturnCode" and "serverTime"
-// (milliseconds since 1970 UTC).
+// "ServerReturnCode" 1 (one code for both, so an answer tells nobody which game ids exist); a
+// "playerId" of no player of the game HTTP 200 with code 2; an unknown endpoint HTTP 404.
+// Every answer carries "ServerReturnCode" and "serverTime" (milliseconds since 1970 UTC).
+// A failure of the store throws StoreError: the server answers it HTTP 500 with the code -1,
+// the code by which the client knows to keep its report and send it again.
 //
 // The service keeps no state of its own between requests: it may serve many threads at once
 // when its store does.
@@ -23,10 +25,15 @@
 
 namespace makiru::tracker {
 
+// The "ServerReturnCode" of an answer. ServerFailure comes with HTTP 500 (the store failed,
+// or a fault was injected), and tells the client to keep its report and send it again.
 enum class ServerReturnCode : int {
+  ServerFailure = -1,
   Success = 0,
   WrongGameOrSecret = 1,
   UnknownPlayer = 2,
+  MalformedForm = 3,
+  UnknownEndpoint = 4,
 };
 
 class TrackerService {

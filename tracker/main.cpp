@@ -8,7 +8,6 @@
 #include "tracker/AdminCommands.h"
 #include "tracker/Arguments.h"
 #include "tracker/HttpsServer.h"
-#include "tracker/Store.h"
 
 namespace {
 
@@ -19,7 +18,12 @@ constexpr const char* kUsage = R"(usage:
                  [--remote-settings JSON|none] [--ab-test ID:GROUP|none]
                  [--raw-game-settings TEXT] [--raw-remote-settings TEXT]
   makiru-tracker quality set --db FILE --game N --model MODEL|'*' --level L
+  makiru-tracker attribution set --db FILE --game N --device DEVICE_ID --media-source S
+                 [--campaign C] [--ad-group G] [--creative K]
+  makiru-tracker report --db FILE --game N --player ID
+  makiru-tracker performance --db FILE --game N
   makiru-tracker fault set --db FILE --mode none|500|garbage|delay:SECONDS
+                 [--endpoint NAME] [--count N]
   makiru-tracker fault show --db FILE
 )";
 
@@ -54,7 +58,7 @@ int main(int argc, char** argv) {
   } catch (const UsageError& error) {
     std::cerr << "makiru-tracker: " << error.what() << "\n" << kUsage;
     return 2;
-  } catch (const StoreError& error) {
+  } catch (const std::exception& error) {
     std::cerr << "makiru-tracker: " << error.what() << "\n";
     return 1;
   }

@@ -4,31 +4,12 @@
 # by the running server, the injected faults, a clean stop on SIGTERM, and the secret key in no
 # output and not in the database.
 set -euo pipefail
-tracker="$(cd "$(dirname "$1")" && pwd)/makiru-tracker"
-command -v openssl >/dev/null && command -v curl >/dev/null || { echo "needs openssl and curl"; exit 77; }
-work=$(mktemp -d)
-server=""
-cleanup() {
-  [ -n "$server" ] && kill -KILL "$server" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
 fail() {
   echo "FAIL: $*" >&2
   [ -f "$work/log" ] && sed 's/^/server: /' "$work/log" >&2
   exit 1
 }
-field() { python3 -c 'import json,sys; v=json.loads(sys.argv[1]).get(sys.argv[2]); print("<none>" if v is None else v)' "$1" "$2"; }
-
-cd "$work"
-openssl req -x509 -newkey rsa:2048 -nodes -keyout ca.key -out ca.pem -days 2 -subj /CN=MakiruTestCA 2>/dev/null
-openssl req -newkey rsa:2048 -nodes -keyout server.key -out server.csr -subj /CN=127.0.0.1 2>/dev/null
-printf 'subjectAltName=IP:127.0.0.1,DNS:localhost\n' >ext.cnf
-openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -out server.pem -days 2 \
-  -extfile ext.cnf 2>/dev/null
-secret="k3y-$(openssl rand -hex 12)"
-printf '%s\n' "$secret" >secret.txt
-db="$work/tracker.db"
+source "$(dirname "${BASH_SOURCE[0]}")/tracker_common.bash"
 
 "$tracker" --help | grep -q "game add" || fail "--help does not list the admin commands"
 "$tracker" game add --db "$db" --id 41 --secret-file secret.txt || fail "game add"
@@ -40,26 +21,7 @@ if "$tracker" game set --db "$db" --id 99 --ab-test 1:1 2>err; then fail "an unk
 "$tracker" game set --db "$db" --id 41 --game-settings '{"trackProgress":true,"appStoreId":"x"}' \
   --remote-settings '{"levelCount":3}' || fail "game set"
 
-"$tracker" serve --db "$db" --cert server.pem --key server.key --host 127.0.0.1 --port 0 \
-  >out 2>log &
-server=$!
-for _ in $(seq 100); do
-  grep -q '^listening on ' out && break
-  kill -0 "$server" 2>/dev/null || fail "the server ended at start"
-  sleep 0.1
-done
-first=$(head -n 1 out)
-[[ "$first" =~ ^listening\ on\ https://127\.0\.0\.1:([0-9]+)$ ]] || fail "first line: $first"
-url="https://127.0.0.1:${BASH_REMATCH[1]}/tracker"
-
-post() { # endpoint, form -> body; the HTTP status in $work/status
-  curl -sS --max-time 10 --cacert ca.pem -o body -w '%{http_code}' -d "$2" "$url/$1" >status || true
-  cat body 2>/dev/null || true
-}
-common="clientApiVersion=1.2&secretKey=$secret&gameId=41"
-hello() { # device id, model
-  echo "$common&platform=2&environment=3&deviceId=$1&userAge=0&lang=English&deviceModel=$2&deviceOs=Linux%206.1&clientVersion=1.4"
-}
+start_server
 
 before=$(($(date +%s) * 1000))
 answer=$(post initialize "$(hello device-a PC)")
@@ -113,6 +75,10 @@ clientApiVersion=1.2&gameId=41|"secretKey" is missing
 garbage-without-equals|not a form
 EOF2
 kill -0 "$server" || fail "the server died on malformed forms"
+post "initialize%0A2099-01-01T00:00:00Z%20forged" "$(hello device-a PC)" >/dev/null
+[ "$(cat status)" = 404 ] || fail "an unknown path gave $(cat status)"
+if grep -q '^2099' log; then fail "a path made a forged log line"; fi
+grep -q 'initialize?2099' log || fail "a path with a line break was not logged"
 
 # Faults, as the client's tests use them.
 "$tracker" fault set --db "$db" --mode 500
@@ -127,6 +93,11 @@ if curl -sS --max-time 1 --cacert ca.pem -d "$(hello device-d PC)" "$url/initial
 fi
 "$tracker" fault set --db "$db" --mode none
 [ "$("$tracker" fault show --db "$db")" = none ] || fail "fault show"
+# One answer lost on one endpoint, then normal again by itself.
+"$tracker" fault set --db "$db" --mode 500 --endpoint initialize --count 1
+[ "$("$tracker" fault show --db "$db")" = "500 endpoint=initialize count=1" ] || fail "fault show narrowed"
+post initialize "$(hello device-a PC)" >/dev/null
+[ "$(cat status)" = 500 ] || fail "the counted fault gave $(cat status)"
 post initialize "$(hello device-a PC)" >/dev/null
 [ "$(cat status)" = 200 ] || fail "back to normal gave $(cat status)"
 
@@ -135,13 +106,7 @@ post initialize "$(hello device-a PC)" >/dev/null
 curl -sS --max-time 30 --cacert ca.pem -d "$(hello device-a PC)" "$url/initialize" >held 2>&1 &
 client=$!
 sleep 0.5
-kill -TERM "$server"
-for _ in $(seq 150); do kill -0 "$server" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$server" 2>/dev/null && fail "the server did not stop within 15 s of SIGTERM"
-status=0
-wait "$server" || status=$?
-server=""
-[ "$status" = 0 ] || fail "exit status $status after SIGTERM"
+stop_server
 wait "$client" || true
 grep -q '"ServerReturnCode":0' held || fail "the held answer was not sent at the stop: $(cat held)"
 grep -q "stopped" log || fail "no stop line"

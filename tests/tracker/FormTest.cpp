@@ -21,7 +21,7 @@ TEST(FormTest, FieldsAreReadInOrderAndUnescaped) {
   EXPECT_EQ(form.Integer("gameId"), -7);
   EXPECT_DOUBLE_EQ(form.Number("clientApiVersion"), 1.2);
   EXPECT_EQ(form.Text("empty"), "");
-  EXPECT_FALSE(form.OptionalInteger("playerId").has_value());
+  EXPECT_FALSE(form.Has("playerId"));
 }
 
 TEST(FormTest, AnEmptyBodyHasNoFields) {

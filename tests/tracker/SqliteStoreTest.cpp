@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include "TempStore.h"
 
@@ -93,11 +96,42 @@ TEST_F(SqliteStoreTest, ChangesMadeThroughAnotherConnectionAreSeenAtOnce) {
   GameChange change;
   change.gameSettings = R"({"x":true})";
   admin.ChangeGame(1, change);
-  admin.SetFault({Fault::Mode::Delay, 12});
+  admin.SetFault(*Fault::Parse("delay:12"));
   EXPECT_EQ(store->FindGame(1)->gameSettings, R"({"x":true})");
-  EXPECT_EQ(store->CurrentFault(), (Fault{Fault::Mode::Delay, 12}));
+  EXPECT_EQ(store->CurrentFault(), *Fault::Parse("delay:12"));
   admin.SetFault({});
   EXPECT_EQ(store->CurrentFault(), Fault{});
+}
+
+TEST_F(SqliteStoreTest, ServersOnOneFileWriteAtOnceWithoutLosingAWrite) {
+  store->AddGame(1, SecretDigest::Make("a"));
+  constexpr int kServers = 4;
+  constexpr int kDevices = 40;
+  std::vector<std::thread> servers;
+  std::atomic<int> failures = 0;
+  for (int server = 0; server < kServers; ++server) {
+    servers.emplace_back([this, server, &failures] {
+      try {
+        SqliteStore own(path);
+        for (int device = 0; device < kDevices; ++device) {
+          std::int64_t player = own.FindOrCreatePlayer(
+              1, Device("d" + std::to_string(device % 10) + "-" + std::to_string(server)), 1);
+          own.AddSessionRecords(player, {{"k" + std::to_string(device), 1, "{}", 0}});
+        }
+      } catch (const StoreError&) {
+        ++failures;
+      }
+    });
+  }
+  for (std::thread& server : servers) server.join();
+  EXPECT_EQ(failures, 0);
+  std::int64_t seconds = 0;
+  for (std::int64_t player = 1; player <= kServers * 10; ++player) {
+    ASSERT_TRUE(store->HasPlayer(1, player)) << player;
+    seconds += store->Report(1, player)->sessionSeconds;
+  }
+  EXPECT_FALSE(store->HasPlayer(1, kServers * 10 + 1));
+  EXPECT_EQ(seconds, kServers * kDevices);
 }
 
 TEST_F(SqliteStoreTest, AFileThatIsNoDatabaseIsRefusedWithItsName) {
@@ -109,6 +143,23 @@ TEST_F(SqliteStoreTest, AFileThatIsNoDatabaseIsRefusedWithItsName) {
   } catch (const StoreError& error) {
     EXPECT_NE(std::string(error.what()).find(other), std::string::npos) << error.what();
   }
+}
+
+TEST_F(SqliteStoreTest, ACountedFaultEndsByItselfAndAnEndpointFaultHitsOnlyItsEndpoint) {
+  Fault once = *Fault::Parse("500");
+  once.endpoint = "updateSessionData";
+  once.remaining = 2;
+  store->SetFault(once);
+  EXPECT_EQ(store->CurrentFault().Describe(), "500 endpoint=updateSessionData count=2");
+  EXPECT_EQ(store->TakeFault("initialize").mode, Fault::Mode::None);
+  EXPECT_EQ(store->TakeFault("updateSessionData").mode, Fault::Mode::ServerError);
+  EXPECT_EQ(store->CurrentFault().remaining, 1);
+  EXPECT_EQ(store->TakeFault("updateSessionData").mode, Fault::Mode::ServerError);
+  EXPECT_EQ(store->TakeFault("updateSessionData").mode, Fault::Mode::None);
+  EXPECT_EQ(store->CurrentFault().Describe(), "none");
+
+  store->SetFault(*Fault::Parse("garbage"));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(store->TakeFault("initialize").mode, Fault::Mode::Garbage);
 }
 
 TEST(FaultTest, ModesAreReadAndWrittenAsTheCommandTakesThem) {

@@ -3,39 +3,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "TempStore.h"
+#include "TrackerFixture.h"
 
 namespace makiru::tracker_test {
 namespace {
 
-using Json = nlohmann::json;
 using tracker::AbTest;
 using tracker::Answer;
-using tracker::SecretDigest;
-using tracker::TrackerService;
-
-constexpr std::int64_t kNow = 1'798'000'000'000;
-const std::string kCommon = "clientApiVersion=1.2&secretKey=k%26y&gameId=5";
-
-std::string Hello(const std::string& device, const std::string& extra = "") {
-  return kCommon + "&platform=2&environment=3&deviceId=" + device +
-         "&userAge=3&lang=English&deviceModel=Pixel%207&deviceOs=Android%2014&clientVersion=1.4" +
-         extra;
-}
-
-class TrackerServiceTest : public TempStoreTest {
- protected:
-  TrackerServiceTest() { store->AddGame(5, SecretDigest::Make("k&y")); }
-
-  Json Call(const std::string& endpoint, const std::string& body, int status = 200) {
-    Answer answer = service.Handle(endpoint, body, kNow);
-    EXPECT_EQ(answer.status, status) << answer.body;
-    EXPECT_EQ(answer.contentType, "application/json");
-    return Json::parse(answer.body);
-  }
-
-  TrackerService service{*store};
-};
 
 TEST_F(TrackerServiceTest, AHandshakeAnswersWithThePlayerAndTheGamesSettings) {
   Json answer = Call("initialize", Hello("device-1"));

@@ -1,0 +1,60 @@
+# Shared by the whole-program tests of makiru-tracker (sourced, not a test of its own): a CA
+# and a server certificate for 127.0.0.1 made in $work, a game with a random secret key, the
+# server started on a free port, and curl posts to it. Needs $1 (the game binary, beside which
+# the tracker is built) and a fail function.
+
+tracker="$(cd "$(dirname "$1")" && pwd)/makiru-tracker"
+command -v openssl >/dev/null && command -v curl >/dev/null || { echo "needs openssl and curl"; exit 77; }
+work=$(mktemp -d)
+server=""
+cleanup() {
+  [ -n "$server" ] && kill -KILL "$server" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+field() { python3 -c 'import json,sys; v=json.loads(sys.argv[1]).get(sys.argv[2]); print("<none>" if v is None else v)' "$1" "$2"; }
+
+cd "$work"
+openssl req -x509 -newkey rsa:2048 -nodes -keyout ca.key -out ca.pem -days 2 -subj /CN=MakiruTestCA 2>/dev/null
+openssl req -newkey rsa:2048 -nodes -keyout server.key -out server.csr -subj /CN=127.0.0.1 2>/dev/null
+printf 'subjectAltName=IP:127.0.0.1,DNS:localhost\n' >ext.cnf
+openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -out server.pem -days 2 \
+  -extfile ext.cnf 2>/dev/null
+secret="k3y-$(openssl rand -hex 12)"
+printf '%s\n' "$secret" >secret.txt
+db="$work/tracker.db"
+common="clientApiVersion=1.2&secretKey=$secret&gameId=41"
+
+start_server() { # sets $server and $url
+  "$tracker" serve --db "$db" --cert server.pem --key server.key --host 127.0.0.1 --port 0 \
+    >out 2>log &
+  server=$!
+  for _ in $(seq 100); do
+    grep -q '^listening on ' out && break
+    kill -0 "$server" 2>/dev/null || fail "the server ended at start"
+    sleep 0.1
+  done
+  local first
+  first=$(head -n 1 out)
+  [[ "$first" =~ ^listening\ on\ https://127\.0\.0\.1:([0-9]+)$ ]] || fail "first line: $first"
+  url="https://127.0.0.1:${BASH_REMATCH[1]}/tracker"
+}
+
+stop_server() { # SIGTERM, then a bounded wait for a clean exit
+  kill -TERM "$server"
+  for _ in $(seq 150); do kill -0 "$server" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$server" 2>/dev/null && fail "the server did not stop within 15 s of SIGTERM"
+  local status=0
+  wait "$server" || status=$?
+  server=""
+  [ "$status" = 0 ] || fail "exit status $status after SIGTERM"
+}
+
+post() { # endpoint, form -> body; the HTTP status in $work/status
+  curl -sS --max-time 10 --cacert ca.pem -o body -w '%{http_code}' -d "$2" "$url/$1" >status || true
+  cat body 2>/dev/null || true
+}
+
+hello() { # device id, model
+  echo "$common&platform=2&environment=3&deviceId=$1&userAge=0&lang=English&deviceModel=$2&deviceOs=Linux%206.1&clientVersion=1.4"
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The endpoints behind TrackerService, one function each, called after the common fields have
+// been read and the game's secret key checked. Each reads the fields it needs (a FormError
+// becomes HTTP 400), stores what the request reports and returns the answer; a request that is
+// well formed but cannot be served (a player id of no player of the game) throws
+// RefusedRequest, which is answered HTTP 200 with its "ServerReturnCode".
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+
+#include "tracker/Answer.h"
+#include "tracker/Form.h"
+#include "tracker/Store.h"
+#include "tracker/TrackerService.h"
+
+namespace makiru::tracker {
+
+struct Request {
+  Store& store;
+  const Game& game;
+  const Form& form;
+  std::int64_t nowMs;
+};
+
+class RefusedRequest : public std::runtime_error {
+ public:
+  RefusedRequest(ServerReturnCode code, const std::string& message)
+      : std::runtime_error(message), _code(code) {}
+  ServerReturnCode Code() const { return _code; }
+
+ private:
+  ServerReturnCode _code;
+};
+
+using Json = nlohmann::ordered_json;
+
+// {"ServerReturnCode":0,"serverTime":...}, to which an endpoint adds its members.
+Json Success(std::int64_t nowMs);
+Answer Accepted(const Json& body, std::string note);
+// The "playerId" field, which must name a player of the request's game.
+std::int64_t RequirePlayer(const Request& request);
+std::string NonEmpty(const Form& form, std::string_view name);
+// A field holding a JSON text: parsed, or a FormError naming the field.
+Json JsonField(const Form& form, std::string_view name);
+
+Answer Initialize(const Request& request);
+
+Answer UpdatePlayerProgress(const Request& request);
+Answer UpdateSessionData(const Request& request);
+Answer UpdateSessionDataSuccess(const Request& request);
+Answer UpdateSession(const Request& request);
+Answer Performance(const Request& request);
+
+Answer UpdatePlayerAppsFlyerAttributes(const Request& request);
+Answer UpdatePlayerPushAttributes(const Request& request);
+Answer UpdatePlayerAbTestAttributes(const Request& request);
+Answer UpdatePlayerAdvertiserId(const Request& request);
+Answer ConversionData(const Request& request);
+
+}  // namespace makiru::tracker
