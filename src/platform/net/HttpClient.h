@@ -32,7 +32,7 @@ struct HttpRequest {
 };
 
 struct HttpResponse {
-  long status = 0;    // the HTTP status; 0 when no answer arrived
+  long status = 0;         // the HTTP status; 0 when no answer arrived
   std::string error = {};  // the client's error text; empty when an answer arrived
   std::string body = {};
 };
