@@ -193,7 +193,10 @@ Routine ZelTq::InitializeRoutine() {
   }
 
   const auto operation = Engine::Current().Http().Send(std::move(request));
-  co_yield Wait::Until([operation] { return operation->IsDone(); });
+  // Made before the yield: GCC 12 destroys a temporary with a capturing lambda twice when it is
+  // built inside the co_yield expression.
+  WaitInstruction answered = Wait::Until([operation] { return operation->IsDone(); });
+  co_yield std::move(answered);
   Log.Debug("Received initialization response.");
 
   const HttpResponse& response = operation->Response();
