@@ -1,12 +1,12 @@
 #include "tracker/AdminCommands.h"
-#include "tracker/JsonText.h"
 
 #include <nlohmann/json.hpp>
 
 #include "tracker/Arguments.h"
 #include "tracker/Form.h"
+#include "tracker/JsonText.h"
 #include "tracker/PlayerReportJson.h"
-#include "tracker/SqliteStore.h"
+#include "tracker/Store.h"
 
 namespace makiru::tracker {
 namespace {
@@ -47,8 +47,8 @@ void AddGame(const Arguments& args) {
   } catch (const std::runtime_error& error) {
     throw UsageError(error.what());
   }
-  SqliteStore store(args.Required("--db"));
-  store.AddGame(id, SecretDigest::Make(secret));
+  auto store = OpenStore(args.Required("--db"));
+  store->AddGame(id, SecretDigest::Make(secret));
 }
 
 void SetGame(const Arguments& args) {
@@ -73,7 +73,7 @@ void SetGame(const Arguments& args) {
     change.abTest = *text == "none" ? std::optional<AbTest>() : ParseAbTest(*text);
   }
 
-  SqliteStore store(args.Required("--db"));
+  auto store = OpenStore(args.Required("--db"));
   if (auto version = args.Find("--min-client-version")) {
     double value = 0;
     try {
@@ -83,7 +83,7 @@ void SetGame(const Arguments& args) {
     }
     std::string current = change.gameSettings.value_or("");
     if (!change.gameSettings) {
-      auto game = store.FindGame(id);
+      auto game = store->FindGame(id);
       if (!game) throw StoreError("there is no game " + std::to_string(id));
       current = game->gameSettings;
     }
@@ -94,7 +94,7 @@ void SetGame(const Arguments& args) {
     settings["minClientVersion"] = value;
     change.gameSettings = JsonText(settings);
   }
-  store.ChangeGame(id, change);
+  store->ChangeGame(id, change);
 }
 
 void SetQuality(const Arguments& args) {
@@ -102,8 +102,8 @@ void SetQuality(const Arguments& args) {
   std::string model = args.Required("--model");
   std::int64_t level = args.RequiredInteger("--level");
   if (level < INT32_MIN || level > INT32_MAX) throw UsageError("--level is out of range");
-  SqliteStore store(args.Required("--db"));
-  store.SetQualityLevel(game, model, static_cast<int>(level));
+  auto store = OpenStore(args.Required("--db"));
+  store->SetQualityLevel(game, model, static_cast<int>(level));
 }
 
 void SetAttribution(const Arguments& args) {
@@ -114,15 +114,15 @@ void SetAttribution(const Arguments& args) {
   if (device.empty() || install.mediaSource.empty()) {
     throw UsageError("--device and --media-source need a text");
   }
-  SqliteStore store(args.Required("--db"));
-  store.SetCampaignInstall(game, device, install);
+  auto store = OpenStore(args.Required("--db"));
+  store->SetCampaignInstall(game, device, install);
 }
 
 void PrintReport(const Arguments& args, std::ostream& out) {
   std::int64_t game = args.RequiredInteger("--game");
   std::int64_t player = args.RequiredInteger("--player");
-  SqliteStore store(args.Required("--db"));
-  auto report = store.Report(game, player);
+  auto store = OpenStore(args.Required("--db"));
+  auto report = store->Report(game, player);
   if (!report) {
     throw StoreError("there is no player " + std::to_string(player) + " in game " +
                      std::to_string(game));
@@ -132,8 +132,8 @@ void PrintReport(const Arguments& args, std::ostream& out) {
 
 void PrintPerformance(const Arguments& args, std::ostream& out) {
   std::int64_t game = args.RequiredInteger("--game");
-  SqliteStore store(args.Required("--db"));
-  out << PerformanceReportsJson(store.PerformanceReports(game)) << "\n";
+  auto store = OpenStore(args.Required("--db"));
+  out << PerformanceReportsJson(store->PerformanceReports(game)) << "\n";
 }
 
 void SetFault(const Arguments& args) {
@@ -144,8 +144,8 @@ void SetFault(const Arguments& args) {
   fault->remaining = args.OptionalInteger("--count");
   if (fault->remaining && *fault->remaining < 1) throw UsageError("--count needs 1 or more");
   if (fault->endpoint && fault->endpoint->empty()) throw UsageError("--endpoint needs a name");
-  SqliteStore store(args.Required("--db"));
-  store.SetFault(*fault);
+  auto store = OpenStore(args.Required("--db"));
+  store->SetFault(*fault);
 }
 
 }  // namespace
@@ -178,8 +178,8 @@ bool RunAdminCommand(const std::vector<std::string>& words, std::ostream& out) {
     SetFault(Arguments(rest, {"--db", "--mode", "--endpoint", "--count"}));
   } else if (command == "fault show") {
     Arguments args(rest, {"--db"});
-    SqliteStore store(args.Required("--db"));
-    out << store.CurrentFault().Describe() << "\n";
+    auto store = OpenStore(args.Required("--db"));
+    out << store->CurrentFault().Describe() << "\n";
   } else {
     return false;
   }

@@ -1,6 +1,6 @@
 #include "tracker/Endpoints.h"
-#include "tracker/JsonText.h"
 
+#include "tracker/JsonText.h"
 #include "tracker/TrackerService.h"
 
 namespace makiru::tracker {

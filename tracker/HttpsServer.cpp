@@ -10,7 +10,6 @@
 #include <mutex>
 #include <thread>
 
-#include "tracker/SqliteStore.h"
 #include "tracker/TrackerService.h"
 
 namespace makiru::tracker {
@@ -138,9 +137,9 @@ int Serve(const ServeOptions& options, std::ostream& out, std::ostream& log) {
   signal(SIGPIPE, SIG_IGN);
 
   RequestLog requestLog(log);
-  std::unique_ptr<SqliteStore> store;
+  std::unique_ptr<Store> store;
   try {
-    store = std::make_unique<SqliteStore>(options.db);
+    store = OpenStore(options.db);
   } catch (const StoreError& error) {
     log << "makiru-tracker: " << error.what() << std::endl;
     return 1;

@@ -1,7 +1,8 @@
 #include "tracker/PlayerReportJson.h"
-#include "tracker/JsonText.h"
 
 #include <nlohmann/json.hpp>
+
+#include "tracker/JsonText.h"
 
 namespace makiru::tracker {
 namespace {

@@ -322,4 +322,8 @@ Fault SqliteStore::TakeFault(std::string_view endpoint) {
   return fault;
 }
 
+std::unique_ptr<Store> OpenStore(const std::string& db) {
+  return std::make_unique<SqliteStore>(db);
+}
+
 }  // namespace makiru::tracker

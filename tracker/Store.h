@@ -15,6 +15,7 @@
 // thread-safe. Failures of the store itself throw StoreError.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -190,5 +191,9 @@ class Store {
   // against the fault's remaining requests.
   virtual Fault TakeFault(std::string_view endpoint) = 0;
 };
+
+// The one place that chooses the store: the server and the admin commands open theirs here,
+// by the --db argument (now the path of an SQLite file, made when missing).
+std::unique_ptr<Store> OpenStore(const std::string& db);
 
 }  // namespace makiru::tracker

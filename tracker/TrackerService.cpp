@@ -1,10 +1,10 @@
 #include "tracker/TrackerService.h"
-#include "tracker/JsonText.h"
 
 #include <string>
 
 #include "tracker/Endpoints.h"
 #include "tracker/Form.h"
+#include "tracker/JsonText.h"
 
 namespace makiru::tracker {
 namespace {
