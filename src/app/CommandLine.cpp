@@ -125,6 +125,18 @@ const std::vector<OptionSpec>& Options() {
        }},
       {"--replay", "FILE", "play the pointer input written in FILE (see the README)",
        Path(&CommandLine::replay, "--replay", "a file name")},
+      {"--backend-config", "FILE",
+       "the backend's deployment settings (default\n"
+       "$XDG_CONFIG_HOME/makiru/backend.json; without any: no backend)",
+       Path(&CommandLine::backendConfig, "--backend-config", "a file name")},
+      {"--backend", "URL", "the backend's https base address, replacing the settings' one",
+       [](CommandLine& options, const std::string& text) {
+         if (text.empty()) return std::string("--backend needs an https:// address");
+         options.backendUrl = text;
+         return std::string();
+       }},
+      {"--offline", nullptr, "run as a device without a network connection",
+       Flag(&CommandLine::offline)},
       {"--help", nullptr, "show this text", Flag(&CommandLine::help)},
       {"-h", nullptr, nullptr, Flag(&CommandLine::help)},
       {"--version", nullptr, "show the version", Flag(&CommandLine::version)},

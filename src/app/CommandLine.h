@@ -35,6 +35,11 @@ struct CommandLine {
   ScreenSize size;
   // Pointer input played into the run, from a replay file.
   std::filesystem::path replay;
+  // The backend's deployment settings (empty: the default file, when there is one), a base
+  // address that replaces theirs, and a run with no network connection.
+  std::filesystem::path backendConfig;
+  std::string backendUrl;
+  bool offline = false;
 };
 
 struct ParsedCommandLine {

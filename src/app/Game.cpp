@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include "app/BackendClientStarter.h"
 #include "app/BackendGateStandIn.h"
 #include "app/ResourceLocation.h"
 #include "game/GameComponents.h"
@@ -10,8 +11,36 @@
 #include "navigation/NavigationComponents.h"
 #include "persistence/PlayerData.h"
 #include "platform/Console.h"
+#include "platform/device/DesktopDevice.h"
+#include "platform/device/DesktopReachability.h"
+#include "platform/net/CurlHttpClient.h"
 
 namespace makiru {
+namespace {
+
+constexpr const char* kApplicationId = "com.sprigbase.makiru";
+
+// The desktop's services for the engine. Without a backend, or with --offline, the network
+// reads as unreachable, so the client starts offline.
+void ConnectDesktopServices(const GameOptions& options, EngineOptions& engine) {
+  engine.device = std::make_shared<DesktopDevice>(kApplicationId, MAKIRU_VERSION);
+  if (!options.backend || options.offline) {
+    engine.reachability = std::make_shared<FixedReachability>(NetworkReachability::NotReachable);
+    return;
+  }
+  engine.http = std::make_shared<CurlHttpClient>(CurlHttpClientOptions{options.backend->caFile});
+  const std::string& url = options.backend->baseUrl;
+  const auto hostStart = url.find("://") + 3;
+  std::string host = url.substr(hostStart, url.find_first_of("/", hostStart) - hostStart);
+  if (host.front() == '[')
+    host = host.substr(0, host.find(']') + 1);
+  else
+    host = host.substr(0, host.find(':'));
+  engine.reachability = std::make_shared<DesktopReachability>(
+      DesktopReachability::IsLoopbackHost(host) ? LoopbackBackend::Yes : LoopbackBackend::No);
+}
+
+}  // namespace
 
 Game::Game(const GameOptions& options) {
   EngineOptions engineOptions;
@@ -19,6 +48,7 @@ Game::Game(const GameOptions& options) {
       options.resourceRoot.empty() ? DefaultResourceRoot() : options.resourceRoot;
   if (!options.dataDir.empty()) engineOptions.storePath = StorePath(options.dataDir);
   engineOptions.randomSeed = options.randomSeed;
+  ConnectDesktopServices(options, engineOptions);
   _engine = std::make_unique<Engine>(engineOptions);
 
   // The player model is class-wide; a new game starts from its defaults before loading.
@@ -50,6 +80,9 @@ Game::Game(const GameOptions& options) {
   }
   _started = _engine->Instantiate(*scene) != nullptr;
   _engine->CreateGameObject("BackendGateStandIn").AddComponent<BackendGateStandIn>();
+  _engine->CreateGameObject("BackendClientStarter")
+      .AddComponent<BackendClientStarter>()
+      .SetSettings(options.backend);
 }
 
 Game::~Game() {

@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
+#include "backend/BackendSettings.h"
 #include "platform/Engine.h"
 
 namespace makiru {
@@ -19,6 +21,10 @@ struct GameOptions {
   std::filesystem::path dataDir;       // where the save data lives; empty keeps it in memory
   std::filesystem::path resourceRoot;  // empty: the program's own (app/ResourceLocation.h)
   std::uint32_t randomSeed = 1;
+  // The backend's deployment settings (none: no backend, the game runs offline), and a run
+  // that reports no network connection even with a backend.
+  std::optional<BackendSettings> backend = std::nullopt;
+  bool offline = false;
 };
 
 class Game {

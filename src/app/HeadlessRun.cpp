@@ -5,11 +5,14 @@
 #include <memory>
 
 #include "app/AutoplayBot.h"
+#include "app/BackendSetup.h"
+#include "app/BackendStatusLog.h"
 #include "app/Game.h"
 #include "app/ReplayScript.h"
 #include "app/RunCounters.h"
 #include "app/Screenshot.h"
 #include "app/TapDriver.h"
+#include "backend/ZelTq.h"
 #include "backend/ZelTqControllerBase.h"
 #include "game/InGameController.h"
 #include "persistence/PlayerData.h"
@@ -17,10 +20,21 @@
 #include "platform/window/OffscreenCanvas.h"
 
 namespace makiru {
+namespace {
+
+// The longest real wait for a request that has no time-out of its own.
+constexpr double kLongestNetworkWait = 60;
+
+}  // namespace
 
 int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err) {
   std::optional<ReplayPlayer> replay;
   if (!OpenReplay(options.replay, replay, err)) return 2;
+  auto backend = ChooseBackend(options);
+  if (const auto* error = std::get_if<BackendSettingsError>(&backend)) {
+    err << "makiru: " << error->message << "\n";
+    return 2;
+  }
   std::unique_ptr<OffscreenCamera> camera;
   if (!options.screenshot.empty()) {
     if (const std::string problem = ScreenshotPathProblem(options.screenshot); !problem.empty()) {
@@ -41,7 +55,10 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
     err << "makiru: " << problem << "\n";
     return 1;
   }
+  gameOptions.backend = std::get<BackendChoice>(backend).settings;
+  gameOptions.offline = std::get<BackendChoice>(backend).offline;
   RunCounters counters;
+  BackendStatusLog backendStatus;
   Game game(gameOptions);
   if (!game.Started()) return 1;
   Engine& engine = game.GetEngine();
@@ -68,6 +85,9 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
     if (replay)
       replay->Feed(engine.Time().RealtimeSinceStartup(), engine.Events(), engine.ScreenWidth(),
                    engine.ScreenHeight());
+    // Network time costs no simulated time: the frame waits for the answers in flight, each
+    // bounded by its own time-out.
+    if (engine.Http().HasInFlight()) engine.Http().AwaitInFlight(kLongestNetworkWait);
     engine.Step(frame);
     if (camera && !shot && ran + 1 >= shotFrame) {
       camera->Draw(engine);
@@ -103,6 +123,10 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
   summary["levels_completed"] = counters.LevelsCompleted();
   summary["league_index"] = PlayerData::LeaderboardLeagueIndex();
   summary["league_position"] = PlayerData::LeaderboardPosition();
+  summary["backend_status"] = ToString(ZelTq::Status());
+  summary["backend_attempts"] = backendStatus.Attempts();
+  summary["player_id"] = ZelTq::PlayerId();
+  summary["device_id"] = engine.Store().GetString("tqDeviceId");
   if (camera && code == 0) summary["screenshot"] = options.screenshot.string();
   out << summary.dump() << std::endl;
   return code;

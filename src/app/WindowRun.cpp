@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "app/BackendSetup.h"
 #include "app/Game.h"
 #include "app/ReplayScript.h"
 #include "platform/render/SceneRenderer.h"
@@ -32,6 +33,11 @@ void WaitForFrameEnd(const Engine& engine, Uint64 frameStart) {
 int RunWindow(const CommandLine& options, std::ostream& err) {
   std::optional<ReplayPlayer> replay;
   if (!OpenReplay(options.replay, replay, err)) return 2;
+  auto backend = ChooseBackend(options);
+  if (const auto* error = std::get_if<BackendSettingsError>(&backend)) {
+    err << "makiru: " << error->message << "\n";
+    return 2;
+  }
   std::optional<SdlSession> sdl;
   std::optional<FontSet> fonts;
   try {
@@ -53,6 +59,8 @@ int RunWindow(const CommandLine& options, std::ostream& err) {
     err << "makiru: " << problem << "\n";
     return 1;
   }
+  gameOptions.backend = std::get<BackendChoice>(backend).settings;
+  gameOptions.offline = std::get<BackendChoice>(backend).offline;
   Game game(gameOptions);
   if (!game.Started()) return 1;
   Engine& engine = game.GetEngine();

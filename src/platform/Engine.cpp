@@ -10,6 +10,7 @@
 #include "platform/Json.h"
 #include "platform/camera/CameraComponents.h"
 #include "platform/fx/FxComponents.h"
+#include "platform/net/ScriptedHttpClient.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/ui/EventSystem.h"
@@ -40,6 +41,13 @@ Engine::Engine(EngineOptions options)
       _resources(options.resourceRoot),
       _store(std::make_unique<KeyValueStore>(options.storePath)),
       _random(options.randomSeed),
+      _http(options.http ? options.http : std::make_shared<ScriptedHttpClient>()),
+      _device(options.device ? options.device : std::make_shared<FakeDevice>()),
+      _reachability(options.reachability ? options.reachability
+                                         : std::make_shared<FixedReachability>()),
+      _display(options.display ? options.display
+                               : std::make_shared<MemoryDisplay>(
+                                     Resolution{options.screenWidth, options.screenHeight})),
       _screenWidth(options.screenWidth),
       _screenHeight(options.screenHeight) {
   MAKIRU_ASSERT(_current == nullptr,
@@ -61,6 +69,7 @@ Engine::~Engine() {
     if (!object->GetTransform().Parent()) Destroy(*object);
   FlushDestroyed();
   _routines.Clear();
+  _http->CancelAll();
   // The next engine in this process starts from nothing this one left in class-wide members.
   ClassWideReset::RunAll();
   _current = nullptr;
@@ -337,6 +346,7 @@ void Engine::Step(double realSeconds) {
   _time._realtime += realSeconds;
   _time._time += _time._deltaTime;
 
+  _http->Poll(_time._realtime);
   RunStarts();
   RunPhase(FramePhase::Input);
   RunFixedSteps();

@@ -32,6 +32,10 @@
 #include "platform/Resources.h"
 #include "platform/RoutineScheduler.h"
 #include "platform/camera/CameraRegistry.h"
+#include "platform/device/Device.h"
+#include "platform/device/Display.h"
+#include "platform/device/Reachability.h"
+#include "platform/net/HttpClient.h"
 #include "platform/physics/Physics.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/tween/TweenEngine.h"
@@ -43,10 +47,16 @@ class EventSystem;
 struct EngineOptions {
   std::filesystem::path resourceRoot = "resources";
   // Where the key-value store lives; empty keeps it in memory (tests).
-  std::filesystem::path storePath;
+  std::filesystem::path storePath = {};
   int screenWidth = 1125;
   int screenHeight = 2436;
   std::uint32_t randomSeed = 1;
+  // The outside services. Left empty, each is an inert stand-in: HTTP fails every request,
+  // the network is unreachable, the device is a FakeDevice, the display a MemoryDisplay.
+  std::shared_ptr<HttpClient> http = nullptr;
+  std::shared_ptr<Device> device = nullptr;
+  std::shared_ptr<Reachability> reachability = nullptr;
+  std::shared_ptr<Display> display = nullptr;
 };
 
 // Points of the frame at which other systems (physics, input, rendering) do their work.
@@ -106,11 +116,18 @@ class Engine {
   const std::string& SkyMaterial() const { return _skyMaterial; }
   void SetSkyMaterial(std::string material) { _skyMaterial = std::move(material); }
 
+  // The outside services given in the options. The HTTP client is polled at the start of
+  // every frame and its requests are cancelled when the engine ends.
+  HttpClient& Http() { return *_http; }
+  Device& GetDevice() { return *_device; }
+  const Reachability& Network() const { return *_reachability; }
+  Display& GetDisplay() { return *_display; }
+
   // Application and display state.
-  int TargetFrameRate() const { return _targetFrameRate; }
-  void SetTargetFrameRate(int fps) { _targetFrameRate = fps; }
-  int VSyncCount() const { return _vSyncCount; }
-  void SetVSyncCount(int count) { _vSyncCount = count; }
+  int TargetFrameRate() const { return _display->TargetFrameRate(); }
+  void SetTargetFrameRate(int fps) { _display->SetTargetFrameRate(fps); }
+  int VSyncCount() const { return _display->VSyncCount(); }
+  void SetVSyncCount(int count) { _display->SetVSyncCount(count); }
   int ScreenWidth() const { return _screenWidth; }
   int ScreenHeight() const { return _screenHeight; }
   void SetScreenSize(int width, int height);
@@ -172,8 +189,10 @@ class Engine {
   int _instantiating = 0;
   bool _componentsRemoved = false;
 
-  int _targetFrameRate = -1;
-  int _vSyncCount = 1;
+  std::shared_ptr<HttpClient> _http;
+  std::shared_ptr<Device> _device;
+  std::shared_ptr<Reachability> _reachability;
+  std::shared_ptr<Display> _display;
   int _screenWidth;
   int _screenHeight;
   float _screenDpi = 400;

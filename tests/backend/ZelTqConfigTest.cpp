@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "BackendFixture.h"
+#include "kit/DateTimeExtensions.h"
+
+namespace makiru::backend_test {
+namespace {
+
+class ZelTqConfigTest : public BackendFixture {};
+
+TEST_F(ZelTqConfigTest, AFreshInstallationIsAFirstSessionWithTheDevicesIdentity) {
+  device->uniqueId = "platform-id";
+  const ZelTqConfig config(42, kSecret);
+  EXPECT_TRUE(config.IsFirstSession());
+  EXPECT_TRUE(engine.Store().HasKey("tqIsFirstTime"));
+  EXPECT_EQ(engine.Store().GetInt("tqIsFirstTime", -1), 0);
+  EXPECT_EQ(engine.Store().GetString("tqInitialLaunchTime"),
+            DateTimeExtensions::ToLongDateEnGb(DateTimeExtensions::UtcNow()));
+  EXPECT_EQ(config.UserAge(), 0);
+  EXPECT_EQ(config.DeviceId(), "platform-id");
+  EXPECT_EQ(engine.Store().GetString("tqDeviceId"), "platform-id");
+  EXPECT_FALSE(engine.Store().HasKey("secretKey"));
+  for (const char* key : {"tqDeviceId", "tqInitialLaunchTime", "tqIsFirstTime"})
+    EXPECT_EQ(engine.Store().GetString(key).find(kSecret), std::string::npos);
+}
+
+TEST_F(ZelTqConfigTest, ALaterRunKeepsTheStoredDeviceIdAndCountsDaysSinceTheFirstLaunch) {
+  { const ZelTqConfig first(42, kSecret); }
+  device->uniqueId = "another-id";
+  engine.Store().SetString("tqInitialLaunchTime", "05 March 2024");
+  const ZelTqConfig second(42, kSecret);
+  EXPECT_FALSE(second.IsFirstSession());
+  EXPECT_EQ(second.DeviceId(), "fake-device-id");
+  const auto days = std::chrono::duration_cast<std::chrono::days>(
+      DateTimeExtensions::UtcNow() -
+      UtcDateTime(std::chrono::sys_days(std::chrono::year{2024} / 3 / 5)));
+  EXPECT_EQ(second.UserAge(), days.count());
+}
+
+TEST_F(ZelTqConfigTest, AnUnreadableFirstLaunchDateReadsAsNow) {
+  engine.Store().SetString("tqIsFirstTime", "0");
+  engine.Store().SetString("tqInitialLaunchTime", "yesterday-ish");
+  const ZelTqConfig config(42, kSecret);
+  EXPECT_EQ(config.UserAge(), 0);
+}
+
+TEST_F(ZelTqConfigTest, TheWithheldAdvertisingIdIsClearedAndRaisesNothing) {
+  int raised = 0;
+  const ScopedConnection counting = ZelTqConfig::AdvertisingIdReceived.Add([&] { ++raised; });
+  engine.Store().SetString("tqAdvertisingId", "old");
+  device->advertisingId = AdvertisingIdAnswer{"00000000-0000-0000-0000-000000000000", false, ""};
+  const ZelTqConfig withheld(42, kSecret);
+  EXPECT_TRUE(withheld.IsAdvertisingIdReceived());
+  EXPECT_EQ(withheld.AdvertisingId(), "");
+  EXPECT_EQ(raised, 0);
+
+  device->advertisingId = AdvertisingIdAnswer{"ad-1", true, "ignored error"};
+  const ZelTqConfig given(42, kSecret);
+  EXPECT_EQ(given.AdvertisingId(), "ad-1");
+  EXPECT_EQ(raised, 1);
+}
+
+TEST_F(ZelTqConfigTest, ADesktopWithoutAdvertisingIdNeverAnswers) {
+  const ZelTqConfig config(42, kSecret);
+  EXPECT_FALSE(config.IsAdvertisingIdReceived());
+  EXPECT_FALSE(config.AdvertisingId().has_value());
+}
+
+TEST_F(ZelTqConfigTest, StoredFlagsReadTrueOnlyForOne) {
+  const ZelTqConfig config(42, kSecret);
+  engine.Store().SetInt("tqIsPushTokenSent", 2);
+  EXPECT_FALSE(config.IsPushTokenSent());
+  config.GetNonEmptyRefSource();
+  EXPECT_EQ(config.GetNonEmptyRefSource(), "Organic");
+  engine.Store().SetInt("tqIsPushTokenSent", 1);
+  EXPECT_TRUE(config.IsPushTokenSent());
+}
+
+TEST_F(ZelTqConfigTest, TheClientVersionReadsTheVersionAsADecimal) {
+  for (const auto& [text, expected] : std::vector<std::pair<std::string, float>>{
+           {"1.4", 1.4f}, {"2", 2.0f}, {"0.1.0", 0.1f}, {"beta", 0.0f}}) {
+    device->applicationVersion = text;
+    EXPECT_FLOAT_EQ(ZelTqConfig(42, kSecret).ClientVersion(), expected) << text;
+  }
+}
+
+}  // namespace
+}  // namespace makiru::backend_test
