@@ -4,7 +4,9 @@
 #include <cassert>
 #include <stdexcept>
 
+#include "platform/ClassWideReset.h"
 #include "platform/Console.h"
+#include "platform/HookGuard.h"
 #include "platform/camera/CameraComponents.h"
 #include "platform/fx/FxComponents.h"
 #include "platform/physics/PhysicsComponents.h"
@@ -15,6 +17,22 @@
 namespace makiru {
 
 Engine* Engine::_current = nullptr;
+
+namespace {
+
+const char* PhaseName(FramePhase phase) {
+  switch (phase) {
+    case FramePhase::Input:
+      return "the input phase hook";
+    case FramePhase::FixedStep:
+      return "the fixed-step phase hook";
+    case FramePhase::Render:
+      return "the render phase hook";
+  }
+  return "a phase hook";
+}
+
+}  // namespace
 
 Engine::Engine(EngineOptions options)
     : _tweens(std::make_unique<TweenEngine>()),
@@ -42,6 +60,8 @@ Engine::~Engine() {
     if (!object->GetTransform().Parent()) Destroy(*object);
   FlushDestroyed();
   _routines.Clear();
+  // The next engine in this process starts from nothing this one left in class-wide members.
+  ClassWideReset::RunAll();
   _current = nullptr;
 }
 
@@ -98,7 +118,10 @@ GameObject* Engine::Build(const Json& node, Transform* parent) {
 }
 
 GameObject* Engine::Instantiate(const Prefab& prefab, Transform* parent) {
-  // Components of a template are woken only once the whole tree exists and is configured.
+  // Components of a template are woken only once the whole tree exists and is configured, so
+  // a failure part-way leaves nothing that has run a hook, and all of it can go.
+  const std::size_t firstObject = _objects.size();
+  const std::size_t firstComponent = _components.size();
   ++_instantiating;
   GameObject* root = nullptr;
   try {
@@ -109,10 +132,13 @@ GameObject* Engine::Instantiate(const Prefab& prefab, Transform* parent) {
       root = Build(prefab.Description(), parent);
     }
   } catch (const std::exception& error) {
-    Console::Exception("Instantiate \"" + prefab.Name() + "\" failed: " + error.what());
+    --_instantiating;
+    RollBack(firstObject, firstComponent);
+    Console::Error("Instantiate \"" + prefab.Name() +
+                   "\" failed, nothing of it was kept: " + error.what());
+    return nullptr;
   }
   --_instantiating;
-  if (!root) return nullptr;
   std::vector<GameObject*> pending{root};
   for (std::size_t i = 0; i < pending.size(); ++i) {
     for (std::size_t c = 0; c < pending[i]->_components.size(); ++c)
@@ -121,6 +147,30 @@ GameObject* Engine::Instantiate(const Prefab& prefab, Transform* parent) {
       pending.push_back(&child->GetGameObject());
   }
   return root;
+}
+
+void Engine::RollBack(std::size_t firstObject, std::size_t firstComponent) {
+  assert(_components.size() >= firstComponent && _objects.size() >= firstObject &&
+         "an instantiation removed objects it did not build");
+  const auto built = [&](const GameObject& object) {
+    for (std::size_t i = firstObject; i < _objects.size(); ++i)
+      if (_objects[i].get() == &object) return true;
+    return false;
+  };
+  for (std::size_t i = firstObject; i < _objects.size(); ++i) {
+    Transform& t = _objects[i]->GetTransform();
+    if (t.Parent() && !built(t.Parent()->GetGameObject())) t.Detach();
+  }
+  // A builder may have added components to objects that were there before; those go too.
+  for (std::size_t i = firstComponent; i < _components.size(); ++i) {
+    Component* c = _components[i];
+    if (!built(c->GetGameObject()))
+      std::erase_if(c->GetGameObject()._components,
+                    [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+  }
+  _components.resize(firstComponent);
+  _objects.resize(firstObject);
+  std::erase_if(_startQueue, [](const Ref<Component>& c) { return !c; });
 }
 
 void Engine::OnComponentAdded(Component& component) {
@@ -136,15 +186,15 @@ void Engine::RefreshComponentState(Component& c) {
       object.ActiveInHierarchy() && !object.IsDestroyPending() && !c._destroyPending;
   if (active && !c._awoken) {
     c._awoken = true;
-    c.Awake();
+    CallHook(c, "Awake", [&] { c.Awake(); });
   }
   const bool shouldBeEnabled = active && c._enabled && object.ActiveInHierarchy();
   if (shouldBeEnabled && !c._enabledCalled) {
     c._enabledCalled = true;
-    c.OnEnable();
+    CallHook(c, "OnEnable", [&] { c.OnEnable(); });
   } else if (!shouldBeEnabled && c._enabledCalled) {
     c._enabledCalled = false;
-    c.OnDisable();
+    CallHook(c, "OnDisable", [&] { c.OnDisable(); });
   }
 }
 
@@ -173,13 +223,14 @@ void Engine::DestroyNow(GameObject& object) {
       Component& c = *o->_components[i];
       if (c._enabledCalled) {
         c._enabledCalled = false;
-        c.OnDisable();
+        CallHook(c, "OnDisable", [&] { c.OnDisable(); });
       }
     }
   }
   for (GameObject* o : subtree)
     for (std::size_t i = 0; i < o->_components.size(); ++i)
-      if (o->_components[i]->_awoken) o->_components[i]->OnDestroy();
+      if (Component& c = *o->_components[i]; c._awoken)
+        CallHook(c, "OnDestroy", [&] { c.OnDestroy(); });
   object.GetTransform().Detach();
   for (GameObject* o : subtree) {
     for (auto& c : o->_components) {
@@ -205,9 +256,9 @@ void Engine::FlushDestroyed() {
       if (!c) continue;
       if (c->_enabledCalled) {
         c->_enabledCalled = false;
-        c->OnDisable();
+        CallHook(*c, "OnDisable", [c] { c->OnDisable(); });
       }
-      if (c->_awoken) c->OnDestroy();
+      if (c->_awoken) CallHook(*c, "OnDestroy", [c] { c->OnDestroy(); });
       auto& owned = c->GetGameObject()._components;
       std::replace(_components.begin(), _components.end(), c, static_cast<Component*>(nullptr));
       std::erase_if(owned, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
@@ -236,16 +287,16 @@ void Engine::RunStarts() {
       continue;
     }
     c->_started = true;
-    c->Start();
+    CallHook(*c, "Start", [c] { c->Start(); });
   }
 }
 
-void Engine::ForEachLive(const std::function<void(Component&)>& call) {
+void Engine::ForEachLive(const char* hook, const std::function<void(Component&)>& call) {
   // Components added during the walk are not visited; removed ones are skipped.
   const std::size_t count = _components.size();
   for (std::size_t i = 0; i < count && i < _components.size(); ++i) {
     Component* c = _components[i];
-    if (c && c->_started && c->IsActiveAndEnabled()) call(*c);
+    if (c && c->_started && c->IsActiveAndEnabled()) CallHook(*c, hook, [&] { call(*c); });
   }
 }
 
@@ -253,7 +304,7 @@ void Engine::RunPhase(FramePhase phase) {
   for (std::size_t i = 0; i < _phaseHooks.size(); ++i)
     if (_phaseHooks[i].phase == phase) {
       auto hook = _phaseHooks[i].hook;
-      hook();
+      CallGuarded(PhaseName(phase), hook);
     }
 }
 
@@ -267,7 +318,8 @@ void Engine::RunFixedSteps() {
     const std::size_t count = _components.size();
     for (std::size_t i = 0; i < count && i < _components.size(); ++i) {
       Component* c = _components[i];
-      if (c && c->_started && c->IsActiveAndEnabled()) c->FixedUpdate();
+      if (c && c->_started && c->IsActiveAndEnabled())
+        CallHook(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
     }
     RunPhase(FramePhase::FixedStep);
     _time._inFixedStep = false;
@@ -289,13 +341,14 @@ void Engine::Step(double realSeconds) {
   const std::size_t count = _components.size();
   for (std::size_t i = 0; i < count && i < _components.size(); ++i) {
     Component* c = _components[i];
-    if (c && c->_started && c->IsActiveAndEnabled()) c->Update();
+    if (c && c->_started && c->IsActiveAndEnabled()) CallHook(*c, "Update", [c] { c->Update(); });
   }
   _routines.ResumeAfterUpdate();
   _tweens->Update(TweenUpdatePhase::Normal, _time._deltaTime, realSeconds);
   for (std::size_t i = 0; i < count && i < _components.size(); ++i) {
     Component* c = _components[i];
-    if (c && c->_started && c->IsActiveAndEnabled()) c->LateUpdate();
+    if (c && c->_started && c->IsActiveAndEnabled())
+      CallHook(*c, "LateUpdate", [c] { c->LateUpdate(); });
   }
   _tweens->Update(TweenUpdatePhase::Late, _time._deltaTime, realSeconds);
   FlushDestroyed();
@@ -323,11 +376,11 @@ void Engine::SetScreenSize(int width, int height) {
 }
 
 void Engine::NotifyPause(bool paused) {
-  ForEachLive([paused](Component& c) { c.OnApplicationPause(paused); });
+  ForEachLive("OnApplicationPause", [paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
 void Engine::NotifyFocus(bool focused) {
-  ForEachLive([focused](Component& c) { c.OnApplicationFocus(focused); });
+  ForEachLive("OnApplicationFocus", [focused](Component& c) { c.OnApplicationFocus(focused); });
 }
 
 void Engine::Quit() {
@@ -335,7 +388,7 @@ void Engine::Quit() {
   const std::size_t count = _components.size();
   for (std::size_t i = 0; i < count && i < _components.size(); ++i)
     if (Component* c = _components[i]; c && c->_awoken && !c->_destroyPending)
-      c->OnApplicationQuit();
+      CallHook(*c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
   _quitRequested = true;
 }
 
