@@ -27,7 +27,8 @@ bool AsyncPopupView::OpenPopup(std::shared_ptr<PopupParams> popupParams) {
   _popupOpened = false;
   auto asyncParams = std::dynamic_pointer_cast<AsyncPopupParams>(popupParams);
   const bool wasAsync = asyncParams != nullptr;
-  if (!asyncParams && popupParams) asyncParams = std::make_shared<AsyncPopupParams>(*popupParams, -1);
+  if (!asyncParams && popupParams)
+    asyncParams = std::make_shared<AsyncPopupParams>(*popupParams, -1);
   _popupParams = asyncParams;
   Initialize(asyncParams);
   if (!CheckRequiredConditions(wasAsync ? asyncParams.get() : nullptr)) {
@@ -48,11 +49,10 @@ bool AsyncPopupView::OpenPopup(std::shared_ptr<PopupParams> popupParams) {
   CoroutineController::StartCoroutine(std::move(timer), std::nullopt, true);
   Routine content = InitializeContent();
   _contentRoutineKey = CoroutineController::GenerateKey(content);
-  CoroutineController::StartCoroutine(
-      std::move(content), std::nullopt, true,
-      BindWeak(this, [](AsyncPopupView& self, bool isStopped) {
-        self.OnContentInitialized(isStopped);
-      }));
+  CoroutineController::StartCoroutine(std::move(content), std::nullopt, true,
+                                      BindWeak(this, [](AsyncPopupView& self, bool isStopped) {
+                                        self.OnContentInitialized(isStopped);
+                                      }));
   return true;
 }
 
@@ -72,8 +72,7 @@ void AsyncPopupView::OnContentInitialized(bool isStopped) {
   _contentRoutineKey.reset();
   _contentInitialized = true;
   OverlayManager* overlays = Nav::Overlay();
-  if (!_popupParams || !_popupParams->ShowLoadingOverlay || !overlays ||
-      !overlays->ActiveView()) {
+  if (!_popupParams || !_popupParams->ShowLoadingOverlay || !overlays || !overlays->ActiveView()) {
     ShowPopup();
     return;
   }

@@ -47,11 +47,13 @@ void BlackenManager::SetRoots(Transform& popupRoot, Transform& overlayRoot, Imag
   _initialAlphaValue = background.Color().a;
 }
 
-void BlackenManager::AddNonBlockedObject(GameObject& object, std::vector<std::string> contentTypes) {
+void BlackenManager::AddNonBlockedObject(GameObject& object,
+                                         std::vector<std::string> contentTypes) {
   NonBlockedObjectInfo info;
   info.Object = object;
   info.ContentTypes = std::move(contentTypes);
-  if (Transform* parent = object.GetTransform().Parent()) info.OriginalParent = parent->GetGameObject();
+  if (Transform* parent = object.GetTransform().Parent())
+    info.OriginalParent = parent->GetGameObject();
   _nonBlockedObjects.push_back(std::move(info));
 }
 
@@ -84,10 +86,10 @@ void BlackenManager::Start() {
         EventHandler<std::string>::Bind<&BlackenManager::OnOverlayClosed>(this));
   }
   if (PopupManager* popups = Nav::Popup()) {
-    _subscriptions += popups->Opening.Add(
-        EventHandler<std::string>::Bind<&BlackenManager::OnPopupOpening>(this));
-    _subscriptions += popups->Closed.Add(
-        EventHandler<std::string>::Bind<&BlackenManager::OnPopupClosed>(this));
+    _subscriptions +=
+        popups->Opening.Add(EventHandler<std::string>::Bind<&BlackenManager::OnPopupOpening>(this));
+    _subscriptions +=
+        popups->Closed.Add(EventHandler<std::string>::Bind<&BlackenManager::OnPopupClosed>(this));
     _subscriptions +=
         popups->AllPopupsClosed.Add(EventHandler<>::Bind<&BlackenManager::OnAllPopupsClosed>(this));
   }

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/Component.h"
 #include "platform/Event.h"
 #include "platform/GameObject.h"
-#include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/ui/Button.h"
 

@@ -4,14 +4,15 @@
 //   if (PanelManager* panels = Nav::Panel()) panels->ChangePanel("InGamePanel");
 //   if (PopupManager* popups = Nav::Popup()) popups->Register("SettingsPopup");
 //
-// Panel(), Popup() and Overlay() each cache the manager they find; when the cache is empty or its object has been
-// destroyed, it looks up the first active PanelManager in the scene again (nullptr when there
-// is none). As a scene component, Nav listens to the engine's back button (Escape on the
+// Panel(), Popup() and Overlay() each cache the manager they find; when the cache is empty or its
+// object has been destroyed, it looks up the first active PanelManager in the scene again (nullptr
+// when there is none). As a scene component, Nav listens to the engine's back button (Escape on the
 // desktop) while it is enabled and applies HandleEscapeButton.
 //
-// Back button: a popup with a close button is closed first; then, with a panel open that is not the main menu, change to the main menu panel
-// (when the program defines one); on the main menu, a second press within 1000 ms of the
-// previous one quits the application. Times are the engine's real time.
+// Back button: a popup with a close button is closed first; then, with a panel open that is not the
+// main menu, change to the main menu panel (when the program defines one); on the main menu, a
+// second press within 1000 ms of the previous one quits the application. Times are the engine's
+// real time.
 
 #include "navigation/OverlayManager.h"
 #include "navigation/PanelManager.h"

@@ -44,13 +44,15 @@ class PopupManager : public ContentManagerBase {
  public:
   void Configure(const Json& fields) override;
 
-  void Register(const std::string& contentType, NavigationType navigationType = NavigationType::Stack);
+  void Register(const std::string& contentType,
+                NavigationType navigationType = NavigationType::Stack);
   void Register(std::shared_ptr<PopupParams> popupToBeOpened);
   // Shows a popup that was opened before again, in front of every waiting request, with
   // `restoreArgs` for its Restore; false (logged) when it was never opened.
   bool Restore(const std::string& contentType, std::any restoreArgs = {});
   // Opens at once, past the waiting list and every rule; the popup or nullptr.
-  ContentBase* Open(const std::string& contentType, NavigationType navigationType = NavigationType::Stack);
+  ContentBase* Open(const std::string& contentType,
+                    NavigationType navigationType = NavigationType::Stack);
 
   // Whether the front of the waiting list may open now; with `shouldRegisterForPanelOpen`, a
   // refusal because of a blacklisting panel also stops the queue routine and resumes the list

@@ -23,8 +23,8 @@ namespace makiru {
 class PopupParams : public ContentParams {
  public:
   // showBackgroundImage is accepted for the callers' sake and not kept.
-  explicit PopupParams(std::string contentType, makiru::NavigationType navigationType =
-                                                    makiru::NavigationType::Queue,
+  explicit PopupParams(std::string contentType,
+                       makiru::NavigationType navigationType = makiru::NavigationType::Queue,
                        bool forceShow = false, bool /*showBackgroundImage*/ = true)
       : ContentParams(std::move(contentType)),
         ForceShow(forceShow),
@@ -69,8 +69,7 @@ class AsyncPopupParams : public PopupParams {
   }
   // Copies the content type, navigation type and ForceShow, not the callbacks.
   explicit AsyncPopupParams(const PopupParams& popupParams, int waitTimeInSeconds = -1)
-      : PopupParams(popupParams.ContentType(), popupParams.NavigationType(),
-                    popupParams.ForceShow),
+      : PopupParams(popupParams.ContentType(), popupParams.NavigationType(), popupParams.ForceShow),
         WaitTimeInSeconds(waitTimeInSeconds) {}
 
   // The longest the content may take before the popup closes itself; -1: no limit.
