@@ -1,9 +1,9 @@
 #include "platform/Engine.h"
 
 #include <algorithm>
-#include <cassert>
 #include <stdexcept>
 
+#include "platform/Assert.h"
 #include "platform/ClassWideReset.h"
 #include "platform/Console.h"
 #include "platform/HookGuard.h"
@@ -41,8 +41,8 @@ Engine::Engine(EngineOptions options)
       _random(options.randomSeed),
       _screenWidth(options.screenWidth),
       _screenHeight(options.screenHeight) {
-  if (_current)
-    throw std::logic_error("an Engine already exists; destroy it before creating another");
+  MAKIRU_ASSERT(_current == nullptr,
+                "an Engine already exists; destroy it before creating another");
   _current = this;
   RegisterPhysicsComponents(_registry);
   RegisterCameraComponents(_registry);
@@ -150,8 +150,9 @@ GameObject* Engine::Instantiate(const Prefab& prefab, Transform* parent) {
 }
 
 void Engine::RollBack(std::size_t firstObject, std::size_t firstComponent) {
-  assert(_components.size() >= firstComponent && _objects.size() >= firstObject &&
-         "an instantiation removed objects it did not build");
+  MAKIRU_ASSERT(_components.size() >= firstComponent && _objects.size() >= firstObject,
+                "objects were destroyed at once while a template was being built; destroy "
+                "them with Engine::Destroy, which waits for the end of the frame");
   const auto built = [&](const GameObject& object) {
     for (std::size_t i = firstObject; i < _objects.size(); ++i)
       if (_objects[i].get() == &object) return true;
@@ -356,7 +357,7 @@ void Engine::Step(double realSeconds) {
 }
 
 void Engine::Advance(double seconds, double frameSeconds) {
-  if (frameSeconds <= 0) throw std::invalid_argument("Advance: the frame length must be positive");
+  MAKIRU_ASSERT(frameSeconds > 0, "Advance: the frame length must be positive");
   const long long frames = static_cast<long long>(seconds / frameSeconds + 0.5);
   for (long long i = 0; i < frames && !_quitRequested; ++i) Step(frameSeconds);
 }
