@@ -103,6 +103,13 @@ const std::vector<OptionSpec>& Options() {
        }},
       {"--replay", "FILE", "play the pointer input written in FILE (see the README)",
        Path(&CommandLine::replay, "--replay", "a file name")},
+      {"--show", "SCREEN",
+       "open a popup or overlay (SettingsPopup, NoInternetOverlay, ...) once the game has started",
+       [](CommandLine& options, const std::string& text) {
+         if (text.empty()) return std::string("--show needs the content type of a screen");
+         options.show = text;
+         return std::string();
+       }},
       {"--help", nullptr, "show this text", Flag(&CommandLine::help)},
       {"-h", nullptr, nullptr, Flag(&CommandLine::help)},
       {"--version", nullptr, "show the version", Flag(&CommandLine::version)},

@@ -35,6 +35,8 @@ struct CommandLine {
   ScreenSize size;
   // Pointer input played into the run, from a replay file.
   std::filesystem::path replay;
+  // A popup or overlay opened once the game has started (a debugging aid); empty: none.
+  std::string show;
 };
 
 struct ParsedCommandLine {

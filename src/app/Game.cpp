@@ -9,6 +9,7 @@
 #include "navigation/NavigationComponents.h"
 #include "persistence/PlayerData.h"
 #include "platform/Console.h"
+#include "service_ui/ServiceUiComponents.h"
 
 #ifndef MAKIRU_RESOURCE_DIR
 #define MAKIRU_RESOURCE_DIR "resources"
@@ -31,6 +32,7 @@ Game::Game(const GameOptions& options) {
   RegisterNavigationComponents(_engine->Registry());
   RegisterLeaderboardComponents(_engine->Registry());
   RegisterGameUiComponents(_engine->Registry());
+  RegisterServiceUiComponents(_engine->Registry());
 
   _screens = std::make_unique<GameFlowScreens>();
   GameFlowServices::Connect(static_cast<PanelNavigator*>(_screens.get()));

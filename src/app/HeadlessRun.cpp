@@ -9,6 +9,7 @@
 #include "app/ReplayScript.h"
 #include "app/RunCounters.h"
 #include "app/Screenshot.h"
+#include "app/StartScreen.h"
 #include "app/TapDriver.h"
 #include "backend/ZelTqControllerBase.h"
 #include "game/InGameController.h"
@@ -40,6 +41,7 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
   Game game(gameOptions);
   if (!game.Started()) return 1;
   Engine& engine = game.GetEngine();
+  StartScreen::Add(engine, options.show);
   engine.SetScreenSize(options.size.width, options.size.height);
 
   const double frame = 1.0 / options.fps;
