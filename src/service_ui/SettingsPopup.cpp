@@ -31,8 +31,11 @@ void SettingsPopup::SetAudioButton(SliderButton& button) {
 }
 
 bool SettingsPopup::OpenPopup(std::shared_ptr<PopupParams> popupParams) {
+  // Opening activates the popup, which sets up the switch the first time; in the same call, so
+  // no frame shows the switch in another state than the saved one.
+  const bool opened = PopupView::OpenPopup(std::move(popupParams));
   if (SliderButton* button = _audioButton.Get()) button->Initialize(PlayerData::SoundEnabled());
-  return PopupView::OpenPopup(std::move(popupParams));
+  return opened;
 }
 
 void SettingsPopup::ToggleVolume() {
