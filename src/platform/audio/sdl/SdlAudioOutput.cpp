@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <system_error>
 
 #include "platform/Console.h"
 #include "platform/audio/AudioListener.h"
@@ -15,6 +17,20 @@ constexpr int kChannels = 2;
 constexpr int kChunkSamples = 1024;
 constexpr int kMixChannels = 16;
 
+// Whether the machine offers a sound server or a sound card. Without one, SDL's probing makes
+// the sound libraries print their own complaints, so it is not attempted: one line says why.
+bool HasAudioDevice() {
+  namespace fs = std::filesystem;
+  if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER")) return true;
+  std::error_code ignored;
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"))
+    for (const char* socket : {"pulse/native", "pipewire-0"})
+      if (fs::exists(fs::path(runtime) / socket, ignored)) return true;
+  for (const auto& entry : fs::directory_iterator("/dev/snd", ignored))
+    if (entry.path().filename().string().rfind("pcm", 0) == 0) return true;
+  return false;
+}
+
 int MixVolume(float volume) {
   return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
 }
@@ -22,6 +38,11 @@ int MixVolume(float volume) {
 }  // namespace
 
 SdlAudioOutput::SdlAudioOutput(const std::filesystem::path& resourceRoot) {
+  if (!HasAudioDevice()) {
+    Console::Warning(
+        "Audio: no audio device (no sound server or sound card); the game plays silently");
+    return;
+  }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
       Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kChunkSamples) != 0) {
     Console::Warning(std::string("Audio: no audio device (") + SDL_GetError() +
