@@ -191,5 +191,26 @@ TEST_F(PopupQueueTest, OpenedPopupCarriesTheCanvasOrderPlusFive) {
   EXPECT_EQ(popups->CurrentOrder(), 105);
 }
 
+TEST_F(PopupQueueTest, BackButtonClosesAPopupThatHasACloseButton) {
+  JournaledPopup& withButton = DefinePopup("WithButton");
+  DefinePopup("WithoutButton");
+  GameObject& close = engine.CreateGameObject("Close", &withButton.GetTransform());
+  withButton.CloseButtons().SetCloseButton(&close.AddComponent<Button>());
+  Frames(1);
+  popups->Register("WithoutButton");
+  Settle();
+  Nav::HandleEscapeButton();
+  Settle();
+  EXPECT_EQ(ActivePopup(), "WithoutButton");
+  popups->CloseNow();
+  popups->Register("WithButton");
+  Settle();
+  ASSERT_EQ(ActivePopup(), "WithButton");
+  EXPECT_TRUE(close.ActiveSelf()) << "shown once the popup has opened";
+  Nav::HandleEscapeButton();
+  Settle();
+  EXPECT_EQ(ActivePopup(), "");
+}
+
 }  // namespace
 }  // namespace makiru::navigation_test
