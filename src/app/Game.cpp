@@ -2,10 +2,10 @@
 
 #include "app/BackendGateStandIn.h"
 #include "game/GameComponents.h"
-#include "leaderboard/LeaderboardComponents.h"
 #include "game/GameFlowServices.h"
 #include "game_ui/GameFlowScreens.h"
 #include "game_ui/GameUiComponents.h"
+#include "leaderboard/LeaderboardComponents.h"
 #include "navigation/NavigationComponents.h"
 #include "persistence/PlayerData.h"
 #include "platform/Console.h"
