@@ -14,6 +14,7 @@
 #include "backend/ZelTqControllerBase.h"
 #include "game/InGameController.h"
 #include "persistence/PlayerData.h"
+#include "platform/audio/SoundEffects.h"
 #include "platform/window/OffscreenCanvas.h"
 
 namespace makiru {
@@ -100,6 +101,10 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
   summary["levels_completed"] = counters.LevelsCompleted();
   summary["league_index"] = PlayerData::LeaderboardLeagueIndex();
   summary["league_position"] = PlayerData::LeaderboardPosition();
+  // What the game asked to hear; a headless run plays nothing aloud.
+  Json sounds = Json::object();
+  for (const char* effect : SoundEffects::All) sounds[effect] = SoundEffects::PlayCount(effect);
+  summary["sounds"] = sounds;
   if (camera && code == 0) summary["screenshot"] = options.screenshot.string();
   out << summary.dump() << std::endl;
   return code;
