@@ -137,6 +137,13 @@ const std::vector<OptionSpec>& Options() {
        }},
       {"--offline", nullptr, "run as a device without a network connection",
        Flag(&CommandLine::offline)},
+      {"--show", "SCREEN",
+       "open a popup or overlay (SettingsPopup, NoInternetOverlay, ...) once the game has started",
+       [](CommandLine& options, const std::string& text) {
+         if (text.empty()) return std::string("--show needs the content type of a screen");
+         options.show = text;
+         return std::string();
+       }},
       {"--help", nullptr, "show this text", Flag(&CommandLine::help)},
       {"-h", nullptr, nullptr, Flag(&CommandLine::help)},
       {"--version", nullptr, "show the version", Flag(&CommandLine::version)},

@@ -40,6 +40,8 @@ struct CommandLine {
   std::filesystem::path backendConfig;
   std::string backendUrl;
   bool offline = false;
+  // A popup or overlay opened once the game has started (a debugging aid); empty: none.
+  std::string show;
 };
 
 struct ParsedCommandLine {

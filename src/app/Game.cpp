@@ -14,6 +14,7 @@
 #include "platform/device/DesktopDevice.h"
 #include "platform/device/DesktopReachability.h"
 #include "platform/net/CurlHttpClient.h"
+#include "service_ui/ServiceUiComponents.h"
 
 namespace makiru {
 namespace {
@@ -57,6 +58,7 @@ Game::Game(const GameOptions& options) {
   RegisterNavigationComponents(_engine->Registry());
   RegisterLeaderboardComponents(_engine->Registry());
   RegisterGameUiComponents(_engine->Registry());
+  RegisterServiceUiComponents(_engine->Registry());
 
   _screens = std::make_unique<GameFlowScreens>();
   GameFlowServices::Connect(static_cast<PanelNavigator*>(_screens.get()));

@@ -11,12 +11,14 @@
 #include "app/ReplayScript.h"
 #include "app/RunCounters.h"
 #include "app/Screenshot.h"
+#include "app/StartScreen.h"
 #include "app/TapDriver.h"
 #include "backend/ZelTq.h"
 #include "backend/ZelTqControllerBase.h"
 #include "game/InGameController.h"
 #include "persistence/PlayerData.h"
 #include "platform/Json.h"
+#include "platform/audio/SoundEffects.h"
 #include "platform/window/OffscreenCanvas.h"
 
 namespace makiru {
@@ -62,6 +64,7 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
   Game game(gameOptions);
   if (!game.Started()) return 1;
   Engine& engine = game.GetEngine();
+  StartScreen::Add(engine, options.show);
   engine.SetScreenSize(options.size.width, options.size.height);
 
   const double frame = 1.0 / options.fps;
@@ -127,6 +130,10 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
   summary["backend_attempts"] = backendStatus.Attempts();
   summary["player_id"] = ZelTq::PlayerId();
   summary["device_id"] = engine.Store().GetString("tqDeviceId");
+  // What the game asked to hear; a headless run plays nothing aloud.
+  Json sounds = Json::object();
+  for (const char* effect : SoundEffects::All) sounds[effect] = SoundEffects::PlayCount(effect);
+  summary["sounds"] = sounds;
   if (camera && code == 0) summary["screenshot"] = options.screenshot.string();
   out << summary.dump() << std::endl;
   return code;

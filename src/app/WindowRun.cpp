@@ -6,9 +6,13 @@
 #include "app/BackendSetup.h"
 #include "app/Game.h"
 #include "app/ReplayScript.h"
+#include "app/StartScreen.h"
+#include "platform/Console.h"
+#include "platform/UrlOpener.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/window/FontSet.h"
 #include "platform/window/GameWindow.h"
+#include "platform/window/SdlAudioOutput.h"
 
 namespace makiru {
 namespace {
@@ -64,6 +68,12 @@ int RunWindow(const CommandLine& options, std::ostream& err) {
   Game game(gameOptions);
   if (!game.Started()) return 1;
   Engine& engine = game.GetEngine();
+  StartScreen::Add(engine, options.show);
+  const SdlAudioOutput audio(engine.GetResources().Root());
+  UrlOpener::SetHandler([](const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) != 0)
+      Console::Warning("Cannot open " + url + ": " + SDL_GetError());
+  });
 
   int code = 0;
   try {

@@ -10,6 +10,9 @@
 
 namespace makiru {
 
+Event<> MovingCoinAnimator::CoinArrived;
+const ClassWideReset MovingCoinAnimator::_reset([] { CoinArrived.Clear(); });
+
 namespace {
 
 constexpr Vector3 kCoinScale{5, 5, 5};
@@ -108,6 +111,7 @@ void MovingCoinAnimator::Arrive(std::size_t index) {
     coin->SetActive(false);
     Tweens::Kill(&coin->GetTransform());
   }
+  CoinArrived.Raise();
   // Copies, so that a callback may start the next flight (replacing the stored ones).
   if (index == 0 && _firstCoinCollected) {
     const auto first = _firstCoinCollected;

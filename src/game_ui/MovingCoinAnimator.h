@@ -10,6 +10,8 @@
 // "targetPosition" (the path, from the top of the animator's hierarchy, of the point the coins
 // fly to; it must not lie below the animator, which moves to the start point).
 //
+// CoinArrived is raised as each coin reaches the target (the coin bar), for the sound.
+//
 // Lifetime: the coins are hidden on the first frame and after they arrive. The callbacks of
 // the last Move are kept until the next Move replaces them. With no coins, Move starts nothing
 // and never calls back.
@@ -18,7 +20,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/ClassWideReset.h"
 #include "platform/Component.h"
+#include "platform/Event.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
 
@@ -28,6 +32,8 @@ class RectTransform;
 
 class MovingCoinAnimator : public Component {
  public:
+  static Event<> CoinArrived;
+
   void Configure(const Json& fields) override;
 
   // Either callback may be empty.
@@ -58,6 +64,7 @@ class MovingCoinAnimator : public Component {
   Ref<GameObject> _targetPosition;
   Ref<RectTransform> _initialTransform;
   float _duration = 0;
+  static const ClassWideReset _reset;
   std::function<void()> _firstCoinCollected;
   std::function<void()> _lastCoinCollected;
 };

@@ -10,6 +10,8 @@ namespace makiru {
 double Nav::_lastQuitRequested = std::numeric_limits<double>::lowest();
 const ClassWideReset Nav::_reset([] {
   _panel = nullptr;
+  _popup = nullptr;
+  _overlay = nullptr;
   _lastQuitRequested = std::numeric_limits<double>::lowest();
 });
 
@@ -20,7 +22,24 @@ makiru::PanelManager* Nav::Panel() {
   return _panel.Get();
 }
 
+makiru::PopupManager* Nav::Popup() {
+  if (makiru::PopupManager* cached = _popup.Get()) return cached;
+  if (!Engine::HasCurrent()) return nullptr;
+  _popup = Engine::Current().FindObjectOfType<makiru::PopupManager>();
+  return _popup.Get();
+}
+
+makiru::OverlayManager* Nav::Overlay() {
+  if (makiru::OverlayManager* cached = _overlay.Get()) return cached;
+  if (!Engine::HasCurrent()) return nullptr;
+  _overlay = Engine::Current().FindObjectOfType<makiru::OverlayManager>();
+  return _overlay.Get();
+}
+
 void Nav::HandleEscapeButton() {
+  if (makiru::PopupManager* popups = Popup())
+    if (makiru::PopupView* popup = popups->ActivePopupView(); popup && popup->CloseButton())
+      popups->Close();
   makiru::PanelManager* panels = Panel();
   if (!panels || !panels->ActiveView()) return;
   if (!panels->CompareActiveContentType(CommonContentTypes::MainMenuPanel)) {

@@ -2,17 +2,21 @@
 // The access point to the navigation managers, and the back-button rule.
 //
 //   if (PanelManager* panels = Nav::Panel()) panels->ChangePanel("InGamePanel");
+//   if (PopupManager* popups = Nav::Popup()) popups->Register("SettingsPopup");
 //
-// Panel() caches the manager it finds; when the cache is empty or its object has been
-// destroyed, it looks up the first active PanelManager in the scene again (nullptr when there
-// is none). As a scene component, Nav listens to the engine's back button (Escape on the
+// Panel(), Popup() and Overlay() each cache the manager they find; when the cache is empty or its
+// object has been destroyed, it looks up the first active PanelManager in the scene again (nullptr
+// when there is none). As a scene component, Nav listens to the engine's back button (Escape on the
 // desktop) while it is enabled and applies HandleEscapeButton.
 //
-// Back button: with a panel open that is not the main menu, change to the main menu panel
-// (when the program defines one); on the main menu, a second press within 1000 ms of the
-// previous one quits the application. Times are the engine's real time.
+// Back button: a popup with a close button is closed first; then, with a panel open that is not the
+// main menu, change to the main menu panel (when the program defines one); on the main menu, a
+// second press within 1000 ms of the previous one quits the application. Times are the engine's
+// real time.
 
+#include "navigation/OverlayManager.h"
 #include "navigation/PanelManager.h"
+#include "navigation/PopupManager.h"
 #include "navigation/VekNavigation.h"
 #include "platform/ClassWideReset.h"
 #include "platform/Event.h"
@@ -23,6 +27,8 @@ namespace makiru {
 class Nav : public VekNavigation {
  public:
   static makiru::PanelManager* Panel();
+  static makiru::PopupManager* Popup();
+  static makiru::OverlayManager* Overlay();
 
   static void HandleEscapeButton();
 
@@ -34,6 +40,8 @@ class Nav : public VekNavigation {
   void OnBackButton() { HandleEscapeButton(); }
 
   static inline Ref<makiru::PanelManager> _panel;
+  static inline Ref<makiru::PopupManager> _popup;
+  static inline Ref<makiru::OverlayManager> _overlay;
   // Real time of the last press on the main menu; starts long before any press.
   static double _lastQuitRequested;
   ScopedConnections _subscriptions;

@@ -1,7 +1,8 @@
 #pragma once
 // Makes the navigation framework's components known to template data by their type names:
-// "Nav", "PanelManager" (template field "definitions": the definitions resource) and
-// "PanelView" (a panel without behaviour of its own).
+// "Nav", the managers "PanelManager", "PopupManager" and "OverlayManager" (template field
+// "definitions": the definitions resource), "PanelView" and "OverlayView" (views without
+// behaviour of their own) and the dimming layer "BlackenManager".
 
 #include "platform/ComponentRegistry.h"
 

@@ -1,8 +1,9 @@
 #pragma once
-// The scene component that holds the interface scene's managers. Only the panel manager
-// exists in this program; the popup and overlay managers join it when they are built.
+// The scene component that holds the interface scene's three managers.
 
+#include "navigation/OverlayManager.h"
 #include "navigation/PanelManager.h"
+#include "navigation/PopupManager.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
 
@@ -12,9 +13,15 @@ class VekNavigation : public Component {
  public:
   makiru::PanelManager* PanelManager() const { return _panelManager.Get(); }
   void SetPanelManager(makiru::PanelManager* manager) { _panelManager = manager; }
+  makiru::PopupManager* PopupManager() const { return _popupManager.Get(); }
+  void SetPopupManager(makiru::PopupManager* manager) { _popupManager = manager; }
+  makiru::OverlayManager* OverlayManager() const { return _overlayManager.Get(); }
+  void SetOverlayManager(makiru::OverlayManager* manager) { _overlayManager = manager; }
 
  private:
   Ref<makiru::PanelManager> _panelManager;
+  Ref<makiru::PopupManager> _popupManager;
+  Ref<makiru::OverlayManager> _overlayManager;
 };
 
 }  // namespace makiru

@@ -85,4 +85,13 @@ int Transform::SiblingIndex() const {
   return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
 }
 
+void Transform::SetAsFirstSibling() {
+  if (!_parent) return;
+  auto& siblings = _parent->_children;
+  const auto it = std::find(siblings.begin(), siblings.end(), this);
+  if (it == siblings.begin() || it == siblings.end()) return;
+  std::rotate(siblings.begin(), it, it + 1);
+  _owner->OnHierarchyChanged();
+}
+
 }  // namespace makiru

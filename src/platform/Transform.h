@@ -52,6 +52,8 @@ class Transform {
   Transform* Find(std::string_view path) const;
   bool IsChildOf(const Transform& ancestor) const;
   int SiblingIndex() const;
+  // Moves the transform to the front of its parent's children (drawn first, behind its siblings).
+  void SetAsFirstSibling();
 
  private:
   friend class Engine;

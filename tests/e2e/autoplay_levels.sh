@@ -21,6 +21,10 @@ assert first["levels_completed"] >= 1, "the bot did not complete a level in 12,6
 assert first["sim_seconds"] < 12600, first
 assert first["player_level"] == 2, first
 assert first["league_index"] >= 0, "the league climb did not run"
+sounds = first["sounds"]
+assert sounds["Cut"] == first["cuts"], "one cut sound per paid cut"
+assert sounds["Confetti"] == first["levels_completed"], "one confetti sound per completed level"
+assert sounds["Coin"] >= 1, "the reward's coins landed in the bar without a sound"
 assert second["player_level"] == 2 and second["level"] == "Level_2", second
 # Nobody taps in the second run, so it earns and spends nothing.
 assert second["money"] == first["money"], (second["money"], first["money"])

@@ -19,6 +19,8 @@ assert tapped["level"] == "Level_1", tapped
 assert abs(tapped["money"] - expected) <= 8, (tapped["money"], expected)
 assert tapped["money"] == 4 * tapped["cuts"], "every paid cut pays the income per item"
 assert tapped["pieces_eaten"] == 0, "nobody swiped to the plate"
+assert tapped["sounds"]["Cut"] == tapped["cuts"], "one cut sound per paid cut"
+assert tapped["sounds"]["Confetti"] == 0 and tapped["sounds"]["Coin"] == 0, tapped["sounds"]
 assert untouched["money"] == 0 and untouched["cuts"] == 0, "nobody tapped Tap to Start"
 PY
 echo "gameplay_headless: ok"

@@ -1,0 +1,36 @@
+#pragma once
+// The kit's simple service overlays. Each is content of the overlay manager under its own
+// content type and is opened by whoever needs it:
+//
+//   Nav::Overlay()->Open("NoInternetOverlay");
+//
+// - LoadingOverlay ("LoadingOverlay"): covers work in progress, such as an asynchronous
+//   popup preparing its content.
+// - AdsNotReadyOverlay ("AdsNotReadyOverlay"): tells the player that no advert can be shown.
+// - NoInternetOverlay ("NoInternetOverlay"): waits for the connection; it closes itself as
+//   soon as the connection is reported back (OnInternetStatusChanged(true)); a report of no
+//   connection leaves it open.
+
+#include <string>
+
+#include "navigation/OverlayView.h"
+#include "platform/GameObject.h"
+
+namespace makiru {
+
+struct AdContentTypes {
+  static constexpr const char* AdsNotReadyOverlay = "AdsNotReadyOverlay";
+};
+
+class LoadingOverlay : public OverlayView {};
+
+class AdsNotReadyOverlay : public OverlayView {};
+
+class NoInternetOverlay : public OverlayView {
+ public:
+  void OnInternetStatusChanged(bool hasConnection) {
+    if (hasConnection && GetGameObject().ActiveSelf()) CloseOverlay();
+  }
+};
+
+}  // namespace makiru

@@ -1,0 +1,33 @@
+#include "service_ui/UpdateRequiredPopup.h"
+
+#include "platform/Console.h"
+#include "platform/GameObject.h"
+#include "platform/Json.h"
+#include "platform/UrlOpener.h"
+#include "service_ui/ZelButton.h"
+
+namespace makiru {
+
+void UpdateRequiredPopup::Configure(const Json& fields) {
+  PopupView::Configure(fields);
+  _okButtonPath = fields.value("okButton", std::string());
+  _storeUrl = fields.value("storeUrl", std::string());
+}
+
+void UpdateRequiredPopup::Awake() {
+  PopupView::Awake();
+  const Transform* child = _okButtonPath.empty() ? nullptr : GetTransform().Find(_okButtonPath);
+  auto* button = child ? child->GetGameObject().GetComponent<ZelButton>() : nullptr;
+  if (!button) {
+    Console::Error(GetGameObject().Name() + ": \"okButton\" names no child with a ZelButton");
+    return;
+  }
+  _ok = button->OnClick().AddListener(
+      EventHandler<>::Bind<&UpdateRequiredPopup::OnOkButtonClicked>(this));
+}
+
+void UpdateRequiredPopup::OnOkButtonClicked() {
+  UrlOpener::Open(_storeUrl);
+}
+
+}  // namespace makiru

@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# The settings popup in the real window under a virtual X display, driven by real mouse events
+# (xdotool) and judged from pictures of the window (ImageMagick): a click on the in-game
+# settings button opens the popup with the sound switch on (green), a click on the switch
+# turns it off (grey) and saves the setting, and after a restart the popup shows it off. A
+# machine without an audio device costs at most one log line.
+set -euo pipefail
+makiru=$1
+work=$(mktemp -d)
+xvfb_pid=""
+game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; [ -f "$work/game.err" ] && sed 's/^/  game: /' "$work/game.err" >&2; exit 1; }
+for tool in Xvfb xdotool import convert compare sqlite3; do
+  command -v "$tool" >/dev/null || fail "$tool is missing (./dev deps installs it)"
+done
+
+# Bounded wait: polls `condition` every 0.1 s for at most `seconds`.
+wait_for() { # seconds, description, condition...
+  local seconds=$1 what=$2; shift 2
+  local end=$((SECONDS + seconds))
+  until "$@"; do
+    [ $SECONDS -ge $end ] && fail "timed out after ${seconds}s waiting for $what"
+    sleep 0.1
+  done
+}
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
+xvfb_pid=$!
+wait_for 20 "the virtual display" test -s "$work/display"
+export DISPLAY=":$(head -n 1 "$work/display")"
+unset WAYLAND_DISPLAY
+
+window=""
+width=0
+height=0
+find_window() { window=$(xdotool search --onlyvisible --name '^Makiru$' 2>/dev/null | head -n 1); [ -n "$window" ]; }
+shot() { import -window "$window" "$work/$1.png" 2>/dev/null; }
+differing() { compare -metric AE -fuzz 2% -extract "$3" "$work/$1.png" "$work/$2.png" null: 2>&1 || true; }
+# Design-screen coordinates (1125 x 2436, y down) to window pixels.
+wx() { echo $(($1 * width / 1125)); }
+wy() { echo $(($1 * height / 2436)); }
+
+start_game() {
+  # See window_xvfb.sh for why the leak check is off.
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$makiru" --data-dir "$work/d" \
+    2>"$work/game.err" &
+  game_pid=$!
+  wait_for 30 "the game's window" find_window
+  local geometry
+  geometry=$(xdotool getwindowgeometry --shell "$window")
+  width=$(sed -n 's/^WIDTH=//p' <<<"$geometry")
+  height=$(sed -n 's/^HEIGHT=//p' <<<"$geometry")
+  local top="$((width * 8 / 10))x$((height * 16 / 100))+$((width / 10))+$((height * 2 / 100))"
+  settled() { shot a && sleep 0.4 && shot b && [ "$(differing a b "$top")" = "0" ]; }
+  wait_for 40 "the start screen to settle" settled
+}
+
+stop_game() {
+  kill -TERM "$game_pid"
+  local status=0
+  wait_for 20 "the game to quit" bash -c "! kill -0 $game_pid 2>/dev/null"
+  wait "$game_pid" || status=$?
+  game_pid=""
+  [ "$status" -eq 0 ] || fail "the game ended with status $status"
+}
+
+click() { xdotool mousemove --window "$window" "$(wx "$1")" "$(wy "$2")" mousedown 1 sleep 0.05 mouseup 1; }
+
+# The settings button sits in the top right corner, its switch right of the middle of the popup.
+open_settings() {
+  click 1010 215
+  sleep 1.2
+}
+switch_region() {
+  echo "$(wx 300)x$(wy 140)+$(wx 563)+$(wy 1208)"
+}
+# How much greener than red the switch is, in percent: the on track is green, the off one grey.
+greenness() {
+  shot "$1"
+  convert "$work/$1.png" -crop "$(switch_region)" +repage -format '%[fx:int(100*(mean.g-mean.r))]' info:
+}
+
+start_game
+[ "$(greenness before)" -lt 10 ] || fail "the switch's place is green before the popup opened"
+open_settings
+on=$(greenness opened)
+[ "$on" -gt 15 ] || fail "the settings popup did not open with the sound on (greenness $on)"
+click 713 1278
+sleep 1.2
+off=$(greenness switched)
+[ "$off" -lt 8 ] || fail "the switch did not turn off (greenness $off)"
+stop_game
+audio_lines=$(grep -c '^\[warning\] Audio:' "$work/game.err" || true)
+[ "$audio_lines" -le 1 ] || fail "more than one audio line ($audio_lines)"
+
+db="$work/d/save.db"
+[ "$(sqlite3 "$db" "select value from kv where key='SoundEnabled'")" = "0" ] ||
+  fail "the sound setting was not saved off"
+
+start_game
+open_settings
+again=$(greenness restarted)
+[ "$again" -lt 8 ] || fail "after a restart the switch shows the sound on (greenness $again)"
+stop_game
+echo "settings_xvfb: ok"
