@@ -6,35 +6,8 @@
 # event as the window's close button.
 set -euo pipefail
 makiru=$1
-work=$(mktemp -d)
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; [ -f "$work/game.err" ] && sed 's/^/  game: /' "$work/game.err" >&2; exit 1; }
-for tool in Xvfb xdotool import compare identify sqlite3; do
-  command -v "$tool" >/dev/null || fail "$tool is missing (./dev deps installs it)"
-done
-
-# Bounded wait: polls `condition` every 0.1 s for at most `seconds`.
-wait_for() { # seconds, description, condition...
-  local seconds=$1 what=$2; shift 2
-  local end=$((SECONDS + seconds))
-  until "$@"; do
-    [ $SECONDS -ge $end ] && fail "timed out after ${seconds}s waiting for $what"
-    sleep 0.1
-  done
-}
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
-xvfb_pid=$!
-wait_for 20 "the virtual display" test -s "$work/display"
-export DISPLAY=":$(head -n 1 "$work/display")"
-unset WAYLAND_DISPLAY
+source "$(dirname "$0")/xvfb_common.bash"
+start_display xdotool import compare identify sqlite3
 
 # SDL's video subsystem brings D-Bus, whose connection buffers live to the end of the process
 # and are reported (without usable stacks) by the leak checker of sanitized builds; the
