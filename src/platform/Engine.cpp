@@ -124,9 +124,38 @@ GameObject* Engine::Instantiate(const Prefab& prefab, Transform* parent) {
 }
 
 void Engine::OnComponentAdded(Component& component) {
+  component._order = _nextOrder++;
   _components.push_back(&component);
-  _startQueue.emplace_back(&component);
   if (_instantiating == 0) RefreshComponentState(component);
+}
+
+void Engine::List(HookList& list, Component& c, std::uint8_t hook, bool live) {
+  const bool wanted = live && (c._withoutHooks & hook) == 0;
+  if (wanted == ((c._listed & hook) != 0)) return;
+  if (wanted) {
+    list.Add(c, c._order);
+    c._listed |= hook;
+  } else {
+    list.Remove(c._order);
+    c._listed &= static_cast<std::uint8_t>(~hook);
+  }
+}
+
+void Engine::Track(Component& c) {
+  if (!c._started && c._enabledCalled && !c._queuedForStart) {
+    c._queuedForStart = true;
+    _startQueue.emplace_back(&c);
+  }
+  const bool live =
+      c._started && c._enabledCalled && !c._destroyPending && !c.GetGameObject().IsDestroyPending();
+  List(_update, c, Component::kUpdateHook, live);
+  List(_lateUpdate, c, Component::kLateUpdateHook, live);
+  List(_fixedUpdate, c, Component::kFixedUpdateHook, live);
+}
+
+void Engine::TrackSubtree(GameObject& object) {
+  for (std::size_t i = 0; i < object._components.size(); ++i) Track(*object._components[i]);
+  for (Transform* child : object.GetTransform().Children()) TrackSubtree(child->GetGameObject());
 }
 
 void Engine::RefreshComponentState(Component& c) {
@@ -146,6 +175,7 @@ void Engine::RefreshComponentState(Component& c) {
     c._enabledCalled = false;
     c.OnDisable();
   }
+  Track(c);
 }
 
 void Engine::Destroy(GameObject& object) {
@@ -154,12 +184,14 @@ void Engine::Destroy(GameObject& object) {
   // up the parents), so a child moved out before the flush survives, as pooled copies do.
   _destroyQueue.emplace_back(&object);
   object._destroyPending = true;
+  TrackSubtree(object);
 }
 
 void Engine::Destroy(Component& component) {
   if (component._destroyPending) return;
   component._destroyPending = true;
   _componentDestroyQueue.emplace_back(&component);
+  Track(component);
 }
 
 void Engine::DestroyNow(GameObject& object) {
@@ -175,6 +207,7 @@ void Engine::DestroyNow(GameObject& object) {
         c._enabledCalled = false;
         c.OnDisable();
       }
+      Track(c);
     }
   }
   for (GameObject* o : subtree)
@@ -207,6 +240,7 @@ void Engine::FlushDestroyed() {
         c->_enabledCalled = false;
         c->OnDisable();
       }
+      Track(*c);
       if (c->_awoken) c->OnDestroy();
       auto& owned = c->GetGameObject()._components;
       std::replace(_components.begin(), _components.end(), c, static_cast<Component*>(nullptr));
@@ -226,18 +260,25 @@ void Engine::FlushDestroyed() {
 
 void Engine::RunStarts() {
   if (_startQueue.empty()) return;
-  auto queue = std::move(_startQueue);
-  _startQueue.clear();
-  for (const auto& ref : queue) {
+  std::swap(_starting, _startQueue);
+  // Queued as they were enabled; started as they were created.
+  std::stable_sort(_starting.begin(), _starting.end(),
+                   [](const Ref<Component>& a, const Ref<Component>& b) {
+                     const Component* ca = a.Get();
+                     const Component* cb = b.Get();
+                     return (ca ? ca->_order : 0) < (cb ? cb->_order : 0);
+                   });
+  for (const auto& ref : _starting) {
     Component* c = ref.Get();
     if (!c || c->_started) continue;
-    if (!c->IsActiveAndEnabled()) {
-      _startQueue.push_back(ref);  // starts once it is first enabled
-      continue;
-    }
+    c->_queuedForStart = false;
+    // Disabled since it was queued: it queues again once it is enabled.
+    if (!c->IsActiveAndEnabled()) continue;
     c->_started = true;
     c->Start();
+    Track(*c);
   }
+  _starting.clear();
 }
 
 void Engine::ForEachLive(const std::function<void(Component&)>& call) {
@@ -264,11 +305,10 @@ void Engine::RunFixedSteps() {
     _time._fixedTime += _time._fixedDeltaTime;
     ++_time._fixedSteps;
     _time._inFixedStep = true;
-    const std::size_t count = _components.size();
-    for (std::size_t i = 0; i < count && i < _components.size(); ++i) {
-      Component* c = _components[i];
-      if (c && c->_started && c->IsActiveAndEnabled()) c->FixedUpdate();
-    }
+    _fixedUpdate.Walk(_nextOrder, [this](Component& c) {
+      c.FixedUpdate();
+      if (c._withoutHooks & Component::kFixedUpdateHook) Track(c);
+    });
     RunPhase(FramePhase::FixedStep);
     _time._inFixedStep = false;
     _routines.ResumeAfterFixedStep();
@@ -286,17 +326,18 @@ void Engine::Step(double realSeconds) {
   RunStarts();
   RunPhase(FramePhase::Input);
   RunFixedSteps();
-  const std::size_t count = _components.size();
-  for (std::size_t i = 0; i < count && i < _components.size(); ++i) {
-    Component* c = _components[i];
-    if (c && c->_started && c->IsActiveAndEnabled()) c->Update();
-  }
+  // Components created from here on wait for the next frame's walks.
+  const std::uint64_t createdBefore = _nextOrder;
+  _update.Walk(createdBefore, [this](Component& c) {
+    c.Update();
+    if (c._withoutHooks & Component::kUpdateHook) Track(c);
+  });
   _routines.ResumeAfterUpdate();
   _tweens->Update(TweenUpdatePhase::Normal, _time._deltaTime, realSeconds);
-  for (std::size_t i = 0; i < count && i < _components.size(); ++i) {
-    Component* c = _components[i];
-    if (c && c->_started && c->IsActiveAndEnabled()) c->LateUpdate();
-  }
+  _lateUpdate.Walk(createdBefore, [this](Component& c) {
+    c.LateUpdate();
+    if (c._withoutHooks & Component::kLateUpdateHook) Track(c);
+  });
   _tweens->Update(TweenUpdatePhase::Late, _time._deltaTime, realSeconds);
   FlushDestroyed();
   RunPhase(FramePhase::Render);

@@ -24,6 +24,7 @@
 #include "platform/Event.h"
 #include "platform/FrameTime.h"
 #include "platform/GameObject.h"
+#include "platform/HookList.h"
 #include "platform/Prefab.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
@@ -130,6 +131,10 @@ class Engine {
 
   void OnComponentAdded(Component& component);
   void RefreshComponentState(Component& component);
+  // Brings the component's place in the start queue and the hook lists up to its state.
+  void Track(Component& component);
+  void TrackSubtree(GameObject& object);
+  static void List(HookList& list, Component& component, std::uint8_t hook, bool live);
   void RunStarts();
   void RunFixedSteps();
   void FlushDestroyed();
@@ -153,7 +158,13 @@ class Engine {
 
   std::vector<std::unique_ptr<GameObject>> _objects;
   std::vector<Component*> _components;  // creation order, compacted at the end of frames
+  std::uint64_t _nextOrder = 1;
+  // Enabled components waiting for their Start; disabled ones join when they are enabled.
   std::vector<Ref<Component>> _startQueue;
+  std::vector<Ref<Component>> _starting;  // the queue being run, kept for its capacity
+  HookList _update;
+  HookList _lateUpdate;
+  HookList _fixedUpdate;
   std::vector<Ref<GameObject>> _destroyQueue;
   std::vector<Ref<Component>> _componentDestroyQueue;
   struct PhaseHook {

@@ -28,9 +28,13 @@ void GameObject::OnHierarchyChanged() {
   const bool now = _activeSelf && (!parent || parent->GetGameObject()._activeInHierarchy);
   const bool changed = now != _activeInHierarchy;
   _activeInHierarchy = now;
-  if (changed) {
-    for (std::size_t i = 0; i < _components.size(); ++i)
+  // Unchanged activity still needs tracking: moved out from under an object being destroyed,
+  // a component is alive again.
+  for (std::size_t i = 0; i < _components.size(); ++i) {
+    if (changed)
       _engine->RefreshComponentState(*_components[i]);
+    else
+      _engine->Track(*_components[i]);
   }
   // Children are walked by index: a hook above may add children.
   for (std::size_t i = 0; i < _transform.Children().size(); ++i)
