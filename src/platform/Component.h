@@ -50,6 +50,9 @@ class Component : public Object {
  protected:
   Component() = default;
 
+  // Tells the engine that something the interface shows or lays out has changed.
+  void MarkSceneChanged() const;
+
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}

@@ -125,6 +125,8 @@ GameObject* Engine::Instantiate(const Prefab& prefab, Transform* parent) {
 
 void Engine::OnComponentAdded(Component& component) {
   component._order = _nextOrder++;
+  component._gameObject->_typeCache.clear();
+  MarkSceneChanged();
   _components.push_back(&component);
   if (_instantiating == 0) RefreshComponentState(component);
 }
@@ -184,12 +186,15 @@ void Engine::Destroy(GameObject& object) {
   // up the parents), so a child moved out before the flush survives, as pooled copies do.
   _destroyQueue.emplace_back(&object);
   object._destroyPending = true;
+  MarkSceneChanged();
   TrackSubtree(object);
 }
 
 void Engine::Destroy(Component& component) {
   if (component._destroyPending) return;
   component._destroyPending = true;
+  component._gameObject->_typeCache.clear();
+  MarkSceneChanged();
   _componentDestroyQueue.emplace_back(&component);
   Track(component);
 }
@@ -229,6 +234,7 @@ void Engine::DestroyNow(GameObject& object) {
 }
 
 void Engine::FlushDestroyed() {
+  if (!_destroyQueue.empty() || !_componentDestroyQueue.empty()) MarkSceneChanged();
   // Destruction hooks may destroy more objects; keep going until nothing is queued.
   while (!_destroyQueue.empty() || !_componentDestroyQueue.empty()) {
     auto components = std::move(_componentDestroyQueue);
@@ -243,6 +249,7 @@ void Engine::FlushDestroyed() {
       Track(*c);
       if (c->_awoken) c->OnDestroy();
       auto& owned = c->GetGameObject()._components;
+      c->GetGameObject()._typeCache.clear();
       std::replace(_components.begin(), _components.end(), c, static_cast<Component*>(nullptr));
       std::erase_if(owned, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
       _componentsRemoved = true;
@@ -260,6 +267,7 @@ void Engine::FlushDestroyed() {
 
 void Engine::RunStarts() {
   if (_startQueue.empty()) return;
+  MarkSceneChanged();
   std::swap(_starting, _startQueue);
   // Queued as they were enabled; started as they were created.
   std::stable_sort(_starting.begin(), _starting.end(),
@@ -325,6 +333,8 @@ void Engine::Step(double realSeconds) {
 
   RunStarts();
   RunPhase(FramePhase::Input);
+  // From here to the end of the frame game code runs at every turn.
+  MarkSceneChanged();
   RunFixedSteps();
   // Components created from here on wait for the next frame's walks.
   const std::uint64_t createdBefore = _nextOrder;
@@ -340,6 +350,7 @@ void Engine::Step(double realSeconds) {
   });
   _tweens->Update(TweenUpdatePhase::Late, _time._deltaTime, realSeconds);
   FlushDestroyed();
+  MarkSceneChanged();
   RunPhase(FramePhase::Render);
 }
 
@@ -361,6 +372,7 @@ void Engine::RemovePhaseHook(long long id) {
 void Engine::SetScreenSize(int width, int height) {
   _screenWidth = std::max(1, width);
   _screenHeight = std::max(1, height);
+  MarkSceneChanged();
 }
 
 void Engine::NotifyPause(bool paused) {

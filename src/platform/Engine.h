@@ -99,6 +99,12 @@ class Engine {
   // Pointer input and the interface's hit testing and draw order.
   EventSystem& Events();
 
+  // Moves on whenever the scene may have changed what the interface shows or where: objects,
+  // components, transforms, interface fields, the screen, and every stretch of a frame that
+  // runs game code. The interface's per-frame lists are rebuilt only when it has moved.
+  std::uint64_t SceneVersion() const { return _sceneVersion; }
+  void MarkSceneChanged() { ++_sceneVersion; }
+
   // The scene's sky, by material name; drawn behind the world.
   const std::string& SkyMaterial() const { return _skyMaterial; }
   void SetSkyMaterial(std::string material) { _skyMaterial = std::move(material); }
@@ -159,6 +165,7 @@ class Engine {
   std::vector<std::unique_ptr<GameObject>> _objects;
   std::vector<Component*> _components;  // creation order, compacted at the end of frames
   std::uint64_t _nextOrder = 1;
+  std::uint64_t _sceneVersion = 1;
   // Enabled components waiting for their Start; disabled ones join when they are enabled.
   std::vector<Ref<Component>> _startQueue;
   std::vector<Ref<Component>> _starting;  // the queue being run, kept for its capacity

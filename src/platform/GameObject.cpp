@@ -20,6 +20,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 void GameObject::SetActive(bool active) {
   if (_activeSelf == active) return;
   _activeSelf = active;
+  _engine->MarkSceneChanged();
   OnHierarchyChanged();
 }
 
@@ -51,7 +52,12 @@ Engine& Component::GetEngine() const {
 void Component::SetEnabled(bool enabled) {
   if (_enabled == enabled) return;
   _enabled = enabled;
+  _gameObject->GetEngine().MarkSceneChanged();
   _gameObject->GetEngine().RefreshComponentState(*this);
+}
+
+void Component::MarkSceneChanged() const {
+  _gameObject->GetEngine().MarkSceneChanged();
 }
 
 bool GameObject::IsDestroyPending() const {
