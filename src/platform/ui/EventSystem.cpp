@@ -94,9 +94,12 @@ void EventSystem::Refresh() const {
     if (const Canvas* canvas = ref.Get();
         canvas && canvas->IsActiveAndEnabled() && canvas->IsSortingLayer())
       _layers.push_back(canvas);
-  std::stable_sort(_layers.begin(), _layers.end(), [](const Canvas* a, const Canvas* b) {
-    return a->SortingOrder() < b->SortingOrder();
-  });
+  // By SortingOrder, keeping the enabling order among equals; an insertion sort, since the
+  // few layers come nearly sorted and it needs no buffer.
+  for (std::size_t i = 1; i < _layers.size(); ++i)
+    for (std::size_t j = i; j > 0 && _layers[j]->SortingOrder() < _layers[j - 1]->SortingOrder();
+         --j)
+      std::swap(_layers[j], _layers[j - 1]);
   _elements.clear();
   for (const Canvas* layer : _layers) CollectUiLayer(*layer, _elements);
   _drawn.clear();
