@@ -1,6 +1,7 @@
 // The engine's frame walk against the least it could cost: Engine::Step with 10,000
 // components that each have an Update hook, beside a plain loop of 10,000 virtual calls doing
-// the same work. The ratio of the two is the price of the frame's bookkeeping per hook.
+// the same work, on objects of their own and on the very components. The ratio is the price
+// of the frame's bookkeeping per hook.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -55,6 +56,22 @@ void BM_LoopOfVirtualCalls(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kCount);
 }
 BENCHMARK(BM_LoopOfVirtualCalls)->Unit(benchmark::kMicrosecond);
+
+// The same virtual calls on the engine's own components, where they lie in memory: what is
+// left of the difference is the frame's bookkeeping rather than the cache misses of objects
+// spread over the heap.
+void BM_LoopOfVirtualCallsOnTheSameComponents(benchmark::State& state) {
+  Engine engine;
+  std::vector<Counter*> counters;
+  for (int i = 0; i < kCount; ++i)
+    counters.push_back(&engine.CreateGameObject("counter").AddComponent<Counter>());
+  for (auto _ : state) {
+    for (Counter* counter : counters) counter->Update();
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kCount);
+}
+BENCHMARK(BM_LoopOfVirtualCallsOnTheSameComponents)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace makiru

@@ -75,6 +75,7 @@ class Component : public Object {
 
   GameObject* _gameObject = nullptr;
   std::uint64_t _order = 0;        // creation number: the order of every frame walk
+  std::size_t _index = 0;          // place in the engine's list of components
   std::uint8_t _withoutHooks = 0;  // frame hooks it turned out not to have
   std::uint8_t _listed = 0;        // frame hooks whose walk lists it now
   bool _queuedForStart = false;

@@ -57,6 +57,7 @@ Engine& Engine::Current() {
 GameObject& Engine::CreateGameObject(std::string name, Transform* parent) {
   _objects.push_back(std::make_unique<GameObject>(*this, std::move(name)));
   GameObject& object = *_objects.back();
+  object._index = _objects.size() - 1;
   if (parent) object.GetTransform().SetParent(parent, false);
   return object;
 }
@@ -125,6 +126,7 @@ GameObject* Engine::Instantiate(const Prefab& prefab, Transform* parent) {
 
 void Engine::OnComponentAdded(Component& component) {
   component._order = _nextOrder++;
+  component._index = _components.size();
   component._gameObject->_typeCache.clear();
   MarkSceneChanged();
   _components.push_back(&component);
@@ -220,16 +222,11 @@ void Engine::DestroyNow(GameObject& object) {
       if (o->_components[i]->_awoken) o->_components[i]->OnDestroy();
   object.GetTransform().Detach();
   for (GameObject* o : subtree) {
-    for (auto& c : o->_components) {
-      std::replace(_components.begin(), _components.end(), c.get(),
-                   static_cast<Component*>(nullptr));
-    }
+    for (auto& c : o->_components) _components[c->_index] = nullptr;
     o->_components.clear();
   }
-  std::vector<GameObject*> doomed(subtree.begin(), subtree.end());
-  std::erase_if(_objects, [&](const std::unique_ptr<GameObject>& o) {
-    return std::find(doomed.begin(), doomed.end(), o.get()) != doomed.end();
-  });
+  // The slots are closed up once the flush is over.
+  for (GameObject* o : subtree) _objects[o->_index].reset();
   _componentsRemoved = true;
 }
 
@@ -250,7 +247,7 @@ void Engine::FlushDestroyed() {
       if (c->_awoken) c->OnDestroy();
       auto& owned = c->GetGameObject()._components;
       c->GetGameObject()._typeCache.clear();
-      std::replace(_components.begin(), _components.end(), c, static_cast<Component*>(nullptr));
+      _components[c->_index] = nullptr;
       std::erase_if(owned, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
       _componentsRemoved = true;
     }
@@ -261,6 +258,9 @@ void Engine::FlushDestroyed() {
   }
   if (_componentsRemoved) {
     std::erase(_components, nullptr);
+    for (std::size_t i = 0; i < _components.size(); ++i) _components[i]->_index = i;
+    std::erase(_objects, nullptr);
+    for (std::size_t i = 0; i < _objects.size(); ++i) _objects[i]->_index = i;
     _componentsRemoved = false;
   }
 }

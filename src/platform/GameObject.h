@@ -140,6 +140,7 @@ class GameObject final : public Object {
   std::vector<std::unique_ptr<Component>> _components;
   // Typed lookups since the components last changed; cleared on every change.
   mutable std::vector<TypedEntry> _typeCache;
+  std::size_t _index = 0;  // place in the engine's list of objects
   bool _activeSelf = true;
   bool _activeInHierarchy = true;
   bool _dontDestroyOnLoad = false;
