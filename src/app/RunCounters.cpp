@@ -7,15 +7,16 @@
 namespace makiru {
 
 RunCounters::RunCounters() {
-  SushiSlotBehaviour::PieceCut.Add(EventHandler<>::Bind<&RunCounters::OnPieceCut>(this));
-  EatableSushiBehaviour::PieceEaten.Add(EventHandler<>::Bind<&RunCounters::OnPieceEaten>(this));
-  InGameController::GameEnded.Add(EventHandler<bool>::Bind<&RunCounters::OnGameEnded>(this));
+  _subscriptions +=
+      SushiSlotBehaviour::PieceCut.Add(EventHandler<>::Bind<&RunCounters::OnPieceCut>(this));
+  _subscriptions +=
+      EatableSushiBehaviour::PieceEaten.Add(EventHandler<>::Bind<&RunCounters::OnPieceEaten>(this));
+  _subscriptions +=
+      InGameController::GameEnded.Add(EventHandler<bool>::Bind<&RunCounters::OnGameEnded>(this));
 }
 
 RunCounters::~RunCounters() {
-  SushiSlotBehaviour::PieceCut.Remove(EventHandler<>::Bind<&RunCounters::OnPieceCut>(this));
-  EatableSushiBehaviour::PieceEaten.Remove(EventHandler<>::Bind<&RunCounters::OnPieceEaten>(this));
-  InGameController::GameEnded.Remove(EventHandler<bool>::Bind<&RunCounters::OnGameEnded>(this));
+  _subscriptions.Clear();
 }
 
 }  // namespace makiru

@@ -25,6 +25,7 @@ class RunCounters {
   long long _cuts = 0;
   long long _piecesEaten = 0;
   long long _levelsCompleted = 0;
+  ScopedConnections _subscriptions;
 };
 
 }  // namespace makiru

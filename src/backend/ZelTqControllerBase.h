@@ -6,17 +6,20 @@
 //   ZelTqControllerBase::DoAfterInitialized([] { StartTheGame(); });
 //
 // DoAfterInitialized runs the action at once when the gate is open; otherwise each action
-// runs exactly once, in the order the waiters were added, inside the call that opens it.
+// runs exactly once, in the order the waiters were added, inside the call that opens it
+// (platform/ReadinessGate.h). The gate closes and forgets its waiters when the engine ends.
 
 #include <functional>
 
+#include "platform/ClassWideReset.h"
 #include "platform/Event.h"
+#include "platform/ReadinessGate.h"
 
 namespace makiru {
 
 class ZelTqControllerBase {
  public:
-  static bool IsInitialized() { return _isInitialized; }
+  static bool IsInitialized() { return _gate.IsReady(); }
   // Stores a different value and then raises Initialized; the same value does nothing.
   static void SetIsInitialized(bool value);
   static void DoAfterInitialized(std::function<void()> action);
@@ -24,7 +27,8 @@ class ZelTqControllerBase {
   static Event<> Initialized;
 
  private:
-  static bool _isInitialized;
+  static ReadinessGate<> _gate;
+  static const ClassWideReset _reset;
 };
 
 }  // namespace makiru

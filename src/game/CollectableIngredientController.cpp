@@ -92,20 +92,15 @@ void CollectableIngredientController::Start() {
   _ingredientsTypesToSpawn = SushiIngredientTypes();
   for (IngredientType collected : PlayerData::CurrentIngredients())
     RemoveFirst(_ingredientsTypesToSpawn, collected);
-  PlayerData::CountLevelUpgraded.Add(
+  _subscriptions += PlayerData::CountLevelUpgraded.Add(
       EventHandler<>::Bind<&CollectableIngredientController::OnCountLevelUpgraded>(this));
-  LevelBehaviour::Completed.Add(
+  _subscriptions += LevelBehaviour::Completed.Add(
       EventHandler<bool>::Bind<&CollectableIngredientController::OnCompleted>(this));
-  _subscribed = true;
 }
 
 void CollectableIngredientController::OnDestroy() {
   _tween.Kill();
-  if (!_subscribed) return;
-  PlayerData::CountLevelUpgraded.Remove(
-      EventHandler<>::Bind<&CollectableIngredientController::OnCountLevelUpgraded>(this));
-  LevelBehaviour::Completed.Remove(
-      EventHandler<bool>::Bind<&CollectableIngredientController::OnCompleted>(this));
+  _subscriptions.Clear();
 }
 
 void CollectableIngredientController::OnCountLevelUpgraded() {

@@ -28,6 +28,7 @@
 
 #include <string>
 #include <vector>
+#include "platform/Event.h"
 
 #include "game/IngredientBehaviour.h"
 #include "persistence/IngredientType.h"
@@ -91,8 +92,8 @@ class CollectableIngredientController : public Component {
   IngredientType _lastSpawnedType = IngredientType::Asparagus;
   Ref<IngredientBehaviour> _lastSpawned;
   bool _raycastEnabled = false;
-  bool _subscribed = false;
   Tween _tween;
+  ScopedConnections _subscriptions;
 };
 
 }  // namespace makiru

@@ -8,6 +8,10 @@ namespace makiru {
 
 Event<> ConfettiBehaviour::LaunchBegin;
 Event<> ConfettiBehaviour::LaunchEnd;
+const ClassWideReset ConfettiBehaviour::_reset([] {
+  LaunchBegin.Clear();
+  LaunchEnd.Clear();
+});
 
 namespace {
 
@@ -53,11 +57,11 @@ void ConfettiBehaviour::Awake() {
 }
 
 void ConfettiBehaviour::OnEnable() {
-  LaunchBegin.Add(EventHandler<>::Bind<&ConfettiBehaviour::OnLaunchBegin>(this));
+  _subscriptions += LaunchBegin.Add(EventHandler<>::Bind<&ConfettiBehaviour::OnLaunchBegin>(this));
 }
 
 void ConfettiBehaviour::OnDisable() {
-  LaunchBegin.Remove(EventHandler<>::Bind<&ConfettiBehaviour::OnLaunchBegin>(this));
+  _subscriptions.Clear();
   GetEngine().Routines().Stop(_confettiRoutine);
 }
 

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ClassWideReset.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
 #include "platform/Ref.h"
@@ -69,6 +70,8 @@ class ConfettiBehaviour : public Component {
   std::vector<ConfettiBatch> _batches;
   float _delayAfterSequence = 0;
   RoutineHandle _confettiRoutine;
+  ScopedConnections _subscriptions;
+  static const ClassWideReset _reset;
 };
 
 }  // namespace makiru

@@ -12,11 +12,13 @@
 #include "persistence/PlayerData.h"
 #include "platform/Console.h"
 #include "platform/Engine.h"
+#include "platform/WeakBind.h"
 #include "platform/tween/Tweens.h"
 
 namespace makiru {
 
 Event<> CutterController::CutterInitialized;
+const ClassWideReset CutterController::_reset([] { CutterInitialized.Clear(); });
 
 void CutterController::Configure(const Json& fields) {
   _speedDecreaseDuration =
@@ -38,25 +40,18 @@ void CutterController::Awake() {
 }
 
 void CutterController::OnEnable() {
-  PlayerData::CountLevelUpgraded.Add(
+  _subscriptions += PlayerData::CountLevelUpgraded.Add(
       EventHandler<>::Bind<&CutterController::OnCountUpgraded>(this));
-  PlayerData::SpeedLevelUpgraded.Add(
+  _subscriptions += PlayerData::SpeedLevelUpgraded.Add(
       EventHandler<>::Bind<&CutterController::OnSpeedUpgraded>(this));
-  LevelController::ModeChanged.Add(
+  _subscriptions += LevelController::ModeChanged.Add(
       EventHandler<GameMode>::Bind<&CutterController::OnModeChanged>(this));
-  LevelBehaviour::Completed.Add(
+  _subscriptions += LevelBehaviour::Completed.Add(
       EventHandler<bool>::Bind<&CutterController::OnLevelCompleted>(this));
 }
 
 void CutterController::OnDisable() {
-  PlayerData::CountLevelUpgraded.Remove(
-      EventHandler<>::Bind<&CutterController::OnCountUpgraded>(this));
-  PlayerData::SpeedLevelUpgraded.Remove(
-      EventHandler<>::Bind<&CutterController::OnSpeedUpgraded>(this));
-  LevelController::ModeChanged.Remove(
-      EventHandler<GameMode>::Bind<&CutterController::OnModeChanged>(this));
-  LevelBehaviour::Completed.Remove(
-      EventHandler<bool>::Bind<&CutterController::OnLevelCompleted>(this));
+  _subscriptions.Clear();
   UnsubscribePointer();
   KillTweens();
 }
@@ -79,12 +74,8 @@ void CutterController::Start() {
 
   if (TutorialController* tutorials = TutorialController::Instance()) {
     tutorials->ForceCompleteActiveTutorial();
-    tutorials->Play(
-        TutorialType::Tap,
-        [self = Ref<CutterController>(this)] {
-          if (CutterController* cutter = self.Get()) cutter->OnStartTapped();
-        },
-        "Tap to Start", 1);
+    tutorials->Play(TutorialType::Tap, BindWeak<&CutterController::OnStartTapped>(this),
+                    "Tap to Start", 1);
   } else {
     // Without hints there is nothing to wait for: the first tap is the player's own.
     OnStartTapped();
@@ -193,27 +184,25 @@ void CutterController::OnModeChanged(GameMode mode) {
 void CutterController::OnLevelCompleted(bool) {
   _started = false;
   CoroutineController::DoAfterFixedUpdate(
-      [self = Ref<CutterController>(this)] {
-        CutterController* cutter = self.Get();
-        if (!cutter) return;
-        cutter->UnsubscribePointer();
-        cutter->KillTweens();
-        EconomyController::SetTouchActive(false);
-        if (BladesController* blades = cutter->_bladesController.Get()) blades->Stop();
-      },
+      BindWeak(this,
+               [](CutterController& cutter) {
+                 cutter.UnsubscribePointer();
+                 cutter.KillTweens();
+                 EconomyController::SetTouchActive(false);
+                 if (BladesController* blades = cutter._bladesController.Get()) blades->Stop();
+               }),
       std::nullopt, true);
 }
 
 void CutterController::SubscribePointer() {
   // Back from eating the handler was taken out, but a repeated switch must not double it.
   UnsubscribePointer();
-  InputController::PointerDown.Add(
+  _pointerSubscription = InputController::PointerDown.Add(
       EventHandler<Vector2>::Bind<&CutterController::OnPointerDown>(this));
 }
 
 void CutterController::UnsubscribePointer() {
-  InputController::PointerDown.Remove(
-      EventHandler<Vector2>::Bind<&CutterController::OnPointerDown>(this));
+  _pointerSubscription.Disconnect();
 }
 
 void CutterController::KillTweens() {

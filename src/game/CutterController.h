@@ -20,6 +20,7 @@
 
 #include "game/GameMode.h"
 #include "game/SlotRowController.h"
+#include "platform/ClassWideReset.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
 #include "platform/Math.h"
@@ -83,6 +84,9 @@ class CutterController : public Component {
   GameMode _currentMode = GameMode::Cutting;
   bool _started = false;
   bool _combo = false;
+  ScopedConnections _subscriptions;  // while enabled
+  ScopedConnection _pointerSubscription;
+  static const ClassWideReset _reset;
 };
 
 }  // namespace makiru

@@ -8,11 +8,12 @@ void DragTutorial::Animate(std::function<void()> onComplete, const std::string& 
   AnimateAlongPath(std::move(onComplete), text);
   StopListening();
   if (InputController::Instance())
-    InputController::DragBegin.Add(EventHandler<Vector3>::Bind<&DragTutorial::OnDragBegin>(this));
+    _subscriptions += InputController::DragBegin.Add(
+        EventHandler<Vector3>::Bind<&DragTutorial::OnDragBegin>(this));
 }
 
 void DragTutorial::StopListening() {
-  InputController::DragBegin.Remove(EventHandler<Vector3>::Bind<&DragTutorial::OnDragBegin>(this));
+  _subscriptions.Clear();
 }
 
 void DragTutorial::OnDragBegin(Vector3) {

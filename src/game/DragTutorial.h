@@ -4,6 +4,7 @@
 // Template fields: those of PathTutorial.
 
 #include "game/PathTutorial.h"
+#include "platform/Event.h"
 
 namespace makiru {
 
@@ -17,6 +18,7 @@ class DragTutorial : public PathTutorial {
 
  private:
   void OnDragBegin(Vector3 direction);
+  ScopedConnections _subscriptions;
 };
 
 }  // namespace makiru

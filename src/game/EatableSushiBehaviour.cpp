@@ -13,6 +13,7 @@
 namespace makiru {
 
 Event<> EatableSushiBehaviour::PieceEaten;
+const ClassWideReset EatableSushiBehaviour::_reset([] { PieceEaten.Clear(); });
 
 namespace {
 

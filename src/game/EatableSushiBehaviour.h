@@ -16,6 +16,7 @@
 
 #include <string>
 
+#include "platform/ClassWideReset.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
 #include "platform/GameObject.h"
@@ -46,6 +47,7 @@ class EatableSushiBehaviour : public Component {
   std::string _particlePath;
   Ref<GameObject> _particle;
   Ref<SushiBehaviour> _sushi;
+  static const ClassWideReset _reset;
 };
 
 }  // namespace makiru

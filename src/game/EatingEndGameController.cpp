@@ -9,6 +9,7 @@
 #include "platform/Console.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/WeakBind.h"
 #include "platform/tween/Tweens.h"
 
 namespace makiru {
@@ -54,20 +55,16 @@ void EatingEndGameController::OnAwake() {
 }
 
 void EatingEndGameController::OnEnable() {
-  SushiBehaviour::Dropped.Add(EventHandler<>::Bind<&EatingEndGameController::OnSushiDropped>(this));
-  InputController::PointerDown.Add(
+  _subscriptions += SushiBehaviour::Dropped.Add(
+      EventHandler<>::Bind<&EatingEndGameController::OnSushiDropped>(this));
+  _subscriptions += InputController::PointerDown.Add(
       EventHandler<Vector2>::Bind<&EatingEndGameController::OnPointerDown>(this));
-  LevelController::ModeChanged.Add(
+  _subscriptions += LevelController::ModeChanged.Add(
       EventHandler<GameMode>::Bind<&EatingEndGameController::OnModeChanged>(this));
 }
 
 void EatingEndGameController::OnDisable() {
-  SushiBehaviour::Dropped.Remove(
-      EventHandler<>::Bind<&EatingEndGameController::OnSushiDropped>(this));
-  InputController::PointerDown.Remove(
-      EventHandler<Vector2>::Bind<&EatingEndGameController::OnPointerDown>(this));
-  LevelController::ModeChanged.Remove(
-      EventHandler<GameMode>::Bind<&EatingEndGameController::OnModeChanged>(this));
+  _subscriptions.Clear();
   _modeDelay.Kill();
   _tapTutorialDelay.Kill();
 }
@@ -99,13 +96,9 @@ void EatingEndGameController::OnSushiDropped() {
 void EatingEndGameController::PlaySwipeUpTutorial() {
   TutorialController* tutorials = TutorialController::Instance();
   if (!tutorials) return;
-  const Ref<EatingEndGameController> self(this);
-  tutorials->Play(
-      TutorialType::SwipeUp,
-      [self] {
-        if (self) self->OnSwipeUpTutorialCompleted();
-      },
-      "Swipe Up to See the Plate", 1);
+  tutorials->Play(TutorialType::SwipeUp,
+                  BindWeak<&EatingEndGameController::OnSwipeUpTutorialCompleted>(this),
+                  "Swipe Up to See the Plate", 1);
 }
 
 void EatingEndGameController::OnSwipeUpTutorialCompleted() {

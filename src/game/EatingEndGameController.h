@@ -22,6 +22,7 @@
 // delays (the eating view's start, the tap hint) are killed when it is disabled.
 
 #include <vector>
+#include "platform/Event.h"
 
 #include "game/EatableSushiBehaviour.h"
 #include "game/GameMode.h"
@@ -72,6 +73,7 @@ class EatingEndGameController : public SingletonBehaviour<EatingEndGameControlle
   bool _canEat = false;
   Tween _modeDelay;
   Tween _tapTutorialDelay;
+  ScopedConnections _subscriptions;
 };
 
 }  // namespace makiru

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "persistence/PlayerData.h"
+#include "platform/ClassWideReset.h"
 
 namespace makiru {
 namespace {
@@ -41,14 +42,13 @@ void OnUpgradeLevelSet() {
   EconomyController::SetDirty(true);
 }
 
-// Persistence sits below the game and cannot call the economy, so the economy listens. It
-// subscribes during static initialisation: the event's constructor is a constant one, so the
-// event is ready before any dynamic initialiser runs, in whatever order the units are linked.
-const bool subscribedToUpgradeLevels = [] {
-  PlayerData::UpgradeLevelSet.Add(
-      EventHandler<>::Make(&subscribedToUpgradeLevels, [] { OnUpgradeLevelSet(); }));
-  return true;
-}();
+// Persistence sits below the game and cannot call the economy, so the economy listens, for
+// the whole program. It subscribes during static initialisation: the event's constructor is a
+// constant one, so the event is ready before any dynamic initialiser runs, in whatever order
+// the units are linked.
+const ClassWideWiring upgradeLevels([] {
+  return PlayerData::UpgradeLevelSet.Add(EventHandler<>::Bind<&OnUpgradeLevelSet>());
+});
 
 }  // namespace
 
@@ -56,6 +56,12 @@ int EconomyController::SlotCountLimit = 0;
 Event<> EconomyController::ValuesUpdated;
 bool EconomyController::_touchActive = false;
 bool EconomyController::_dirty = true;
+const ClassWideReset EconomyController::_reset([] {
+  SlotCountLimit = 0;
+  ValuesUpdated.Clear();
+  _touchActive = false;
+  _dirty = true;
+});
 
 void EconomyController::SetTouchActive(bool value) {
   _touchActive = value;

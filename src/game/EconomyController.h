@@ -20,6 +20,7 @@
 // Class-wide, lives for the process; main thread only. Needs PlayerStats to be initialized.
 
 #include "game/Upgrades.h"
+#include "platform/ClassWideReset.h"
 #include "platform/Event.h"
 
 namespace makiru {
@@ -82,6 +83,7 @@ class EconomyController {
  private:
   static bool _touchActive;
   static bool _dirty;
+  static const ClassWideReset _reset;
 };
 
 }  // namespace makiru

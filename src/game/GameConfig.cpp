@@ -3,5 +3,6 @@
 namespace makiru {
 
 bool GameConfig::UpgradesAvailable = true;
+const ClassWideReset GameConfig::_reset([] { UpgradesAvailable = true; });
 
 }  // namespace makiru

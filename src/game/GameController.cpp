@@ -11,30 +11,17 @@
 #include "persistence/PlayerStats.h"
 #include "platform/Console.h"
 #include "platform/Engine.h"
+#include "platform/WeakBind.h"
 
 namespace makiru {
 
 Event<bool> GameController::Initialized;
 Event<> GameController::InsufficientFundOccured;
 
-namespace {
-
-// One action waiting for the game to come up; identified by its action cell so that it can
-// remove exactly itself.
-struct GameWaiter {
-  std::shared_ptr<const std::function<void()>> action;
-  const GameController* game;
-
-  void operator()(bool) const {
-    if (!game->IsInitialized()) return;
-    const auto keep = action;
-    (*keep)();
-    GameController::Initialized.Remove(
-        EventHandler<bool>::Make(keep.get(), GameWaiter{keep, game}));
-  }
-};
-
-}  // namespace
+const ClassWideReset GameController::_reset([] {
+  Initialized.Clear();
+  InsufficientFundOccured.Clear();
+});
 
 void GameController::OnAwake() {
   PlayerStats::Initialize(PlayerData::Stats());
@@ -42,24 +29,15 @@ void GameController::OnAwake() {
   GetEngine().SetTargetFrameRate(300);
   GetEngine().SetVSyncCount(0);
   GameFlowServices::Panels().Open(GameContentTypes::LoadingPanel);
-  ZelTqControllerBase::DoAfterInitialized([self = Ref<GameController>(this)] {
-    if (self) self->InitializeGame();
-  });
+  ZelTqControllerBase::DoAfterInitialized(BindWeak<&GameController::InitializeGame>(this));
 }
 
 void GameController::SetIsInitialized(bool value) {
-  if (value == _isInitialized) return;
-  _isInitialized = value;
-  Initialized.Raise(value);
+  if (_gate.SetReady(value)) Initialized.Raise(value);
 }
 
 void GameController::DoAfterInitialized(std::function<void()> action) {
-  if (_isInitialized) {
-    action();
-    return;
-  }
-  auto cell = std::make_shared<const std::function<void()>>(std::move(action));
-  Initialized.Add(EventHandler<bool>::Make(cell.get(), GameWaiter{cell, this}));
+  _gate.DoAfterReady(std::move(action));
 }
 
 void GameController::InsufficientFunds() {
@@ -77,11 +55,12 @@ void GameController::LoadMiniGame() {
     if (InGameController* inGame = InGameController::Instance())
       inGame->Initialize([] { GameFlowServices::Transition().EndTransition(nullptr); });
   });
-  InGameController::GameEnded.Add(EventHandler<bool>::Bind<&GameController::OnGameEnded>(this));
+  _subscriptions +=
+      InGameController::GameEnded.Add(EventHandler<bool>::Bind<&GameController::OnGameEnded>(this));
 }
 
 void GameController::OnGameEnded(bool success) {
-  InGameController::GameEnded.Remove(EventHandler<bool>::Bind<&GameController::OnGameEnded>(this));
+  _subscriptions.Clear();
   if (!PlayerData::FirstLevelCompleted()) {
     GameFlowServices::Reports().ReportFirstLevelCompleted();
     PlayerData::SetFirstLevelCompleted(true);
@@ -101,7 +80,7 @@ void GameController::OnApplicationQuit() {
 }
 
 void GameController::OnDestroy() {
-  InGameController::GameEnded.Remove(EventHandler<bool>::Bind<&GameController::OnGameEnded>(this));
+  _subscriptions.Clear();
 }
 
 }  // namespace makiru

@@ -10,7 +10,9 @@
 #include <functional>
 
 #include "kit/SingletonBehaviour.h"
+#include "platform/ClassWideReset.h"
 #include "platform/Event.h"
+#include "platform/ReadinessGate.h"
 
 namespace makiru {
 
@@ -19,7 +21,7 @@ class GameController : public SingletonBehaviour<GameController> {
   static Event<bool> Initialized;
   static Event<> InsufficientFundOccured;
 
-  bool IsInitialized() const { return _isInitialized; }
+  bool IsInitialized() const { return _gate.IsReady(); }
   // Runs action now if the game is up, else once when it comes up.
   void DoAfterInitialized(std::function<void()> action);
   void InsufficientFunds();
@@ -37,7 +39,9 @@ class GameController : public SingletonBehaviour<GameController> {
  private:
   void SetIsInitialized(bool value);
 
-  bool _isInitialized = false;
+  ReadinessGate<bool> _gate{Initialized};
+  static const ClassWideReset _reset;
+  ScopedConnections _subscriptions;
 };
 
 }  // namespace makiru

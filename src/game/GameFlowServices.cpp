@@ -39,6 +39,11 @@ class NoReports final : public GameReports {
 ScreenTransition* GameFlowServices::_transition = nullptr;
 PanelNavigator* GameFlowServices::_panels = nullptr;
 GameReports* GameFlowServices::_reports = nullptr;
+const ClassWideReset GameFlowServices::_reset([] {
+  _transition = nullptr;
+  _panels = nullptr;
+  _reports = nullptr;
+});
 
 ScreenTransition& GameFlowServices::Transition() {
   static ImmediateTransition standIn;

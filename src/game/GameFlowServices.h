@@ -13,6 +13,7 @@
 #include <string>
 
 #include "game/GameOverPanelParams.h"
+#include "platform/ClassWideReset.h"
 
 namespace makiru {
 
@@ -62,6 +63,7 @@ class GameFlowServices {
   static ScreenTransition* _transition;
   static PanelNavigator* _panels;
   static GameReports* _reports;
+  static const ClassWideReset _reset;
 };
 
 }  // namespace makiru

@@ -12,6 +12,10 @@ namespace makiru {
 
 Event<> InGameController::GameStarted;
 Event<bool> InGameController::GameEnded;
+const ClassWideReset InGameController::_reset([] {
+  GameStarted.Clear();
+  GameEnded.Clear();
+});
 
 void InGameController::Configure(const Json& fields) {
   if (fields.contains("levelList") && fields["levelList"].is_array()) {
@@ -58,7 +62,7 @@ void InGameController::Initialize(std::function<void()> callback) {
 }
 
 void InGameController::StartGame() {
-  LevelBehaviour::Completed.Add(
+  _subscriptions += LevelBehaviour::Completed.Add(
       EventHandler<bool>::Bind<&InGameController::OnLevelCompleted>(this));
   GameStarted.Raise();
 }
@@ -71,8 +75,7 @@ void InGameController::OnLevelCompleted(bool isSuccess) {
 }
 
 void InGameController::EndGame(bool success) {
-  LevelBehaviour::Completed.Remove(
-      EventHandler<bool>::Bind<&InGameController::OnLevelCompleted>(this));
+  _subscriptions.Clear();
   EnumeratorExtensions::StartCoroutine(EndGameRoutine(success));
 }
 
@@ -89,8 +92,7 @@ void InGameController::Dispose() {
 }
 
 void InGameController::OnDestroy() {
-  LevelBehaviour::Completed.Remove(
-      EventHandler<bool>::Bind<&InGameController::OnLevelCompleted>(this));
+  _subscriptions.Clear();
 }
 
 }  // namespace makiru

@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "platform/ClassWideReset.h"
+#include "platform/Event.h"
 
 #include "game/LevelBehaviour.h"
 #include "kit/SingletonBehaviour.h"
@@ -49,6 +51,8 @@ class InGameController : public SingletonBehaviour<InGameController> {
 
   std::vector<std::string> _levelList;
   Ref<LevelBehaviour> _currentLevel;
+  ScopedConnections _subscriptions;
+  static const ClassWideReset _reset;
 };
 
 }  // namespace makiru

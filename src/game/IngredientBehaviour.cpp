@@ -10,6 +10,7 @@
 namespace makiru {
 
 Event<IngredientType> IngredientBehaviour::Collected;
+const ClassWideReset IngredientBehaviour::_reset([] { Collected.Clear(); });
 
 namespace {
 
@@ -46,7 +47,8 @@ void IngredientBehaviour::Awake() {
 }
 
 void IngredientBehaviour::OnEnable() {
-  LevelBehaviour::Completed.Add(EventHandler<bool>::Bind<&IngredientBehaviour::OnCompleted>(this));
+  _subscriptions += LevelBehaviour::Completed.Add(
+      EventHandler<bool>::Bind<&IngredientBehaviour::OnCompleted>(this));
   _selfDestroyTween = Tweens::DelayedCall(
       kLifetime, [this] { SelfDestruct(); }, true);
   _selfDestroyTween.SetLink(*this);
@@ -55,8 +57,7 @@ void IngredientBehaviour::OnEnable() {
 void IngredientBehaviour::OnDisable() {
   Tweens::Kill(&GetTransform());
   KillSelfDestructions();
-  LevelBehaviour::Completed.Remove(
-      EventHandler<bool>::Bind<&IngredientBehaviour::OnCompleted>(this));
+  _subscriptions.Clear();
 }
 
 void IngredientBehaviour::OnCompleted(bool /*isSuccess*/) {

@@ -18,6 +18,7 @@
 
 #include "game/IngredientTypeNames.h"
 #include "persistence/IngredientType.h"
+#include "platform/ClassWideReset.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
 #include "platform/GameObject.h"
@@ -57,6 +58,8 @@ class IngredientBehaviour : public Component {
   float _trailWidth = 0;
   Tween _selfDestroyTween;
   Tween _selfDestroyTween2;
+  ScopedConnections _subscriptions;
+  static const ClassWideReset _reset;
 };
 
 }  // namespace makiru

@@ -3,6 +3,7 @@
 #include "kit/CoroutineController.h"
 #include "numbers/StringExtensions.h"
 #include "platform/Console.h"
+#include "platform/WeakBind.h"
 #include "platform/camera/Camera.h"
 #include "platform/ui/Image.h"
 
@@ -17,6 +18,17 @@ Event<Vector2, Vector2> InputController::Dragging;
 Event<Vector3> InputController::ScaledDragging;
 Event<Vector3, Vector3> InputController::DragInProgress;
 Event<const PointerEventData&> InputController::DragEnd;
+const ClassWideReset InputController::_reset([] {
+  IsPressed = false;
+  Pressed.Clear();
+  PointerDown.Clear();
+  PointerUp.Clear();
+  DragBegin.Clear();
+  Dragging.Clear();
+  ScaledDragging.Clear();
+  DragInProgress.Clear();
+  DragEnd.Clear();
+});
 
 void InputController::Configure(const Json& fields) {
   if (fields.contains("inputType") && fields["inputType"].is_string()) {
@@ -105,9 +117,9 @@ void InputController::OnBeginDrag(PointerEventData& eventData) {
   Follow(eventData);
   _dragStart = eventData.position;
   CoroutineController::StartCoroutine(WaitForJoystick(this), WaitJoystickCoroutineKey, true,
-                                      [self = Ref<InputController>(this)](bool isStopped) {
-                                        if (self && !isStopped) self->OnJoystickWaitFinished();
-                                      });
+                                      BindWeak(this, [](InputController& self, bool isStopped) {
+                                        if (!isStopped) self.OnJoystickWaitFinished();
+                                      }));
 }
 
 void InputController::OnJoystickWaitFinished() {

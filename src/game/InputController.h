@@ -3,6 +3,7 @@
 // events, so that everything reacting to the finger (cutting, the mode switch, eating, the
 // hints) listens to these class-wide events instead of reading the screen itself.
 //
+//   _down =
 //   InputController::PointerDown.Add(EventHandler<Vector2>::Bind<&Cutter::OnPointerDown>(this));
 //   InputController::Instance()->Toggle(false);   // swallow the finger, e.g. during a transition
 //
@@ -27,6 +28,7 @@
 
 #include "game/InputType.h"
 #include "kit/SingletonBehaviour.h"
+#include "platform/ClassWideReset.h"
 #include "platform/Event.h"
 #include "platform/Math.h"
 #include "platform/Routine.h"
@@ -121,6 +123,7 @@ class InputController : public SingletonBehaviour<InputController>,
   PointerEventData _pointer;
   std::optional<PointerEventData> _cachedEvent;
   std::optional<PointerEventData> _lastBeginEvent;
+  static const ClassWideReset _reset;
 };
 
 }  // namespace makiru

@@ -10,6 +10,10 @@ namespace makiru {
 
 Event<> LevelBehaviour::Started;
 Event<bool> LevelBehaviour::Completed;
+const ClassWideReset LevelBehaviour::_reset([] {
+  Started.Clear();
+  Completed.Clear();
+});
 
 void LevelBehaviour::Configure(const Json& fields) {
   _skybox = fields.value("skybox", _skybox);
@@ -32,7 +36,8 @@ void LevelBehaviour::Complete(bool isSuccess, float delayTime) {
         PlayerData::ResetUpgradeLevels();
         // Ingredients collected in the last moments of the level may still be on their way
         // to the list; clear it once more after they have landed.
-        Tweens::DelayedCall(0.3f, [] { PlayerData::CurrentIngredients().Clear(); }, true);
+        Tweens::DelayedCall(
+            0.3f, [] { PlayerData::CurrentIngredients().Clear(); }, true);
       },
       std::nullopt, false, true);
 }

@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/ClassWideReset.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
 
@@ -37,6 +38,7 @@ class LevelBehaviour : public Component {
  private:
   std::string _skybox;
   std::string _sushiName = "sushi1";
+  static const ClassWideReset _reset;
 };
 
 }  // namespace makiru

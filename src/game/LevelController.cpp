@@ -15,6 +15,7 @@
 namespace makiru {
 
 Event<GameMode> LevelController::ModeChanged;
+const ClassWideReset LevelController::_reset([] { ModeChanged.Clear(); });
 
 namespace {
 
@@ -72,23 +73,21 @@ void LevelController::OnDestroy() {
 }
 
 void LevelController::Subscribe() {
-  InputController::DragInProgress.Add(
+  _inputSubscriptions += InputController::DragInProgress.Add(
       EventHandler<Vector3, Vector3>::Bind<&LevelController::OnDragProgress>(this));
-  PlayerData::CountLevelUpgraded.Add(EventHandler<>::Bind<&LevelController::OnCountUpgraded>(this));
-  LevelBehaviour::Completed.Add(EventHandler<bool>::Bind<&LevelController::OnLevelCompleted>(this));
+  _inputSubscriptions += PlayerData::CountLevelUpgraded.Add(
+      EventHandler<>::Bind<&LevelController::OnCountUpgraded>(this));
+  _completedSubscription = LevelBehaviour::Completed.Add(
+      EventHandler<bool>::Bind<&LevelController::OnLevelCompleted>(this));
 }
 
 void LevelController::UnsubscribeInput() {
-  InputController::DragInProgress.Remove(
-      EventHandler<Vector3, Vector3>::Bind<&LevelController::OnDragProgress>(this));
-  PlayerData::CountLevelUpgraded.Remove(
-      EventHandler<>::Bind<&LevelController::OnCountUpgraded>(this));
+  _inputSubscriptions.Clear();
 }
 
 void LevelController::Unsubscribe() {
   UnsubscribeInput();
-  LevelBehaviour::Completed.Remove(
-      EventHandler<bool>::Bind<&LevelController::OnLevelCompleted>(this));
+  _completedSubscription.Disconnect();
 }
 
 void LevelController::ChangeMode(GameMode mode) {

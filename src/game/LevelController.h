@@ -18,6 +18,7 @@
 
 #include "game/CountCamData.h"
 #include "game/GameMode.h"
+#include "platform/ClassWideReset.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
 #include "platform/Math.h"
@@ -61,6 +62,9 @@ class LevelController : public Component {
   Ref<VirtualCamera> _currentCutCam;
   double _lastChangeTime = 0;
   Tween _cameraSwitch;
+  ScopedConnections _inputSubscriptions;
+  ScopedConnection _completedSubscription;
+  static const ClassWideReset _reset;
 };
 
 }  // namespace makiru

@@ -17,11 +17,12 @@ void PressHint::BeginAwaitingPress(std::function<void()> onComplete, const std::
   if (RectTransform* hand = HandImage()) hand->GetTransform().SetLocalScale(_initialScale);
   StopListening();
   if (InputController::Instance())
-    InputController::PointerDown.Add(EventHandler<Vector2>::Bind<&PressHint::OnPointerDown>(this));
+    _subscriptions += InputController::PointerDown.Add(
+        EventHandler<Vector2>::Bind<&PressHint::OnPointerDown>(this));
 }
 
 void PressHint::StopListening() {
-  InputController::PointerDown.Remove(EventHandler<Vector2>::Bind<&PressHint::OnPointerDown>(this));
+  _subscriptions.Clear();
 }
 
 void PressHint::OnPointerDown(Vector2) {

@@ -8,6 +8,7 @@
 // (1, 1, 1 by default).
 
 #include "game/TutorialBase.h"
+#include "platform/Event.h"
 #include "platform/Math.h"
 
 namespace makiru {
@@ -27,6 +28,7 @@ class PressHint : public TutorialBase {
   void OnPointerDown(Vector2 position);
 
   Vector3 _initialScale = Vector3::One();
+  ScopedConnections _subscriptions;
 };
 
 }  // namespace makiru

@@ -10,11 +10,12 @@ void ReturnToPool::Configure(const Json& fields) {
 }
 
 void ReturnToPool::OnEnable() {
-  InGameController::GameEnded.Add(EventHandler<bool>::Bind<&ReturnToPool::OnGameEnded>(this));
+  _subscriptions +=
+      InGameController::GameEnded.Add(EventHandler<bool>::Bind<&ReturnToPool::OnGameEnded>(this));
 }
 
 void ReturnToPool::OnDisable() {
-  InGameController::GameEnded.Remove(EventHandler<bool>::Bind<&ReturnToPool::OnGameEnded>(this));
+  _subscriptions.Clear();
 }
 
 void ReturnToPool::OnGameEnded(bool) {

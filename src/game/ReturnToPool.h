@@ -8,6 +8,7 @@
 // Template field "key": the pool key (the pool sets it with Init).
 
 #include <string>
+#include "platform/Event.h"
 
 #include "platform/Component.h"
 
@@ -27,6 +28,7 @@ class ReturnToPool : public Component {
   void OnGameEnded(bool success);
 
   std::string _key;
+  ScopedConnections _subscriptions;
 };
 
 }  // namespace makiru

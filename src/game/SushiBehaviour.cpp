@@ -14,6 +14,7 @@
 namespace makiru {
 
 Event<> SushiBehaviour::Dropped;
+const ClassWideReset SushiBehaviour::_reset([] { Dropped.Clear(); });
 
 namespace {
 
@@ -33,7 +34,7 @@ void SushiBehaviour::Configure(const Json& fields) {
 void SushiBehaviour::Awake() {
   // From creation, not from the first frame: the pool's prepared copies are deactivated
   // before they ever have one, and they too must learn of collections.
-  IngredientBehaviour::Collected.Add(
+  _subscriptions += IngredientBehaviour::Collected.Add(
       EventHandler<IngredientType>::Bind<&SushiBehaviour::SetDirty>(this));
   if (!_ingredientFields.is_array()) return;
   for (const Json& entry : _ingredientFields) {
@@ -62,8 +63,7 @@ void SushiBehaviour::OnDisable() {
 }
 
 void SushiBehaviour::OnDestroy() {
-  IngredientBehaviour::Collected.Remove(
-      EventHandler<IngredientType>::Bind<&SushiBehaviour::SetDirty>(this));
+  _subscriptions.Clear();
   _sequence.Kill();
 }
 

@@ -20,6 +20,7 @@
 #include "game/IPooledObject.h"
 #include "game/IngredientData.h"
 #include "persistence/IngredientType.h"
+#include "platform/ClassWideReset.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
 #include "platform/Math.h"
@@ -63,6 +64,8 @@ class SushiBehaviour : public Component, public IPooledObject {
   std::vector<IngredientData> _ings;
   Sequence _sequence;
   bool _dirty = true;
+  ScopedConnections _subscriptions;
+  static const ClassWideReset _reset;
 };
 
 }  // namespace makiru

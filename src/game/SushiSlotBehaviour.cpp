@@ -16,6 +16,7 @@
 namespace makiru {
 
 Event<> SushiSlotBehaviour::PieceCut;
+const ClassWideReset SushiSlotBehaviour::_reset([] { PieceCut.Clear(); });
 
 namespace {
 

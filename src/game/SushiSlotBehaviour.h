@@ -23,6 +23,7 @@
 
 #include <string>
 
+#include "platform/ClassWideReset.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
 #include "platform/Math.h"
@@ -78,6 +79,7 @@ class SushiSlotBehaviour : public Component {
   Ref<Collider> _collider;
   bool _blockerRemoved = false;
   bool _activated = false;
+  static const ClassWideReset _reset;
 };
 
 }  // namespace makiru

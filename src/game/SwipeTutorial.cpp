@@ -13,13 +13,12 @@ void SwipeTutorial::Animate(std::function<void()> onComplete, const std::string&
   AnimateAlongPath(std::move(onComplete), text);
   StopListening();
   if (InputController::Instance())
-    InputController::DragInProgress.Add(
+    _subscriptions += InputController::DragInProgress.Add(
         EventHandler<Vector3, Vector3>::Bind<&SwipeTutorial::OnDragInProgress>(this));
 }
 
 void SwipeTutorial::StopListening() {
-  InputController::DragInProgress.Remove(
-      EventHandler<Vector3, Vector3>::Bind<&SwipeTutorial::OnDragInProgress>(this));
+  _subscriptions.Clear();
 }
 
 void SwipeTutorial::OnDragInProgress(Vector3, Vector3 screenDirection) {

@@ -5,6 +5,7 @@
 // Template fields: those of PathTutorial and "up" (true: an upward swipe; false by default).
 
 #include "game/PathTutorial.h"
+#include "platform/Event.h"
 
 namespace makiru {
 
@@ -28,6 +29,7 @@ class SwipeTutorial : public PathTutorial {
   void OnDragInProgress(Vector3 worldDirection, Vector3 screenDirection);
 
   bool _up = false;
+  ScopedConnections _subscriptions;
 };
 
 }  // namespace makiru

@@ -7,6 +7,8 @@
 
 namespace makiru {
 
+const ClassWideReset CrossfadeBehaviour::_reset([] { _instance = nullptr; });
+
 void CrossfadeBehaviour::Configure(const Json& fields) {
   _crossfadeIn = fields.value("crossfadeIn", _crossfadeIn);
   _crossfadeOut = fields.value("crossfadeOut", _crossfadeOut);

@@ -19,6 +19,7 @@
 
 #include <functional>
 
+#include "platform/ClassWideReset.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
@@ -60,6 +61,7 @@ class CrossfadeBehaviour : public Component {
   Color _openColor;
   Color _closeColor;
   bool _triggered = false;
+  static const ClassWideReset _reset;
 };
 
 }  // namespace makiru

@@ -7,6 +7,7 @@
 #include "numbers/KiloFormatter.h"
 #include "persistence/PlayerData.h"
 #include "persistence/StatKeys.h"
+#include "platform/WeakBind.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Text.h"
@@ -50,21 +51,17 @@ void CurrencyElement::Awake() {
 void CurrencyElement::Start() {
   _currentCoin = WholeMoneyNow();
   SetAmount(_currentCoin);
-  MoneyStat().Changed.Add(EventHandler<>::Bind<&CurrencyElement::UpdateCoin>(this));
+  _subscriptions +=
+      MoneyStat().Changed.Add(EventHandler<>::Bind<&CurrencyElement::UpdateCoin>(this));
   // Kept for as long as the bar lives; a destroyed bar must not hear the next shortfall.
-  GameController::InsufficientFundOccured.Add(
+  _subscriptions += GameController::InsufficientFundOccured.Add(
       EventHandler<>::Bind<&CurrencyElement::ShakeElement>(this));
-  _subscribed = true;
 }
 
 void CurrencyElement::OnDestroy() {
-  if (_subscribed) {
-    // Loading replaces the stat objects; the one subscribed to may be gone, and removing from
-    // the current one is then harmless.
-    MoneyStat().Changed.Remove(EventHandler<>::Bind<&CurrencyElement::UpdateCoin>(this));
-    GameController::InsufficientFundOccured.Remove(
-        EventHandler<>::Bind<&CurrencyElement::ShakeElement>(this));
-  }
+  // Loading replaces the stat objects; the connection ends the subscription to the one that
+  // was current, wherever it is now.
+  _subscriptions.Clear();
   if (Text* text = _currencyText.Get()) Tweens::Kill(text);
   if (GameObject* bar = _coinContainer.Get()) Tweens::Kill(&bar->GetTransform());
 }
@@ -78,21 +75,19 @@ void CurrencyElement::UpdateCoin() {
   // The count runs in double, exact for every total below 2^53; the last step writes the
   // exact total.
   auto counter = std::make_shared<double>(static_cast<double>(_currentCoin));
-  const Ref<CurrencyElement> self(this);
   Tween count =
       Tweens::To<double>([counter] { return *counter; }, [counter](double v) { *counter = v; },
                          static_cast<double>(target), kCountDuration);
   count
-      .OnUpdate([self, counter] {
-        if (self) self->SetAmount(WholeMoney::Saturated(std::round(*counter)));
-      })
-      .OnComplete([self, target] {
-        if (self) self->SetAmount(target);
-      });
+      .OnUpdate(BindWeak(this,
+                         [counter](CurrencyElement& self) {
+                           self.SetAmount(WholeMoney::Saturated(std::round(*counter)));
+                         }))
+      .OnComplete(BindWeak(this, [target](CurrencyElement& self) { self.SetAmount(target); }));
   if (Text* text = _currencyText.Get()) count.SetTarget(text);
-  CoroutineController::DoAfterGivenTime(kCountDuration, [self] {
-    if (self) self->_currentCoin = WholeMoneyNow();
-  });
+  CoroutineController::DoAfterGivenTime(kCountDuration, BindWeak(this, [](CurrencyElement& self) {
+                                          self._currentCoin = WholeMoneyNow();
+                                        }));
 }
 
 void CurrencyElement::ShakeElement() {

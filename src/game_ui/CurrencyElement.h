@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <string>
+#include "platform/Event.h"
 
 #include "game_ui/CoinBarPos.h"
 #include "platform/Component.h"
@@ -62,7 +63,7 @@ class CurrencyElement : public Component {
   Ref<GameObject> _tweenRightParent;
   CoinBarPos _coinBarPos = CoinBarPos::None;
   std::int64_t _currentCoin = 0;
-  bool _subscribed = false;
+  ScopedConnections _subscriptions;
 };
 
 }  // namespace makiru

@@ -95,10 +95,10 @@ void GameOverPanel::InitializePanel() {
   _claimButton = _adsAvailable ? _uiGroupWithAd.ClaimButton : _uiGroupWithNoAd.ClaimButton;
   if (_claimButton) {
     if (_adsAvailable) {
-      _claimButton->OnClick().AddListener(
+      _subscriptions += _claimButton->OnClick().AddListener(
           EventHandler<>::Bind<&GameOverPanel::RequestRewardedVideo>(this));
     } else {
-      _claimButton->OnClick().AddListener(
+      _subscriptions += _claimButton->OnClick().AddListener(
           EventHandler<>::Bind<&GameOverPanel::OnClaimButtonClicked>(this));
     }
     Shrink(_claimButton->GetTransform());
@@ -107,7 +107,7 @@ void GameOverPanel::InitializePanel() {
   if (_rejectButton) {
     _rejectButton->GetGameObject().SetActive(_adsAvailable);
     if (_adsAvailable) {
-      _rejectButton->OnClick().AddListener(
+      _subscriptions += _rejectButton->OnClick().AddListener(
           EventHandler<>::Bind<&GameOverPanel::OnRejectButtonClicked>(this));
       _rejectButton->GetTransform().SetLocalScale(Vector3::Zero());
       if (!_isLeaderboardActive) GrowRejectButtonLater();

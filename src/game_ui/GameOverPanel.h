@@ -28,6 +28,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "platform/Event.h"
 
 #include "game/GameOverPanelParams.h"
 #include "game_ui/AdGroup.h"
@@ -133,6 +134,7 @@ class GameOverPanel : public PanelView {
   bool _isFirstOpen = true;
   int _resultEarnedAmount = 0;
   bool _linked = false;
+  ScopedConnections _subscriptions;
 };
 
 }  // namespace makiru

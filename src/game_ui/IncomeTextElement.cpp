@@ -26,9 +26,8 @@ void IncomeTextElement::Awake() {
 }
 
 void IncomeTextElement::Start() {
-  EconomyController::ValuesUpdated.Add(
+  _subscriptions += EconomyController::ValuesUpdated.Add(
       EventHandler<>::Bind<&IncomeTextElement::OnEconomyUpdate>(this));
-  _subscribed = true;
   Show(EconomyController::GetCurrentIncome());
 }
 
@@ -38,9 +37,7 @@ void IncomeTextElement::OnDisable() {
 
 void IncomeTextElement::OnDestroy() {
   _tween.Kill();
-  if (_subscribed)
-    EconomyController::ValuesUpdated.Remove(
-        EventHandler<>::Bind<&IncomeTextElement::OnEconomyUpdate>(this));
+  _subscriptions.Clear();
 }
 
 void IncomeTextElement::OnEconomyUpdate() {

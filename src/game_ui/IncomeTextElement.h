@@ -12,6 +12,7 @@
 // so the text never stays on an amount in between, and killed when it is destroyed.
 
 #include <string>
+#include "platform/Event.h"
 
 #include "platform/Component.h"
 #include "platform/Ref.h"
@@ -46,7 +47,7 @@ class IncomeTextElement : public Component {
   Ref<Text> _text;
   float _currentIncome = 0;
   Tween _tween;
-  bool _subscribed = false;
+  ScopedConnections _subscriptions;
 };
 
 }  // namespace makiru

@@ -47,9 +47,8 @@ void IngredientFeeedbackElement::Awake() {
 
 void IngredientFeeedbackElement::Start() {
   if (_text) _text->SetEnabled(false);
-  IngredientBehaviour::Collected.Add(
+  _subscriptions += IngredientBehaviour::Collected.Add(
       EventHandler<IngredientType>::Bind<&IngredientFeeedbackElement::OnCollect>(this));
-  _subscribed = true;
 }
 
 void IngredientFeeedbackElement::OnDisable() {
@@ -58,9 +57,7 @@ void IngredientFeeedbackElement::OnDisable() {
 
 void IngredientFeeedbackElement::OnDestroy() {
   StopMessage();
-  if (_subscribed)
-    IngredientBehaviour::Collected.Remove(
-        EventHandler<IngredientType>::Bind<&IngredientFeeedbackElement::OnCollect>(this));
+  _subscriptions.Clear();
 }
 
 void IngredientFeeedbackElement::StopMessage() {

@@ -17,6 +17,7 @@
 // the text is hidden then.
 
 #include <string>
+#include "platform/Event.h"
 
 #include "game_ui/IngredientColorDictionary.h"
 #include "persistence/IngredientType.h"
@@ -51,7 +52,7 @@ class IngredientFeeedbackElement : public Component {
   std::string _textPath;
   Ref<Text> _text;
   IngredientColorDictionary _colors;
-  bool _subscribed = false;
+  ScopedConnections _subscriptions;
 };
 
 }  // namespace makiru

@@ -39,34 +39,27 @@ void LevelCompleteButtonElement::Awake() {
     if (Graphic* graphic = ComponentAt<Graphic>(*this, path, "graphics"))
       _graphics.emplace_back(graphic);
   if (_button)
-    _button->OnClick().AddListener(
+    _click = _button->OnClick().AddListener(
         EventHandler<>::Bind<&LevelCompleteButtonElement::OnClick>(this));
 }
 
 void LevelCompleteButtonElement::OnEnable() {
-  PlayerData::CountLevelUpgraded.Add(
+  _subscriptions += PlayerData::CountLevelUpgraded.Add(
       EventHandler<>::Bind<&LevelCompleteButtonElement::OnNextLevelUnlocked>(this));
-  CutterController::CutterInitialized.Add(
+  _subscriptions += CutterController::CutterInitialized.Add(
       EventHandler<>::Bind<&LevelCompleteButtonElement::OnNextLevelUnlocked>(this));
-  LevelController::ModeChanged.Add(
+  _subscriptions += LevelController::ModeChanged.Add(
       EventHandler<GameMode>::Bind<&LevelCompleteButtonElement::OnModeChanged>(this));
   _active = false;
   if (_content) _content->SetActive(false);
 }
 
 void LevelCompleteButtonElement::OnDisable() {
-  PlayerData::CountLevelUpgraded.Remove(
-      EventHandler<>::Bind<&LevelCompleteButtonElement::OnNextLevelUnlocked>(this));
-  CutterController::CutterInitialized.Remove(
-      EventHandler<>::Bind<&LevelCompleteButtonElement::OnNextLevelUnlocked>(this));
-  LevelController::ModeChanged.Remove(
-      EventHandler<GameMode>::Bind<&LevelCompleteButtonElement::OnModeChanged>(this));
+  _subscriptions.Clear();
 }
 
 void LevelCompleteButtonElement::OnDestroy() {
-  if (_button)
-    _button->OnClick().RemoveListener(
-        EventHandler<>::Bind<&LevelCompleteButtonElement::OnClick>(this));
+  _click.Disconnect();
 }
 
 void LevelCompleteButtonElement::Start() {

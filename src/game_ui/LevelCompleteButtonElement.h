@@ -21,6 +21,7 @@
 
 #include <string>
 #include <vector>
+#include "platform/Event.h"
 
 #include "game/GameMode.h"
 #include "platform/Component.h"
@@ -67,6 +68,8 @@ class LevelCompleteButtonElement : public Component {
   std::vector<Ref<Graphic>> _graphics;
   int _cost = Price;
   bool _active = false;
+  ScopedConnection _click;
+  ScopedConnections _subscriptions;  // while enabled
 };
 
 }  // namespace makiru

@@ -51,7 +51,7 @@ void UpgradeButtonBehaviour::ResolveFields() {
   _maxText = ComponentAt<Text>(*this, path("maxText"), "maxText");
   _button = ComponentAt<Button>(*this, path("button"), "button");
   if (_button)
-    _button->OnClick().AddListener(
+    _subscriptions += _button->OnClick().AddListener(
         EventHandler<>::Bind<&UpgradeButtonBehaviour::OnUpgradeClick>(this));
 }
 
@@ -165,9 +165,7 @@ void UpgradeButtonBehaviour::OnDisable() {
 }
 
 void UpgradeButtonBehaviour::OnDestroy() {
-  if (_button)
-    _button->OnClick().RemoveListener(
-        EventHandler<>::Bind<&UpgradeButtonBehaviour::OnUpgradeClick>(this));
+  if (_button) _subscriptions.Clear();
 }
 
 }  // namespace makiru

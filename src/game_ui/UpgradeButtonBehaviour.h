@@ -26,6 +26,7 @@
 
 #include <optional>
 #include <string>
+#include "platform/Event.h"
 
 #include "game/Upgrade.h"
 #include "game/Upgrades.h"
@@ -90,6 +91,7 @@ class UpgradeButtonBehaviour : public Component {
   int _cost = 0;
   bool _disableUpdate = false;
   bool _iconAnimating = false;
+  ScopedConnections _subscriptions;
 };
 
 }  // namespace makiru

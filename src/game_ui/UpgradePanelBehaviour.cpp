@@ -32,23 +32,22 @@ void UpgradePanelBehaviour::Awake() {
 }
 
 void UpgradePanelBehaviour::OnEnable() {
-  LevelController::ModeChanged.Add(
+  _modeSubscription = LevelController::ModeChanged.Add(
       EventHandler<GameMode>::Bind<&UpgradePanelBehaviour::OnGameModeChanged>(this));
 }
 
 void UpgradePanelBehaviour::OnDisable() {
-  LevelController::ModeChanged.Remove(
-      EventHandler<GameMode>::Bind<&UpgradePanelBehaviour::OnGameModeChanged>(this));
+  _modeSubscription.Disconnect();
 }
 
 void UpgradePanelBehaviour::Start() {
   _buttons.clear();
-  PlayerData::UpgradesReset.Add(EventHandler<>::Bind<&UpgradePanelBehaviour::ResetPanel>(this));
-  LevelBehaviour::Completed.Add(
+  _subscriptions +=
+      PlayerData::UpgradesReset.Add(EventHandler<>::Bind<&UpgradePanelBehaviour::ResetPanel>(this));
+  _subscriptions += LevelBehaviour::Completed.Add(
       EventHandler<bool>::Bind<&UpgradePanelBehaviour::OnCompleted>(this));
-  CutterController::CutterInitialized.Add(
+  _subscriptions += CutterController::CutterInitialized.Add(
       EventHandler<>::Bind<&UpgradePanelBehaviour::SetupPanel>(this));
-  _subscribed = true;
   SetupPanel();
   if (_content) _content->SetActive(true);
 }
@@ -56,12 +55,7 @@ void UpgradePanelBehaviour::Start() {
 void UpgradePanelBehaviour::OnDestroy() {
   for (Tween& rebuild : _pendingRebuilds) rebuild.Kill();
   _pendingRebuilds.clear();
-  if (!_subscribed) return;
-  PlayerData::UpgradesReset.Remove(EventHandler<>::Bind<&UpgradePanelBehaviour::ResetPanel>(this));
-  LevelBehaviour::Completed.Remove(
-      EventHandler<bool>::Bind<&UpgradePanelBehaviour::OnCompleted>(this));
-  CutterController::CutterInitialized.Remove(
-      EventHandler<>::Bind<&UpgradePanelBehaviour::SetupPanel>(this));
+  _subscriptions.Clear();
 }
 
 void UpgradePanelBehaviour::SetupPanel() {

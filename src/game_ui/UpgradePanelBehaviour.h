@@ -26,6 +26,7 @@
 
 #include <string>
 #include <vector>
+#include "platform/Event.h"
 
 #include "game/GameMode.h"
 #include "game_ui/UpgradeButtonBehaviour.h"
@@ -66,7 +67,8 @@ class UpgradePanelBehaviour : public Component {
   Ref<GameObject> _content;
   std::vector<Ref<UpgradeButtonBehaviour>> _buttons;
   std::vector<Tween> _pendingRebuilds;
-  bool _subscribed = false;
+  ScopedConnection _modeSubscription;  // while enabled
+  ScopedConnections _subscriptions;
 };
 
 }  // namespace makiru

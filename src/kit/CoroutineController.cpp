@@ -9,6 +9,12 @@ Event<ZelCoroutine&> CoroutineController::CoroutineStarted;
 Event<ZelCoroutine&, bool> CoroutineController::CoroutineFinished;
 std::map<std::string, std::shared_ptr<ZelCoroutine>> CoroutineController::Coroutines;
 ZelLog CoroutineController::Log("CoroutineController", DebugLevels::Warning);
+const ClassWideReset CoroutineController::_reset([] {
+  Coroutines.clear();
+  CoroutineStarted.Clear();
+  CoroutineFinished.Clear();
+  Log = ZelLog("CoroutineController", DebugLevels::Warning);
+});
 
 void CoroutineController::StartCoroutine(Routine routine, bool overrideIfExists,
                                          CoroutineCallback onFinished) {
@@ -46,7 +52,9 @@ void CoroutineController::StartCoroutine(const std::string& key, Routine routine
                                      "StartCoroutine(routine, key, overrideIfExists)");
   Log.Debug("Coroutine will be started. Key: " + key);
   auto coroutine = std::make_shared<ZelCoroutine>(key, std::move(routine), std::move(onFinished));
-  coroutine->Finished.Add(FinishedHandler());
+  // The coroutine owns the event and the handler is class-wide, so nothing can dangle; the
+  // handler takes itself out by identity when the coroutine finishes.
+  static_cast<void>(coroutine->Finished.Add(FinishedHandler()));
   coroutine->Start();
   Coroutines.emplace(key, coroutine);
   CoroutineStarted.Raise(*coroutine);
@@ -94,10 +102,8 @@ void CoroutineController::OnCoroutineFinished(ZelCoroutine& coroutine, bool isSt
   CoroutineFinished.Raise(coroutine, false);
 }
 
-EventHandler<ZelCoroutine&, bool> CoroutineController::FinishedHandler() {
-  return EventHandler<ZelCoroutine&, bool>::Make(
-      &Coroutines,
-      [](ZelCoroutine& coroutine, bool isStopped) { OnCoroutineFinished(coroutine, isStopped); });
+BoundHandler<ZelCoroutine&, bool> CoroutineController::FinishedHandler() {
+  return EventHandler<ZelCoroutine&, bool>::Bind<&CoroutineController::OnCoroutineFinished>();
 }
 
 std::string CoroutineController::GenerateKey(const Routine& routine) {

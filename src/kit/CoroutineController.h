@@ -28,6 +28,7 @@
 
 #include "kit/ZelCoroutine.h"
 #include "kit/ZelLog.h"
+#include "platform/ClassWideReset.h"
 #include "platform/Event.h"
 #include "platform/Routine.h"
 
@@ -92,8 +93,9 @@ class CoroutineController {
 
  private:
   static void OnCoroutineFinished(ZelCoroutine& coroutine, bool isStopped);
-  static EventHandler<ZelCoroutine&, bool> FinishedHandler();
+  static BoundHandler<ZelCoroutine&, bool> FinishedHandler();
   static void StartUnregistered(Routine routine);
+  static const ClassWideReset _reset;
 };
 
 }  // namespace makiru

@@ -9,21 +9,19 @@
 namespace makiru {
 
 Ref<CoroutineWorker> CoroutineWorker::_instance;
+const ClassWideReset CoroutineWorker::_reset([] { _instance = nullptr; });
 
 // Subscribed from construction to destruction rather than in Awake and OnDestroy, so the list
 // stays right even for a host created while a template is being built (whose Awake waits).
 CoroutineWorker::CoroutineWorker() {
-  CoroutineController::CoroutineStarted.Add(
+  _subscriptions += CoroutineController::CoroutineStarted.Add(
       EventHandler<ZelCoroutine&>::Bind<&CoroutineWorker::OnCoroutineStarted>(this));
-  CoroutineController::CoroutineFinished.Add(
+  _subscriptions += CoroutineController::CoroutineFinished.Add(
       EventHandler<ZelCoroutine&, bool>::Bind<&CoroutineWorker::OnCoroutineFinished>(this));
 }
 
 CoroutineWorker::~CoroutineWorker() {
-  CoroutineController::CoroutineStarted.Remove(
-      EventHandler<ZelCoroutine&>::Bind<&CoroutineWorker::OnCoroutineStarted>(this));
-  CoroutineController::CoroutineFinished.Remove(
-      EventHandler<ZelCoroutine&, bool>::Bind<&CoroutineWorker::OnCoroutineFinished>(this));
+  _subscriptions.Clear();
 }
 
 CoroutineWorker& CoroutineWorker::Instance() {

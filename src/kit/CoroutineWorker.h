@@ -12,6 +12,8 @@
 
 #include <string>
 #include <vector>
+#include "platform/ClassWideReset.h"
+#include "platform/Event.h"
 
 #include "platform/Component.h"
 #include "platform/Ref.h"
@@ -38,6 +40,8 @@ class CoroutineWorker : public Component {
 
   static Ref<CoroutineWorker> _instance;
   std::vector<std::string> _activeCoroutines;
+  ScopedConnections _subscriptions;
+  static const ClassWideReset _reset;
 };
 
 }  // namespace makiru

@@ -24,6 +24,7 @@
 #include <string>
 
 #include "kit/TypeName.h"
+#include "platform/ClassWideReset.h"
 #include "platform/Component.h"
 #include "platform/Console.h"
 #include "platform/Engine.h"
@@ -51,10 +52,12 @@ class SingletonBehaviour : public Component {
   static void RunOnAwake(SingletonBehaviour& singleton) { singleton.OnAwake(); }
 
   static inline Ref<T> _instance;
+  static inline const ClassWideReset _reset{[] { _instance = nullptr; }};
 };
 
 template <typename T>
 T* SingletonBehaviour<T>::Instance() {
+  static_cast<void>(&_reset);  // a template's static member exists only once it is used
   if (T* live = _instance.Get()) return live;
   T* found = Engine::Current().template FindObjectOfType<T>();
   _instance = found;

@@ -5,6 +5,7 @@
 namespace makiru {
 
 bool ZelLog::IsDebugModeOn = false;
+const ClassWideReset ZelLog::_reset([] { IsDebugModeOn = false; });
 
 ZelLog::ZelLog(std::string componentName, DebugLevels debugLevel)
     : _componentName(std::move(componentName)), _debugLevel(debugLevel) {}

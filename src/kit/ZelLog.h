@@ -14,6 +14,7 @@
 #include <string>
 
 #include "kit/DebugLevels.h"
+#include "platform/ClassWideReset.h"
 
 namespace makiru {
 
@@ -41,6 +42,7 @@ class ZelLog {
 
   std::string _componentName;
   DebugLevels _debugLevel;
+  static const ClassWideReset _reset;
 };
 
 }  // namespace makiru

@@ -42,7 +42,7 @@ void LeaderboardCompetitorsFrame::ResolveLinks() {
   if (_competitorElements.empty())
     Console::Error(GetGameObject().Name() + ": the league table frame has no rows");
   for (const auto& row : _competitorElements)
-    row->SentToTop.Add(
+    _subscriptions += row->SentToTop.Add(
         RowHandler::Bind<&LeaderboardCompetitorsFrame::OnCompetitorElementSentToTop>(this));
 }
 
@@ -152,10 +152,7 @@ void LeaderboardCompetitorsFrame::OnDisable() {
 }
 
 void LeaderboardCompetitorsFrame::OnDestroy() {
-  for (const auto& row : _competitorElements)
-    if (row)
-      row->SentToTop.Remove(
-          RowHandler::Bind<&LeaderboardCompetitorsFrame::OnCompetitorElementSentToTop>(this));
+  _subscriptions.Clear();
 }
 
 }  // namespace makiru

@@ -88,6 +88,7 @@ class LeaderboardCompetitorsFrame final : public Component {
   int _playerNewPosition = 0;
   int _playerArrayPosition = 0;
   bool _linked = false;
+  ScopedConnections _subscriptions;
 };
 
 }  // namespace makiru

@@ -164,17 +164,13 @@ void LeaderboardTableElement::PlayUpdateAnimation(std::function<void()> onUpdate
   _playerCurrentPosition -= _progressAmount;
   PlayerData::SetLeaderboardPosition(_playerCurrentPosition);
   // Once per animation; a second call before the first has finished still reports once.
-  _competitorsFrame->OrderingCompleted.Remove(OrderingHandler());
-  _competitorsFrame->OrderingCompleted.Add(OrderingHandler());
+  _ordering = _competitorsFrame->OrderingCompleted.Add(
+      EventHandler<>::Bind<&LeaderboardTableElement::OnOrderingCompleted>(this));
   _competitorsFrame->ReorderCompetitors(std::move(onUpdateAnimationComplete));
 }
 
-EventHandler<> LeaderboardTableElement::OrderingHandler() {
-  return EventHandler<>::Bind<&LeaderboardTableElement::OnOrderingCompleted>(this);
-}
-
 void LeaderboardTableElement::OnOrderingCompleted() {
-  if (_competitorsFrame) _competitorsFrame->OrderingCompleted.Remove(OrderingHandler());
+  _ordering.Disconnect();
   ProgressUpdateCompleted.Raise();
 }
 
@@ -184,7 +180,7 @@ void LeaderboardTableElement::Reset() {
 }
 
 void LeaderboardTableElement::OnDestroy() {
-  if (_competitorsFrame) _competitorsFrame->OrderingCompleted.Remove(OrderingHandler());
+  _ordering.Disconnect();
 }
 
 }  // namespace makiru

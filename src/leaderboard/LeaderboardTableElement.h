@@ -72,7 +72,6 @@ class LeaderboardTableElement final : public Component {
   // Brings a saved standing that the leagues cannot hold back inside them.
   void RepairStanding();
   void SetIndicators();
-  EventHandler<> OrderingHandler();
   void OnOrderingCompleted();
 
   std::string _competitorsFramePath, _leagueIndicatorTextPath, _leagueDataPath;
@@ -87,6 +86,7 @@ class LeaderboardTableElement final : public Component {
   makiru::LeagueData _currentLeagueData;
   bool _updated = false;
   bool _linked = false;
+  ScopedConnection _ordering;
 };
 
 }  // namespace makiru

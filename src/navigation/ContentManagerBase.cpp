@@ -4,6 +4,7 @@
 #include "navigation/ContentDefinitionsLoader.h"
 #include "platform/Console.h"
 #include "platform/GameObject.h"
+#include "platform/WeakBind.h"
 
 namespace makiru {
 
@@ -77,13 +78,9 @@ ContentBase* ContentManagerBase::Initialize(std::shared_ptr<ContentParams> conte
 
 void ContentManagerBase::AttachViewHandlers(ContentBase& view) {
   // Panels never report Opened, so a handler from an earlier opening may still be attached;
-  // taking it out first keeps one handler per view and one manager event per view event.
-  const auto opened = EventHandler<>::Bind<&ContentManagerBase::ContentOpened>(this);
-  const auto closed = EventHandler<bool>::Bind<&ContentManagerBase::ContentClosed>(this);
-  view.Opened.Remove(opened);
-  view.Closed.Remove(closed);
-  view.Opened.Add(opened);
-  view.Closed.Add(closed);
+  // replacing the connections keeps one handler per view and one manager event per view event.
+  _viewOpened = view.Opened.Add(EventHandler<>::Bind<&ContentManagerBase::ContentOpened>(this));
+  _viewClosed = view.Closed.Add(EventHandler<bool>::Bind<&ContentManagerBase::ContentClosed>(this));
 }
 
 void ContentManagerBase::ContentOpened() {
@@ -92,7 +89,7 @@ void ContentManagerBase::ContentOpened() {
     Log.Error("ActiveView is NULL!");
     return;
   }
-  view->Opened.Remove(EventHandler<>::Bind<&ContentManagerBase::ContentOpened>(this));
+  _viewOpened.Disconnect();
   const std::string contentType = _activeParams ? _activeParams->ContentType() : std::string();
   Opened.Raise(contentType);
   Log.Info("Content Opened: " + contentType);
@@ -105,7 +102,7 @@ void ContentManagerBase::ContentClosed(bool /*isSuccess*/) {
     return;
   }
   const std::string contentType = _activeParams ? _activeParams->ContentType() : std::string();
-  view->Closed.Remove(EventHandler<bool>::Bind<&ContentManagerBase::ContentClosed>(this));
+  _viewClosed.Disconnect();
   _activeView = nullptr;
   _activeParams.reset();
   Closed.Raise(contentType);
@@ -134,19 +131,18 @@ void ContentManagerBase::CloseAndDo(std::function<void()> onClosed) {
     return;
   }
   if (onClosed) _doAfterCloseAction = std::move(onClosed);
-  Closed.Add(EventHandler<std::string>::Bind<&ContentManagerBase::OnPreviousContentClosed>(this));
+  _previousClosed = Closed.Add(
+      EventHandler<std::string>::Bind<&ContentManagerBase::OnPreviousContentClosed>(this));
   Close();
 }
 
 void ContentManagerBase::OnPreviousContentClosed(std::string /*closedContentType*/) {
-  Closed.Remove(
-      EventHandler<std::string>::Bind<&ContentManagerBase::OnPreviousContentClosed>(this));
-  CoroutineController::DoAfterFixedUpdate([self = Ref<ContentManagerBase>(this)] {
-    if (!self) return;
-    const auto action = std::move(self->_doAfterCloseAction);
-    self->_doAfterCloseAction = nullptr;
+  _previousClosed.Disconnect();
+  CoroutineController::DoAfterFixedUpdate(BindWeak(this, [](ContentManagerBase& self) {
+    const auto action = std::move(self._doAfterCloseAction);
+    self._doAfterCloseAction = nullptr;
     if (action) action();
-  });
+  }));
 }
 
 bool ContentManagerBase::CompareActiveContentType(const std::string& contentType) const {

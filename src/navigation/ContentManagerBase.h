@@ -3,7 +3,7 @@
 // view), the one active view with its parameters, the manager's events, and the deferred
 // "close, then do" step.
 //
-//   manager.Opening.Add(EventHandler<std::string>::Make(this, [](std::string type) { ... }));
+//   _opening = manager.Opening.Add([](std::string type) { ... });
 //   manager.CloseAndDo([] { ... });   // runs one fixed step after the active view has closed
 //
 // Event order for one piece of content: manager Opening → manager ActiveViewChanged → view
@@ -100,6 +100,9 @@ class ContentManagerBase : public Component {
   std::shared_ptr<ContentParams> _activeParams;
   Ref<ContentBase> _activeView;
   std::function<void()> _doAfterCloseAction;
+  ScopedConnection _viewOpened;
+  ScopedConnection _viewClosed;
+  ScopedConnection _previousClosed;
 };
 
 template <typename T>

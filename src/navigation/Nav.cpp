@@ -8,6 +8,10 @@
 namespace makiru {
 
 double Nav::_lastQuitRequested = std::numeric_limits<double>::lowest();
+const ClassWideReset Nav::_reset([] {
+  _panel = nullptr;
+  _lastQuitRequested = std::numeric_limits<double>::lowest();
+});
 
 makiru::PanelManager* Nav::Panel() {
   if (makiru::PanelManager* cached = _panel.Get()) return cached;
@@ -38,11 +42,12 @@ void Nav::HandleEscapeButton() {
 }
 
 void Nav::OnEnable() {
-  GetEngine().BackButtonPressed.Add(EventHandler<>::Bind<&Nav::OnBackButton>(this));
+  _subscriptions +=
+      GetEngine().BackButtonPressed.Add(EventHandler<>::Bind<&Nav::OnBackButton>(this));
 }
 
 void Nav::OnDisable() {
-  GetEngine().BackButtonPressed.Remove(EventHandler<>::Bind<&Nav::OnBackButton>(this));
+  _subscriptions.Clear();
 }
 
 }  // namespace makiru

@@ -14,6 +14,8 @@
 
 #include "navigation/PanelManager.h"
 #include "navigation/VekNavigation.h"
+#include "platform/ClassWideReset.h"
+#include "platform/Event.h"
 #include "platform/Ref.h"
 
 namespace makiru {
@@ -34,6 +36,8 @@ class Nav : public VekNavigation {
   static inline Ref<makiru::PanelManager> _panel;
   // Real time of the last press on the main menu; starts long before any press.
   static double _lastQuitRequested;
+  ScopedConnections _subscriptions;
+  static const ClassWideReset _reset;
 };
 
 }  // namespace makiru

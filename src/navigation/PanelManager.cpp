@@ -1,4 +1,5 @@
 #include "navigation/PanelManager.h"
+#include "platform/WeakBind.h"
 
 namespace makiru {
 
@@ -36,9 +37,7 @@ void PanelManager::ChangePanel(std::shared_ptr<PanelParams> panelParams) {
   }
   if (CompareActiveContentType(panelParams->ContentType())) return;
   Log.Debug("Changing Panel To: " + panelParams->ContentType());
-  CloseAndDo([self = Ref<PanelManager>(this), panelParams] {
-    if (self) self->Open(panelParams);
-  });
+  CloseAndDo(BindWeak(this, [panelParams](PanelManager& self) { self.Open(panelParams); }));
 }
 
 PanelView* PanelManager::GetPanelView(const std::string& contentType) const {

@@ -71,7 +71,7 @@ class DictStat : public StringStat {
     for (auto& [key, item] : pairs) dict.Set(key, std::move(item));
   }
   void Subscribe() {
-    _observableDict.Changed.Add(EventHandler<>::Bind<&DictStat::OnDictChanged>(this));
+    _changed = _observableDict.Changed.Add(EventHandler<>::Bind<&DictStat::OnDictChanged>(this));
   }
   void OnDictChanged() {
     SetIsDirty(true);
@@ -79,6 +79,7 @@ class DictStat : public StringStat {
   }
 
   Dict _observableDict;
+  ScopedConnection _changed;
 };
 
 }  // namespace makiru

@@ -71,14 +71,16 @@ class ListStat : public StringStat {
   }
 
  private:
-  EventHandler<> Handler() { return EventHandler<>::Bind<&ListStat::OnListChanged>(this); }
-  void Subscribe() { _observableList.Changed.Add(Handler()); }
+  void Subscribe() {
+    _changed = _observableList.Changed.Add(EventHandler<>::Bind<&ListStat::OnListChanged>(this));
+  }
   void OnListChanged() {
     SetIsDirty(true);
     SetCurrent(StatJson::WriteList(_observableList));
   }
 
   ObservableList<T> _observableList;
+  ScopedConnection _changed;
 };
 
 }  // namespace makiru

@@ -77,7 +77,7 @@ class ObjectStat : public StringStat {
     Subscribe();
   }
   void Subscribe() {
-    _objectModel.PropertyChanged.Add(
+    _changed = _objectModel.PropertyChanged.Add(
         EventHandler<const std::string&>::Bind<&ObjectStat::OnPropertyChanged>(this));
   }
   void OnPropertyChanged(const std::string& /*propertyName*/) {
@@ -86,6 +86,7 @@ class ObjectStat : public StringStat {
   }
 
   T _objectModel;
+  ScopedConnection _changed;
 };
 
 }  // namespace makiru

@@ -46,6 +46,15 @@ void SetLevel(const char* key, int value, const Event<>& upgraded) {
 
 }  // namespace
 
+const ClassWideReset PlayerData::_reset([] {
+  UpgradesReset.Clear();
+  SpeedLevelUpgraded.Clear();
+  CountLevelUpgraded.Clear();
+  IncomeLevelUpgraded.Clear();
+  UpgradeLevelSet.Clear();
+  RestoreDefaults();
+});
+
 PlayerData& PlayerData::Instance() {
   static PlayerData instance;
   return instance;

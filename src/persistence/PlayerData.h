@@ -4,7 +4,7 @@
 //   PlayerStats::Initialize(PlayerData::Stats());     // at start-up, once
 //   PlayerData::SetMoney(PlayerData::Money() + 4);
 //   PlayerData::CurrentIngredients().Add(IngredientType::Salmon);   // the live list
-//   PlayerData::SpeedLevelUpgraded.Add(EventHandler<>::Bind<&Panel::OnSpeed>(this));
+//   _speed = PlayerData::SpeedLevelUpgraded.Add(EventHandler<>::Bind<&Panel::OnSpeed>(this));
 //
 // Every property reads and writes through PlayerStats under its key, so PlayerStats must be
 // initialized with Stats() before a property is used. Setting one of the three upgrade
@@ -21,6 +21,7 @@
 #include "persistence/IngredientType.h"
 #include "persistence/ObservableList.h"
 #include "persistence/StatTable.h"
+#include "platform/ClassWideReset.h"
 #include "platform/Event.h"
 
 namespace makiru {
@@ -88,6 +89,7 @@ class PlayerData {
 
  private:
   PlayerData() = default;
+  static const ClassWideReset _reset;
 };
 
 }  // namespace makiru

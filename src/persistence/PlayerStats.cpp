@@ -60,6 +60,10 @@ void WarnUnprintableDate(const std::string& statKey) {
 
 ZelLog PlayerStats::Log("PlayerStats", DebugLevels::Info);
 StatTable* PlayerStats::_stats = nullptr;
+const ClassWideReset PlayerStats::_reset([] {
+  _stats = nullptr;
+  Log = ZelLog("PlayerStats", DebugLevels::Info);
+});
 
 StatTable& PlayerStats::Table() {
   if (_stats == nullptr) throw std::logic_error("PlayerStats used before PlayerStats::Initialize");

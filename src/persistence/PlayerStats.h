@@ -30,6 +30,7 @@
 #include "kit/ZelLog.h"
 #include "persistence/StatRange.h"
 #include "persistence/StatTable.h"
+#include "platform/ClassWideReset.h"
 #include "platform/Routine.h"
 
 namespace makiru {
@@ -76,6 +77,7 @@ class PlayerStats {
   static Routine SavePlayerStatsCoroutine(int waitTime);
 
   static StatTable* _stats;
+  static const ClassWideReset _reset;
 };
 
 }  // namespace makiru

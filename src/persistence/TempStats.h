@@ -13,6 +13,7 @@
 
 #include "persistence/StatRange.h"
 #include "persistence/StatTable.h"
+#include "platform/ClassWideReset.h"
 
 namespace makiru {
 
@@ -43,6 +44,7 @@ class TempStats {
   static StatTable& Table();
 
   static StatTable* _stats;
+  static const ClassWideReset _reset;
 };
 
 }  // namespace makiru

@@ -6,6 +6,7 @@ namespace makiru {
 
 Console::Capture* Console::_capture = nullptr;
 ConsoleChannel Console::_minimum = ConsoleChannel::Info;
+const ClassWideReset Console::_reset([] { _minimum = ConsoleChannel::Info; });
 
 const char* ChannelName(ConsoleChannel channel) {
   switch (channel) {
@@ -38,7 +39,13 @@ Console::Capture::Capture() : _previous(Console::_capture) {
   Console::_capture = this;
 }
 Console::Capture::~Capture() {
-  Console::_capture = _previous;
+  // Unlinked wherever it sits, so captures may end in any order without leaving a dangling one.
+  for (Capture** link = &Console::_capture; *link; link = &(*link)->_previous) {
+    if (*link == this) {
+      *link = _previous;
+      return;
+    }
+  }
 }
 
 bool Console::Capture::Contains(ConsoleChannel channel, const std::string& text) const {

@@ -4,9 +4,15 @@
 //
 //   Console::Error("An instance of X is needed in the scene, but there is none.");
 //   Console::Capture capture;   // while alive, lines are recorded instead of printed
+//
+// The printing threshold is class-wide and goes back to Info when an engine ends. A capture
+// belongs to its own scope, not to an engine: it records until it is destroyed, and captures
+// may end in any order.
 
 #include <string>
 #include <vector>
+
+#include "platform/ClassWideReset.h"
 
 namespace makiru {
 
@@ -50,6 +56,7 @@ class Console {
  private:
   static Capture* _capture;
   static ConsoleChannel _minimum;
+  static const ClassWideReset _reset;
 };
 
 const char* ChannelName(ConsoleChannel channel);

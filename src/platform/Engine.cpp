@@ -4,6 +4,7 @@
 #include <cassert>
 #include <stdexcept>
 
+#include "platform/ClassWideReset.h"
 #include "platform/Console.h"
 #include "platform/camera/CameraComponents.h"
 #include "platform/fx/FxComponents.h"
@@ -42,6 +43,8 @@ Engine::~Engine() {
     if (!object->GetTransform().Parent()) Destroy(*object);
   FlushDestroyed();
   _routines.Clear();
+  // The next engine in this process starts from nothing this one left in class-wide members.
+  ClassWideReset::RunAll();
   _current = nullptr;
 }
 

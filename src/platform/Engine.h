@@ -11,7 +11,8 @@
 // → Update → routines → normal tweens → LateUpdate → late tweens → end-of-frame destruction
 // → render. Everything runs on the thread that owns the engine. One engine exists at a time
 // and is reachable as Engine::Current() by the class-wide services that the game calls
-// statically (the routine runner, the stat store).
+// statically (the routine runner, the stat store). When it ends, every class-wide member goes
+// back to its first value (platform/ClassWideReset.h).
 
 #include <cstdint>
 #include <filesystem>

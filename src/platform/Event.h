@@ -1,60 +1,94 @@
 #pragma once
-// Class-wide events: multicast lists of handlers.
+// Class-wide events: multicast lists of handlers, and the connections that end a subscription.
 //
 //   static Event<bool> Completed;
-//   Completed.Add(EventHandler<bool>::Bind<&InGameController::OnLevelCompleted>(this));
-//   Completed.Raise(true);
-//   Completed.Remove(EventHandler<bool>::Bind<&InGameController::OnLevelCompleted>(this));
 //
-// Adding appends; removing takes out the first handler equal to the given one (same receiver
-// and same member function, or same owner and same lambda type) and does nothing without
-// one; raising calls the handlers synchronously in the order they were added. A raise walks
-// the list as it was when the raise began, so handlers may add or remove handlers (themselves
-// included) while it runs. Main thread only.
+//   class Panel : public Component {
+//     void OnEnable() override {
+//       _subscriptions += Completed.Add(EventHandler<bool>::Bind<&Panel::OnCompleted>(this));
+//       _subscriptions += Completed.Add([this](bool ok) { Show(ok); });
+//     }
+//     void OnDisable() override { _subscriptions.Clear(); }
+//     ScopedConnections _subscriptions;  // also ends them when the panel is destroyed
+//   };
+//
+// Add appends a handler and returns the Connection that ends it; it is [[nodiscard]] because a
+// subscription nobody can end outlives its receiver. Keep it in a ScopedConnection (one) or in
+// ScopedConnections (several), which end their subscriptions when they are destroyed. A handler
+// made with Bind<&T::M>(receiver) has an identity (the receiver and the member function), so
+// Remove(binding) also ends it exactly; a lambda has none, and Remove does not accept one.
+//
+// Raising calls the handlers synchronously in the order they were added. A raise walks the list
+// as it was when the raise began: a handler added meanwhile is first called by the next raise; a
+// handler removed meanwhile is not called again, not even by the raise in progress. Handlers sit
+// in stable slots: a removal during a raise leaves a tombstone that the end of the outermost
+// raise sweeps away, so a raise allocates nothing. A connection outliving its event does nothing
+// when ended. Main thread only.
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace makiru {
 
 template <typename... Args>
+class BoundHandler;
+
+// A callable that an event calls. Any callable converts to it; only Bind gives it an identity.
+template <typename... Args>
 class EventHandler {
  public:
+  template <typename F>
+  requires(!std::is_same_v<std::decay_t<F>, EventHandler> && std::is_invocable_v<F&, Args...>)
+      EventHandler(F&& f)
+      : _call(std::forward<F>(f)) {}
+
   // A member function of a receiver; equal to every other binding of the same pair.
   template <auto Method, typename C>
-  static EventHandler Bind(C* receiver) {
-    return EventHandler(receiver, &MethodTag<Method>::id,
-                        [receiver](Args... args) { (receiver->*Method)(args...); });
-  }
-
-  // A callable owned by `owner`; equal to another of the same owner and callable type.
-  template <typename F>
-  static EventHandler Make(const void* owner, F&& f) {
-    return EventHandler(owner, &TypeTag<std::decay_t<F>>::id,
-                        std::function<void(Args...)>(std::forward<F>(f)));
-  }
-
-  bool operator==(const EventHandler& other) const {
-    return _target == other._target && _method == other._method;
-  }
+  static BoundHandler<Args...> Bind(C* receiver);
+  // A free or class-wide function; equal to every other binding of the same function.
+  template <auto Function>
+  static BoundHandler<Args...> Bind();
 
   void operator()(Args... args) const { _call(args...); }
 
  private:
-  // One address per member function or callable type gives handlers their identity.
-  template <auto>
-  struct MethodTag {
-    static constexpr char id = 0;
-  };
-  template <typename>
-  struct TypeTag {
-    static constexpr char id = 0;
-  };
+  friend class BoundHandler<Args...>;
+  template <typename...>
+  friend class Event;
 
   EventHandler(const void* target, const void* method, std::function<void(Args...)> call)
+      : _target(target), _method(method), _call(std::move(call)) {}
+
+  bool SameIdentity(const void* target, const void* method) const {
+    return _method != nullptr && _target == target && _method == method;
+  }
+
+  const void* _target = nullptr;
+  const void* _method = nullptr;
+  std::function<void(Args...)> _call;
+};
+
+// A handler made by EventHandler::Bind: the only kind Event::Remove accepts.
+template <typename... Args>
+class BoundHandler {
+ public:
+  operator EventHandler<Args...>() const { return EventHandler<Args...>(_target, _method, _call); }
+  bool operator==(const BoundHandler& other) const {
+    return _target == other._target && _method == other._method;
+  }
+
+ private:
+  friend class EventHandler<Args...>;
+  template <typename...>
+  friend class Event;
+
+  BoundHandler(const void* target, const void* method, std::function<void(Args...)> call)
       : _target(target), _method(method), _call(std::move(call)) {}
 
   const void* _target;
@@ -62,41 +96,257 @@ class EventHandler {
   std::function<void(Args...)> _call;
 };
 
+namespace event_detail {
+
+// One address per member function gives bindings their identity.
+template <auto>
+struct MethodTag {
+  static constexpr char id = 0;
+};
+
+// What a connection needs of its event, whatever the event's arguments.
+class SlotOwner {
+ public:
+  virtual ~SlotOwner() = default;
+  virtual void End(std::uint64_t id) = 0;
+  virtual bool Holds(std::uint64_t id) const = 0;
+};
+
+}  // namespace event_detail
+
+template <typename... Args>
+template <auto Method, typename C>
+BoundHandler<Args...> EventHandler<Args...>::Bind(C* receiver) {
+  return BoundHandler<Args...>(receiver, &event_detail::MethodTag<Method>::id,
+                               [receiver](Args... args) { (receiver->*Method)(args...); });
+}
+
+template <typename... Args>
+template <auto Function>
+BoundHandler<Args...> EventHandler<Args...>::Bind() {
+  return BoundHandler<Args...>(nullptr, &event_detail::MethodTag<Function>::id,
+                               [](Args... args) { Function(args...); });
+}
+
+// One subscription. Copyable and non-owning: ending it through any copy ends it for all.
+class Connection {
+ public:
+  Connection() = default;
+
+  // Ends the subscription; does nothing when it has ended or the event is gone.
+  void Disconnect() {
+    if (auto owner = _owner.lock()) owner->End(_id);
+    _owner.reset();
+  }
+  bool Connected() const {
+    const auto owner = _owner.lock();
+    return owner && owner->Holds(_id);
+  }
+
+ private:
+  template <typename...>
+  friend class Event;
+  Connection(std::weak_ptr<event_detail::SlotOwner> owner, std::uint64_t id)
+      : _owner(std::move(owner)), _id(id) {}
+
+  std::weak_ptr<event_detail::SlotOwner> _owner;
+  std::uint64_t _id = 0;
+};
+
+// Owns one subscription and ends it when destroyed or reassigned. Move-only.
+class ScopedConnection {
+ public:
+  ScopedConnection() = default;
+  ScopedConnection(Connection connection) : _connection(std::move(connection)) {}
+  ScopedConnection(const ScopedConnection&) = delete;
+  ScopedConnection& operator=(const ScopedConnection&) = delete;
+  ScopedConnection(ScopedConnection&& other) noexcept
+      : _connection(std::exchange(other._connection, Connection())) {}
+  ScopedConnection& operator=(ScopedConnection&& other) noexcept {
+    if (this != &other) {
+      _connection.Disconnect();
+      _connection = std::exchange(other._connection, Connection());
+    }
+    return *this;
+  }
+  ~ScopedConnection() { _connection.Disconnect(); }
+
+  void Disconnect() { _connection.Disconnect(); }
+  bool Connected() const { return _connection.Connected(); }
+
+ private:
+  Connection _connection;
+};
+
+// Owns any number of subscriptions; Clear (or destruction) ends them all.
+class ScopedConnections {
+ public:
+  ScopedConnections& operator+=(Connection connection) {
+    _connections.emplace_back(std::move(connection));
+    return *this;
+  }
+  void Clear() { _connections.clear(); }
+  bool Empty() const { return _connections.empty(); }
+
+ private:
+  std::vector<ScopedConnection> _connections;
+};
+
 template <typename... Args>
 class Event {
  public:
   using Handler = EventHandler<Args...>;
+  using Binding = BoundHandler<Args...>;
 
-  void Add(Handler handler) {
-    _handlers.push_back(std::make_shared<const Handler>(std::move(handler)));
+  // Subscriptions belong to one event object: a copy starts with none, and assigning to an
+  // event ends its own. A move takes the subscriptions along, connections included.
+  constexpr Event() = default;
+  Event(const Event&) {}
+  Event(Event&& other) noexcept : _slots(std::move(other._slots)) {}
+  Event& operator=(const Event& other) {
+    if (this != &other) Clear();
+    return *this;
   }
-
-  void Remove(const Handler& handler) {
-    for (auto it = _handlers.begin(); it != _handlers.end(); ++it) {
-      if (**it == handler) {
-        _handlers.erase(it);
-        return;
-      }
+  Event& operator=(Event&& other) noexcept {
+    if (this != &other) {
+      Clear();
+      _slots = std::move(other._slots);
     }
+    return *this;
+  }
+  // Ends every subscription, so that connections kept elsewhere do nothing.
+  ~Event() { Clear(); }
+
+  [[nodiscard]] Connection Add(Handler handler) {
+    if (!_slots) _slots = std::make_shared<Slots>();
+    const std::uint64_t id = _slots->Append(std::move(handler));
+    return Connection(_slots, id);
+  }
+  [[nodiscard]] Connection Add(const Binding& binding) { return Add(Handler(binding)); }
+
+  // Takes out the first live handler bound to the same receiver and member function; does
+  // nothing without one.
+  void Remove(const Binding& binding) {
+    if (_slots) _slots->EndFirst(binding._target, binding._method);
   }
 
   void Raise(Args... args) const {
-    if (_handlers.empty()) return;
-    const auto snapshot = _handlers;
-    for (const auto& handler : snapshot) (*handler)(args...);
+    if (!_slots || _slots->Empty()) return;
+    // A handler may destroy the object that holds this event; the slots live on to the end.
+    const std::shared_ptr<Slots> keep = _slots;
+    keep->Raise(args...);
   }
 
-  bool Contains(const Handler& handler) const {
-    for (const auto& h : _handlers)
-      if (*h == handler) return true;
-    return false;
+  bool Contains(const Binding& binding) const {
+    return _slots && _slots->FindFirst(binding._target, binding._method) != nullptr;
   }
 
-  std::size_t Count() const { return _handlers.size(); }
-  void Clear() { _handlers.clear(); }
+  std::size_t Count() const { return _slots ? _slots->Live() : 0; }
+  void Clear() {
+    if (_slots) _slots->EndAll();
+  }
 
  private:
-  std::vector<std::shared_ptr<const Handler>> _handlers;
+  struct Slot {
+    std::uint64_t id;
+    std::unique_ptr<Handler> handler;  // stable while a raise calls it
+    bool live;
+  };
+
+  class Slots final : public event_detail::SlotOwner {
+   public:
+    std::uint64_t Append(Handler handler) {
+      const std::uint64_t id = ++_lastId;
+      _slots.push_back(Slot{id, std::make_unique<Handler>(std::move(handler)), true});
+      ++_live;
+      return id;
+    }
+
+    void Raise(Args... args) {
+      ++_depth;
+      struct Unwind {
+        Slots& slots;
+        ~Unwind() {
+          if (--slots._depth == 0 && slots._tombstones > 0) slots.Sweep();
+        }
+      } unwind{*this};
+      const std::size_t count = _slots.size();
+      for (std::size_t i = 0; i < count; ++i) {
+        // Indexing again each time: the vector may grow while a handler runs.
+        if (_slots[i].live) (*_slots[i].handler)(args...);
+      }
+    }
+
+    void End(std::uint64_t id) override {
+      const auto it = std::lower_bound(_slots.begin(), _slots.end(), id,
+                                       [](const Slot& s, std::uint64_t v) { return s.id < v; });
+      if (it != _slots.end() && it->id == id && it->live) Kill(it);
+    }
+    bool Holds(std::uint64_t id) const override {
+      const auto it = std::lower_bound(_slots.begin(), _slots.end(), id,
+                                       [](const Slot& s, std::uint64_t v) { return s.id < v; });
+      return it != _slots.end() && it->id == id && it->live;
+    }
+
+    void EndFirst(const void* target, const void* method) {
+      for (auto it = _slots.begin(); it != _slots.end(); ++it) {
+        if (it->live && it->handler->SameIdentity(target, method)) {
+          Kill(it);
+          return;
+        }
+      }
+    }
+    const Handler* FindFirst(const void* target, const void* method) const {
+      for (const Slot& s : _slots)
+        if (s.live && s.handler->SameIdentity(target, method)) return s.handler.get();
+      return nullptr;
+    }
+
+    void EndAll() {
+      if (_depth == 0) {
+        _slots.clear();
+        _live = 0;
+        return;
+      }
+      for (Slot& s : _slots) {
+        if (!s.live) continue;
+        s.live = false;
+        ++_tombstones;
+      }
+      _live = 0;
+    }
+
+    bool Empty() const { return _live == 0; }
+    std::size_t Live() const { return _live; }
+
+   private:
+    using Iterator = typename std::vector<Slot>::iterator;
+
+    // Outside a raise the slot goes at once; inside, it stays as a tombstone, since the handler
+    // may be the one running.
+    void Kill(Iterator it) {
+      it->live = false;
+      --_live;
+      if (_depth > 0) {
+        ++_tombstones;
+      } else {
+        _slots.erase(it);
+      }
+    }
+
+    void Sweep() {
+      std::erase_if(_slots, [](const Slot& s) { return !s.live; });
+      _tombstones = 0;
+    }
+
+    std::vector<Slot> _slots;
+    std::uint64_t _lastId = 0;
+    std::size_t _live = 0;
+    std::size_t _tombstones = 0;
+    int _depth = 0;
+  };
+
+  std::shared_ptr<Slots> _slots;
 };
 
 }  // namespace makiru

@@ -82,8 +82,7 @@ class ReplayIntoInterface : public ::testing::Test {
     GameObject& object = engine.CreateGameObject("Button", &hud.GetTransform());
     object.AddComponent<Image>();
     RectTransform::Of(object).SetSizeDelta({400, 200});
-    object.AddComponent<Button>().OnClick().AddListener(
-        EventHandler<>::Make(&clicks, [this] { ++clicks; }));
+    _clicks = object.AddComponent<Button>().OnClick().AddListener([this] { ++clicks; });
   }
   // Runs frames of 0.1 s, feeding the player before each, as the runs do.
   void Run(ReplayPlayer& player, int frames) {
@@ -95,6 +94,7 @@ class ReplayIntoInterface : public ::testing::Test {
   }
   Engine engine;
   int clicks = 0;
+  ScopedConnection _clicks;
 };
 
 TEST_F(ReplayIntoInterface, ActionsArriveAsTheirTimesComeAndClickWhatTheyHit) {

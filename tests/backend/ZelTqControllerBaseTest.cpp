@@ -25,7 +25,7 @@ TEST(ReadinessGate, WaitersRunOnceEachInOrderInsideTheOpeningCall) {
   EXPECT_EQ(ran.back(), "late") << "a waiter added after opening runs at once";
 
   int raised = 0;
-  ZelTqControllerBase::Initialized.Add(EventHandler<>::Make(&raised, [&] { ++raised; }));
+  const ScopedConnection subscription1 = ZelTqControllerBase::Initialized.Add([&] { ++raised; });
   ZelTqControllerBase::SetIsInitialized(true);
   EXPECT_EQ(raised, 0) << "setting the same value raises nothing";
   EXPECT_EQ(ran.size(), 3u);

@@ -137,16 +137,15 @@ TEST_F(CollectableIngredientTest, TappingTheIngredientCollectsItAndItFliesToTheT
   auto& controller = CreateController();
   PlayerData::SetIngredientTutorialPlayed(true);
   std::vector<IngredientType> announced;
-  auto record =
-      EventHandler<IngredientType>::Make(this, [&](IngredientType t) { announced.push_back(t); });
-  IngredientBehaviour::Collected.Add(record);
+  ScopedConnection record =
+      IngredientBehaviour::Collected.Add([&](IngredientType t) { announced.push_back(t); });
   controller.SpawnIngredient();
   const Ref<IngredientBehaviour> ingredient(controller.LastSpawned());
   const IngredientType type = controller.LastSpawnedType();
   Run(1);
 
   TapOn(*ingredient);
-  IngredientBehaviour::Collected.Remove(record);
+  record.Disconnect();
   EXPECT_EQ(Collected(), std::vector<IngredientType>{type});
   EXPECT_EQ(announced, std::vector<IngredientType>{type});
   EXPECT_EQ(std::count(controller.IngredientsTypesToSpawn().begin(),

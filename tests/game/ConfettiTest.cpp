@@ -20,14 +20,14 @@ class ConfettiTest : public ::testing::Test {
             {"batches",
              {{{"confettis", {"A", "B"}}, {"delay", 0}}, {{"confettis", {"C"}}, {"delay", 1}}}}}}},
          {"children", {Effect("A"), Effect("B"), Effect("C")}}}));
-    LaunchEnd().Add(EventHandler<>::Make(this, [this] { ++ends; }));
+    _ends = LaunchEnd().Add([this] { ++ends; });
   }
-  ~ConfettiTest() override { LaunchEnd().Clear(); }
 
   static Json Effect(const char* name) {
     return {{"name", name}, {"components", {{{"type", "ParticleEffect"}, {"playOnAwake", false}}}}};
   }
   static Event<>& LaunchEnd() { return ConfettiBehaviour::LaunchEnd; }
+  ScopedConnection _ends;
   bool Playing(const char* name) const {
     return root->GetTransform()
         .Find(name)

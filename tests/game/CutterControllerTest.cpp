@@ -48,7 +48,8 @@ class CutterControllerTest : public BoardTest {
 TEST_F(CutterControllerTest, SavedCountLevelsReopenSlotsAndRowsAtLevelStart) {
   PlayerData::SetCurrentCountLevel(7);
   int initialized = 0;
-  CutterController::CutterInitialized.Add(EventHandler<>::Make(this, [&] { ++initialized; }));
+  const ScopedConnection subscription1 =
+      CutterController::CutterInitialized.Add([&] { ++initialized; });
   GameObject& level = CreateBoard({4, 6});
   engine.Step(1.0 / 30);
 

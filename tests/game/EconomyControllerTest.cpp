@@ -22,21 +22,17 @@ class EconomyTest : public ::testing::Test {
     PlayerStats::Initialize(PlayerData::Stats());
     EconomyController::SetTouchActive(false);
     EconomyController::SlotCountLimit = 0;
-    EconomyController::ValuesUpdated.Add(Counter());
+    _counter = EconomyController::ValuesUpdated.Add([this] { ++valuesUpdated; });
   }
-  ~EconomyTest() override { EconomyController::ValuesUpdated.Remove(Counter()); }
 
   static void SetLevels(int speed, int count, int income) {
     PlayerData::SetCurrentSpeedLevel(speed);
     PlayerData::SetCurrentCountLevel(count);
     PlayerData::SetCurrentIncomeLevel(income);
   }
-  EventHandler<> Counter() {
-    return EventHandler<>::Make(this, [this] { ++valuesUpdated; });
-  }
-
   Engine engine;
   int valuesUpdated = 0;
+  ScopedConnection _counter;
 };
 
 struct ValuesCase {

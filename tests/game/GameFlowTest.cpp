@@ -42,16 +42,14 @@ class RecordingPanels final : public PanelNavigator {
 // Counts the reports and the confetti launched for completed levels.
 class CountingEffects final : public GameReports {
  public:
-  CountingEffects() {
-    ConfettiBehaviour::LaunchBegin.Add(EventHandler<>::Make(this, [this] { ++confetti; }));
-  }
-  ~CountingEffects() override {
-    ConfettiBehaviour::LaunchBegin.Remove(EventHandler<>::Make(this, [this] { ++confetti; }));
-  }
+  CountingEffects() : _launches(ConfettiBehaviour::LaunchBegin.Add([this] { ++confetti; })) {}
   void StartProgress() override { ++progressStarts; }
   void StopProgress(int) override {}
   void ReportFirstLevelCompleted() override { ++firstLevelReports; }
   int confetti = 0, progressStarts = 0, firstLevelReports = 0;
+
+ private:
+  ScopedConnection _launches;
 };
 
 // A scene with the two controllers and three level templates; the backend gate starts
@@ -93,7 +91,7 @@ class GameFlowTest : public ::testing::Test {
 
 TEST_F(GameFlowTest, StartUpWaitsOnTheGateThenPlaysTheSavedLevel) {
   int started = 0;
-  InGameController::GameStarted.Add(EventHandler<>::Make(this, [&] { ++started; }));
+  const ScopedConnection subscription2 = InGameController::GameStarted.Add([&] { ++started; });
   CreateControllers();
   EXPECT_EQ(engine.TargetFrameRate(), 300);
   EXPECT_EQ(engine.VSyncCount(), 0);
@@ -103,8 +101,8 @@ TEST_F(GameFlowTest, StartUpWaitsOnTheGateThenPlaysTheSavedLevel) {
   EXPECT_EQ(started, 0);
 
   std::vector<bool> initialized;
-  GameController::Initialized.Add(
-      EventHandler<bool>::Make(this, [&](bool value) { initialized.push_back(value); }));
+  const ScopedConnection subscription3 =
+      GameController::Initialized.Add([&](bool value) { initialized.push_back(value); });
   ZelTqControllerBase::SetIsInitialized(true);
   EXPECT_TRUE(game->IsInitialized());
   EXPECT_EQ(initialized, std::vector<bool>{true});
@@ -169,8 +167,8 @@ TEST_F(GameFlowTest, ACompletedLevelEndsAdvancesAndLoadsTheNext) {
   PlayerData::CurrentIngredients().Add(IngredientType::Salmon);
 
   std::vector<bool> completed;
-  LevelBehaviour::Completed.Add(
-      EventHandler<bool>::Make(this, [&](bool success) { completed.push_back(success); }));
+  const ScopedConnection subscription4 =
+      LevelBehaviour::Completed.Add([&](bool success) { completed.push_back(success); });
   Console::Capture capture;
   level.Complete(true, 0);
   EXPECT_TRUE(completed.empty()) << "Completed is never raised inside Complete";
@@ -238,7 +236,7 @@ TEST_F(GameFlowTest, CompletionWithADelayIsRaisedThatMuchRealTimeLater) {
   ZelTqControllerBase::SetIsInitialized(true);
   CreateControllers();
   int completed = 0;
-  LevelBehaviour::Completed.Add(EventHandler<bool>::Make(this, [&](bool) { ++completed; }));
+  const ScopedConnection subscription5 = LevelBehaviour::Completed.Add([&](bool) { ++completed; });
   engine.Time().SetTimeScale(0);
   engine.FindObjectOfType<InGameController>()->CurrentLevel()->Complete(true, 0.5f);
   engine.Advance(0.48, 0.02);
@@ -265,7 +263,8 @@ TEST_F(GameFlowTest, PausingSavesTheDirtyStatsAndResumingDoesNot) {
 TEST_F(GameFlowTest, InsufficientFundsIsAnnounced) {
   CreateControllers();
   int raised = 0;
-  GameController::InsufficientFundOccured.Add(EventHandler<>::Make(this, [&] { ++raised; }));
+  const ScopedConnection subscription6 =
+      GameController::InsufficientFundOccured.Add([&] { ++raised; });
   game->InsufficientFunds();
   EXPECT_EQ(raised, 1);
   GameController::InsufficientFundOccured.Clear();

@@ -63,9 +63,6 @@ class InputTestScene {
     Listen(InputController::DragEnd, [this](const PointerEventData&) { log.push_back("End"); });
     engine.Step(1.0 / 30);
   }
-  ~InputTestScene() {
-    for (auto& unsubscribe : _unsubscribe) unsubscribe();
-  }
   InputTestScene(const InputTestScene&) = delete;
   InputTestScene& operator=(const InputTestScene&) = delete;
 
@@ -97,13 +94,11 @@ class InputTestScene {
 
   template <typename... Args, typename F>
   void Listen(Event<Args...>& event, F f) {
-    auto handler = EventHandler<Args...>::Make(this, std::move(f));
-    event.Add(handler);
-    _unsubscribe.push_back([&event, handler] { event.Remove(handler); });
+    _subscriptions += event.Add(std::move(f));
   }
 
   Engine& _engine;
-  std::vector<std::function<void()>> _unsubscribe;
+  ScopedConnections _subscriptions;
 };
 
 }  // namespace makiru::test

@@ -88,10 +88,10 @@ TEST_F(LevelControllerTest, ModeChangedComesFirstAndThePlateCameraTakesOverAQuar
   EXPECT_EQ(brain.ActiveVirtualCamera(), &Cam(level, "Cut_1"));
 
   std::vector<std::string> seen;
-  LevelController::ModeChanged.Add(EventHandler<GameMode>::Make(this, [&](GameMode mode) {
+  const ScopedConnection subscription1 = LevelController::ModeChanged.Add([&](GameMode mode) {
     seen.push_back(std::string(mode == GameMode::Eating ? "Eating" : "Cutting") +
                    (Cam(level, "Eat").Enabled() ? " eat cam on" : " eat cam off"));
-  }));
+  });
   modes->ChangeMode(GameMode::Eating);
   EXPECT_EQ(seen, std::vector<std::string>{"Eating eat cam off"});
   EXPECT_EQ(modes->Mode(), GameMode::Eating);
@@ -123,8 +123,8 @@ TEST_F(LevelControllerTest, LongSwipesSwitchModesAtMostEveryThreeSeconds) {
   engine.Step(1.0 / 30);
   EatingEndGameController::Instance()->SetCanEat(true);
   std::vector<GameMode> changes;
-  LevelController::ModeChanged.Add(
-      EventHandler<GameMode>::Make(this, [&](GameMode mode) { changes.push_back(mode); }));
+  const ScopedConnection subscription2 =
+      LevelController::ModeChanged.Add([&](GameMode mode) { changes.push_back(mode); });
 
   engine.Advance(2.9);
   Swipe(400);

@@ -23,13 +23,11 @@ class SlotCutTest : public BoardTest {
     row.ActivateRow();
     row.ActivateNextSlot();
     slot = &Find<SushiSlotBehaviour>(level, "Board/Row_1/Slots/Slot_1");
-    SushiBehaviour::Dropped.Add(EventHandler<>::Bind<&SlotCutTest::OnDropped>(this));
-  }
-  ~SlotCutTest() override {
-    SushiBehaviour::Dropped.Remove(EventHandler<>::Bind<&SlotCutTest::OnDropped>(this));
+    _dropped = SushiBehaviour::Dropped.Add(EventHandler<>::Bind<&SlotCutTest::OnDropped>(this));
   }
 
   void OnDropped() { ++dropped; }
+  ScopedConnection _dropped;
   float RollZ() const { return slot->Sushi()->GetTransform().LocalPosition().z; }
 
   GameObject& level;

@@ -100,10 +100,10 @@ TEST_F(GamePanelsTest, TheInGamePanelReplacesItBehindTheCoverOnceTheLevelStarts)
   engine.Store().SetInt("PlayerLevel", 7);
   CreateControllers();
   bool loadingResult = true;
-  loading->Closed.Add(
-      EventHandler<bool>::Make(this, [&](bool isSuccess) { loadingResult = isSuccess; }));
+  const ScopedConnection subscription1 =
+      loading->Closed.Add([&](bool isSuccess) { loadingResult = isSuccess; });
   int started = 0;
-  InGameController::GameStarted.Add(EventHandler<>::Make(this, [&] { ++started; }));
+  const ScopedConnection subscription2 = InGameController::GameStarted.Add([&] { ++started; });
 
   ZelTqControllerBase::SetIsInitialized(true);
   EXPECT_TRUE(cover->GetGameObject().ActiveSelf()) << "the cover fades in first";
@@ -128,8 +128,8 @@ TEST_F(GamePanelsTest, TheLevelCycleGoesOnThroughTheGameOverPanel) {
   EXPECT_EQ(Caption(), "LEVEL 1");
 
   std::vector<std::string> opened;
-  panels->Opening.Add(
-      EventHandler<std::string>::Make(this, [&](std::string type) { opened.push_back(type); }));
+  const ScopedConnection subscription3 =
+      panels->Opening.Add([&](std::string type) { opened.push_back(type); });
   engine.FindObjectOfType<InGameController>()->CurrentLevel()->Complete(true, 0);
   Seconds(1.1);
   EXPECT_EQ(opened, std::vector<std::string>{GameContentTypes::GameOverPanel});

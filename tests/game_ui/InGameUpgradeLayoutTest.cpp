@@ -79,7 +79,7 @@ TEST_F(InGameUpgradeLayoutTest, TheLevelCompleteButtonSitsAboveTheRowAndEndsTheL
   auto& level = engine.CreateGameObject("Level").AddComponent<LevelBehaviour>();
   game.SetCurrentLevel(&level);
   int completed = 0;
-  LevelBehaviour::Completed.Add(EventHandler<bool>::Make(this, [&](bool) { ++completed; }));
+  const ScopedConnection subscription1 = LevelBehaviour::Completed.Add([&](bool) { ++completed; });
 
   EconomyController::SlotCountLimit = 3;
   PlayerData::SetCurrentCountLevel(3);

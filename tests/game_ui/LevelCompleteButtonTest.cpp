@@ -17,10 +17,10 @@ class LevelCompleteButtonTest : public upgrade_test::UpgradeUiFixture {
     auto& game = engine.CreateGameObject("InGame").AddComponent<InGameController>();
     level = &engine.CreateGameObject("Level").AddComponent<LevelBehaviour>();
     game.SetCurrentLevel(level);
-    LevelBehaviour::Completed.Add(
-        EventHandler<bool>::Make(this, [this](bool success) { completions.push_back(success); }));
+    _completions =
+        LevelBehaviour::Completed.Add([this](bool success) { completions.push_back(success); });
   }
-  ~LevelCompleteButtonTest() override { LevelBehaviour::Completed.Clear(); }
+  ScopedConnection _completions;
 
   LevelCompleteButtonElement& Create() {
     const Json text = {{"type", "Text"}};

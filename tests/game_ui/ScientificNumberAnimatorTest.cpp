@@ -25,7 +25,8 @@ TEST_F(ScientificNumberAnimatorTest, CountsToTheTargetAndLandsOnItExactly) {
   EXPECT_EQ(text.GetText(), "1k") << "the start value, in the short form";
 
   std::vector<std::string> order;
-  animator.UpdateComplete.Add(EventHandler<>::Make(this, [&] { order.push_back("event"); }));
+  const ScopedConnection subscription1 =
+      animator.UpdateComplete.Add([&] { order.push_back("event"); });
   Frames(1);  // a frame time of 0.1 s for the first share
   animator.UpdateValue(ScientificFloat(2, 3), 0.5f, [&] { order.push_back("callback"); });
   EXPECT_EQ(text.GetText(), "1.2k") << "the first share is added at once";
@@ -100,7 +101,7 @@ TEST_F(ScientificNumberAnimatorTest, AHiddenTextEndsTheCountWithoutCallbacks) {
 TEST_F(ScientificNumberAnimatorTest, DisposeRaisesUpdateComplete) {
   ScientificNumberAnimator animator(text, ScientificFloat(1, 3));
   int raised = 0;
-  animator.UpdateComplete.Add(EventHandler<>::Make(this, [&] { ++raised; }));
+  const ScopedConnection subscription2 = animator.UpdateComplete.Add([&] { ++raised; });
   animator.Dispose();
   EXPECT_EQ(raised, 1);
 }

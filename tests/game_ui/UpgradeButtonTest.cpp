@@ -81,7 +81,7 @@ TEST_F(UpgradeButtonTest, BuyingTakesThePriceSavesTheLevelAndAsksForTheNextPrice
   ASSERT_EQ(button.Cost(), 20);
   PlayerData::SetMoney(50);
   int levelEvents = 0;
-  PlayerData::SpeedLevelUpgraded.Add(EventHandler<>::Make(this, [&] { ++levelEvents; }));
+  const ScopedConnection subscription1 = PlayerData::SpeedLevelUpgraded.Add([&] { ++levelEvents; });
 
   button.OnUpgradeClick();
   EXPECT_FLOAT_EQ(PlayerData::Money(), 30);

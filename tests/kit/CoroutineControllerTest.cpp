@@ -164,18 +164,16 @@ TEST_F(CoroutineControllerTest, TheWrapperWaitsExactlyAsTheRoutineAsks) {
 
 TEST_F(CoroutineControllerTest, EventsAreRaisedAsKeysEnterAndLeaveTheRegistry) {
   std::vector<std::string> seen;
-  const auto started = EventHandler<ZelCoroutine&>::Make(&seen, [&seen](ZelCoroutine& c) {
+  const auto started = [&seen](ZelCoroutine& c) {
     seen.push_back("started " + c.Key + " registered=" +
                    std::to_string(CoroutineController::Coroutines.contains(c.Key)));
-  });
-  const auto finished =
-      EventHandler<ZelCoroutine&, bool>::Make(&seen, [&seen](ZelCoroutine& c, bool isStopped) {
-        seen.push_back(
-            "finished " + c.Key + " stopped=" + std::to_string(isStopped) +
-            " registered=" + std::to_string(CoroutineController::Coroutines.contains(c.Key)));
-      });
-  CoroutineController::CoroutineStarted.Add(started);
-  CoroutineController::CoroutineFinished.Add(finished);
+  };
+  const auto finished = [&seen](ZelCoroutine& c, bool isStopped) {
+    seen.push_back("finished " + c.Key + " stopped=" + std::to_string(isStopped) + " registered=" +
+                   std::to_string(CoroutineController::Coroutines.contains(c.Key)));
+  };
+  ScopedConnection startedSubscription = CoroutineController::CoroutineStarted.Add(started);
+  ScopedConnection finishedSubscription = CoroutineController::CoroutineFinished.Add(finished);
 
   int steps = 0;
   CoroutineController::StartCoroutine(TestRoutines::Count(steps, 1), "a");
@@ -193,8 +191,8 @@ TEST_F(CoroutineControllerTest, EventsAreRaisedAsKeysEnterAndLeaveTheRegistry) {
                                             "finished b stopped=1 registered=0",
                                             "finished a stopped=0 registered=0"}));
 
-  CoroutineController::CoroutineStarted.Remove(started);
-  CoroutineController::CoroutineFinished.Remove(finished);
+  startedSubscription.Disconnect();
+  finishedSubscription.Disconnect();
 }
 
 TEST_F(CoroutineControllerTest, KeysAreTheDeclaringClassFollowedByTheRoutineFunctionsName) {

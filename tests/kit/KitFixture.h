@@ -37,12 +37,10 @@ class KitFixture : public ::testing::Test {
 class RunnerEvents {
  public:
   RunnerEvents() {
-    CoroutineController::CoroutineStarted.Add(StartedHandler());
-    CoroutineController::CoroutineFinished.Add(FinishedHandler());
-  }
-  ~RunnerEvents() {
-    CoroutineController::CoroutineStarted.Remove(StartedHandler());
-    CoroutineController::CoroutineFinished.Remove(FinishedHandler());
+    _subscriptions += CoroutineController::CoroutineStarted.Add(
+        EventHandler<ZelCoroutine&>::Bind<&RunnerEvents::OnStarted>(this));
+    _subscriptions += CoroutineController::CoroutineFinished.Add(
+        EventHandler<ZelCoroutine&, bool>::Bind<&RunnerEvents::OnFinished>(this));
   }
   RunnerEvents(const RunnerEvents&) = delete;
   RunnerEvents& operator=(const RunnerEvents&) = delete;
@@ -54,12 +52,7 @@ class RunnerEvents {
   void OnFinished(ZelCoroutine& coroutine, bool isStopped) {
     lines.push_back("finished:" + coroutine.Key + (isStopped ? ":stopped" : ":ended"));
   }
-  EventHandler<ZelCoroutine&> StartedHandler() {
-    return EventHandler<ZelCoroutine&>::Bind<&RunnerEvents::OnStarted>(this);
-  }
-  EventHandler<ZelCoroutine&, bool> FinishedHandler() {
-    return EventHandler<ZelCoroutine&, bool>::Bind<&RunnerEvents::OnFinished>(this);
-  }
+  ScopedConnections _subscriptions;
 };
 
 inline std::string RunnerError(const std::string& text) {

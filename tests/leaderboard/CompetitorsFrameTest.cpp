@@ -42,10 +42,10 @@ TEST_F(CompetitorsFrameTest, MarginsSkipThePlayersSlotForRowsThatPassIt) {
 TEST_F(CompetitorsFrameTest, WorkedExampleEndsOneFullClimbLater) {
   frame->UpdateProgress(10, 1.0f, 3);
   int ordered = 0, sequenceDone = 0;
-  frame->OrderingCompleted.Add(EventHandler<>::Make(this, [&] {
+  const ScopedConnection subscription1 = frame->OrderingCompleted.Add([&] {
     EXPECT_EQ(sequenceDone, 0) << "the rows finish before the sequence does";
     ++ordered;
-  }));
+  });
   frame->ReorderCompetitors([&] { ++sequenceDone; });
 
   std::vector<std::string> playerCount{RankText(Row(2))};
@@ -75,9 +75,10 @@ TEST_F(CompetitorsFrameTest, WorkedExampleEndsOneFullClimbLater) {
 TEST_F(CompetitorsFrameTest, OnlyRowsLeavingTheBottomBecomeNewCompetitors) {
   frame->UpdateProgress(10, 1.0f, 3);
   std::vector<int> wrapped;
+  ScopedConnections subscriptions;
   for (int i = 0; i < 5; ++i)
-    Row(i).SentToTop.Add(EventHandler<LeaderboardCompetitorElement&>::Make(
-        &Row(i), [&, i](LeaderboardCompetitorElement&) { wrapped.push_back(i); }));
+    subscriptions +=
+        Row(i).SentToTop.Add([&, i](LeaderboardCompetitorElement&) { wrapped.push_back(i); });
   frame->ReorderCompetitors(nullptr);
   engine.Step(0.5f);
   EXPECT_EQ(RankText(Row(0)), "#9") << "row 0 stands for one rank lower from the start";
@@ -157,11 +158,11 @@ TEST_F(CompetitorsFrameTest, LongFramesShortenTheLastStepToTheExactDistance) {
 TEST_F(CompetitorsFrameTest, RowPassingTheLowerBoundReentersWithItsOvershoot) {
   auto& row = Row(4);  // at y -111
   int wraps = 0;
-  row.SentToTop.Add(EventHandler<LeaderboardCompetitorElement&>::Make(
-      this, [&](LeaderboardCompetitorElement& wrapped) {
+  const ScopedConnection subscription3 =
+      row.SentToTop.Add([&](LeaderboardCompetitorElement& wrapped) {
         EXPECT_EQ(&wrapped, &row);
         ++wraps;
-      }));
+      });
   row.StartMoving(37.75f, 1.0f, -138.75f, 138.75f);
   engine.Step(1.0f);
   EXPECT_EQ(wraps, 1);

@@ -85,7 +85,8 @@ TEST_F(LeaderboardTableTest, RankOneOfTheLastLeagueIsFinal) {
   PlayerData::SetLeaderboardLeagueIndex(2);
   PlayerData::SetLeaderboardPosition(1);
   int progressEvents = 0;
-  table->ProgressUpdateCompleted.Add(EventHandler<>::Make(this, [&] { ++progressEvents; }));
+  const ScopedConnection subscription1 =
+      table->ProgressUpdateCompleted.Add([&] { ++progressEvents; });
   for (int update = 0; update < 2; ++update) {
     table->UpdateLeaderboard();
     EXPECT_TRUE(table->IsLeaderboardCompleted());
@@ -110,8 +111,8 @@ TEST_F(LeaderboardTableTest, ClimbSavesFirstThenReportsOnceWhenTheRowsAreDone) {
   table->UpdateLeaderboard();
   ASSERT_EQ(table->ProgressAmount(), 9);
   std::vector<std::string> order;
-  table->ProgressUpdateCompleted.Add(
-      EventHandler<>::Make(this, [&] { order.push_back("progress"); }));
+  const ScopedConnection subscription2 =
+      table->ProgressUpdateCompleted.Add([&] { order.push_back("progress"); });
   table->PlayUpdateAnimation([&] { order.push_back("done"); });
   EXPECT_EQ(PlayerData::LeaderboardPosition(), 21);
   EXPECT_EQ(RankText(*frame->PlayerElement()), "#30") << "no row has moved yet";

@@ -10,18 +10,18 @@ class ContentEventOrderTest : public NavigationFixture {};
 TEST_F(ContentEventOrderTest, OneContentOpensAndClosesInTheDocumentedOrder) {
   RecordedPanel& view = DefinePanel("A");
   RecordManager();
-  view.Opening.Add(EventHandler<>::Make(this, [&] {
+  const ScopedConnection subscription1 = view.Opening.Add([&] {
     journal.push_back(std::string("view Opening, active ") +
                       (view.GetGameObject().ActiveSelf() ? "yes" : "no"));
-  }));
-  view.Opened.Add(EventHandler<>::Make(this, [&] { journal.push_back("view Opened"); }));
-  view.Closed.Add(EventHandler<bool>::Make(this, [&](bool isSuccess) {
+  });
+  const ScopedConnection subscription2 = view.Opened.Add([&] { journal.push_back("view Opened"); });
+  const ScopedConnection subscription3 = view.Closed.Add([&](bool isSuccess) {
     journal.push_back(std::string("view Closed ") + (isSuccess ? "true" : "false"));
-  }));
-  manager->Closed.Add(EventHandler<std::string>::Make(this, [&](std::string) {
+  });
+  const ScopedConnection subscription4 = manager->Closed.Add([&](std::string) {
     journal.push_back(std::string("manager has a view: ") +
                       (manager->ActiveView() || manager->ActiveParams() ? "yes" : "no"));
-  }));
+  });
   auto params = Panel("A");
   params->SetOpenCallback([&] { journal.push_back("OpenCallback"); });
   params->SetCloseCallback([&](bool isSuccess) {

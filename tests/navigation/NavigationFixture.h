@@ -54,12 +54,11 @@ class NavigationFixture : public ::testing::Test {
         journal.push_back(std::string("manager ") + event + " " + type);
       };
     };
-    manager->Opening.Add(EventHandler<std::string>::Make(&manager->Opening, note("Opening")));
-    manager->ActiveViewChanged.Add(
-        EventHandler<std::string>::Make(&manager->ActiveViewChanged, note("ActiveViewChanged")));
-    manager->Opened.Add(EventHandler<std::string>::Make(&manager->Opened, note("Opened")));
-    manager->Closing.Add(EventHandler<std::string>::Make(&manager->Closing, note("Closing")));
-    manager->Closed.Add(EventHandler<std::string>::Make(&manager->Closed, note("Closed")));
+    recording += manager->Opening.Add(note("Opening"));
+    recording += manager->ActiveViewChanged.Add(note("ActiveViewChanged"));
+    recording += manager->Opened.Add(note("Opened"));
+    recording += manager->Closing.Add(note("Closing"));
+    recording += manager->Closed.Add(note("Closed"));
   }
 
   bool Logged(ConsoleChannel channel, const std::string& text) const {
@@ -75,6 +74,7 @@ class NavigationFixture : public ::testing::Test {
   Engine engine;
   PanelManager* manager;
   std::vector<std::string> journal;
+  ScopedConnections recording;
 
  private:
   bool _previousDebugMode;

@@ -16,10 +16,10 @@ class PanelChangeTest : public NavigationFixture {
 TEST_F(PanelChangeTest, ChangePanelOpensTheNextOneFixedStepAfterTheOldClosed) {
   RecordedPanel& a = DefinePanel("A");
   RecordedPanel& b = DefinePanel("B");
-  a.Closed.Add(EventHandler<bool>::Make(this, [&](bool) { journal.push_back("A Closed"); }));
+  const ScopedConnection subscription1 = a.Closed.Add([&](bool) { journal.push_back("A Closed"); });
   manager->Open("A");
   RecordManager();
-  b.Opening.Add(EventHandler<>::Make(this, [&] { journal.push_back("B Opening"); }));
+  const ScopedConnection subscription2 = b.Opening.Add([&] { journal.push_back("B Opening"); });
 
   manager->ChangePanel("B");
   EXPECT_EQ(journal,
@@ -88,8 +88,8 @@ TEST_F(PanelChangeTest, CloseAndDoWaitsForTheCloseAndOneFixedStep) {
   DefinePanel("A");
   manager->Open("A");
   std::vector<std::string> order;
-  manager->Closed.Add(EventHandler<std::string>::Make(
-      this, [&](std::string type) { order.push_back("closed " + type); }));
+  const ScopedConnection subscription3 =
+      manager->Closed.Add([&](std::string type) { order.push_back("closed " + type); });
   manager->CloseAndDo([&] { order.push_back("action"); });
   EXPECT_EQ(order, std::vector<std::string>{"closed A"});
   Frames(3);

@@ -215,7 +215,7 @@ TEST(ScientificFloatTest, ClampsInfiniteAndExtremePrefixes) {
 TEST(ScientificFloatTest, PropertyChangedRaisesOnlyForDifferentValues) {
   ScientificFloat value(1.5f, 3);
   int raised = 0;
-  value.PropertyChanged.Add(EventHandler<>::Make(&raised, [&raised] { ++raised; }));
+  const ScopedConnection subscription1 = value.PropertyChanged.Add([&raised] { ++raised; });
 
   value.SetPrefix(1.5f);
   value.SetPower(3);
@@ -230,7 +230,7 @@ TEST(ScientificFloatTest, PropertyChangedRaisesOnlyForDifferentValues) {
 TEST(ScientificFloatTest, HandlersStayWithTheirObject) {
   ScientificFloat watched(1.0f, 0);
   int raised = 0;
-  watched.PropertyChanged.Add(EventHandler<>::Make(&raised, [&raised] { ++raised; }));
+  const ScopedConnection subscription2 = watched.PropertyChanged.Add([&raised] { ++raised; });
 
   ScientificFloat copy = watched;
   copy.SetPower(5);

@@ -43,7 +43,7 @@ TEST(ListStat, ConstructionNormalisesTheTextToTheSavedForm) {
 TEST(ListStat, EditingTheLiveListMarksDirtyAndRewritesTheText) {
   ListStat<IngredientType> stat("");
   int changes = 0;
-  stat.Changed.Add(EventHandler<>::Make(&changes, [&changes] { ++changes; }));
+  const ScopedConnection subscription1 = stat.Changed.Add([&changes] { ++changes; });
   auto& list = stat.Get<Ingredients>();
   list.Add(IngredientType::Salmon);
   EXPECT_TRUE(stat.IsDirty());
@@ -83,7 +83,7 @@ TEST(ListStat, ReconstructRefillsCleanAndDropsHandlersOfTheOldList) {
   ListStat<IngredientType> stat("");
   auto& list = stat.Get<Ingredients>();
   int outsider = 0;
-  list.Changed.Add(EventHandler<>::Make(&outsider, [&outsider] { ++outsider; }));
+  const ScopedConnection subscription2 = list.Changed.Add([&outsider] { ++outsider; });
   stat.Reconstruct(R"({"_list":[8,11]})");
   EXPECT_FALSE(stat.IsDirty());
   EXPECT_EQ(Items(list), (std::vector{IngredientType::Salmon, IngredientType::Tuna}));
@@ -178,8 +178,8 @@ TEST(ObjectStat, SetTakesAModelOrText) {
   Profile other;
   other.name = "Bo";
   int outsider = 0;
-  stat.Model().PropertyChanged.Add(EventHandler<const std::string&>::Make(
-      &outsider, [&outsider](const std::string&) { ++outsider; }));
+  const ScopedConnection subscription3 =
+      stat.Model().PropertyChanged.Add([&outsider](const std::string&) { ++outsider; });
   EXPECT_TRUE(stat.Set<IObservableModel>(other));
   EXPECT_EQ(stat.Model().name, "Bo");
   EXPECT_EQ(stat.Current(), R"({"name":"Bo","age":0})");

@@ -12,8 +12,8 @@ namespace makiru {
 namespace {
 
 template <typename Collection>
-void Counter(Collection& collection, int& counter) {
-  collection.Changed.Add(EventHandler<>::Make(&counter, [&counter] { ++counter; }));
+[[nodiscard]] ScopedConnection Counter(Collection& collection, int& counter) {
+  return collection.Changed.Add([&counter] { ++counter; });
 }
 
 TEST(ObservableList, EachChangeRaisesOnceAndReadsRaiseNothing) {
@@ -46,7 +46,7 @@ TEST(ObservableList, EachChangeRaisesOnceAndReadsRaiseNothing) {
     SCOPED_TRACE(c.name);
     ObservableList<int> list{1, 2, 3};
     int changes = 0;
-    Counter(list, changes);
+    const ScopedConnection counting = Counter(list, changes);
     c.act(list);
     EXPECT_EQ(changes, c.changes);
     EXPECT_EQ(std::vector<int>(list.begin(), list.end()), c.after);
@@ -56,7 +56,7 @@ TEST(ObservableList, EachChangeRaisesOnceAndReadsRaiseNothing) {
 TEST(ObservableList, MisuseThrowsWithoutRaising) {
   ObservableList<int> list{1};
   int changes = 0;
-  Counter(list, changes);
+  const ScopedConnection counting = Counter(list, changes);
   EXPECT_THROW(list.RemoveAt(1), std::out_of_range);
   EXPECT_THROW(list.SetAt(5, 1), std::out_of_range);
   std::vector<int> small;
@@ -67,7 +67,7 @@ TEST(ObservableList, MisuseThrowsWithoutRaising) {
 TEST(ObservableList, ACopyHasTheElementsButNotTheHandlers) {
   ObservableList<int> original{1, 2};
   int changes = 0;
-  Counter(original, changes);
+  const ScopedConnection counting = Counter(original, changes);
   ObservableList<int> copy(original);
   copy.Add(3);
   EXPECT_EQ(changes, 0);
@@ -80,7 +80,7 @@ TEST(ObservableList, ACopyHasTheElementsButNotTheHandlers) {
 TEST(ObservableDict, ChangesRaiseOnceAndKeepInsertionOrder) {
   ObservableDict<std::string, int> dict;
   int changes = 0;
-  Counter(dict, changes);
+  const ScopedConnection counting = Counter(dict, changes);
   dict.Add("b", 1);
   dict.Add("a", 2);
   dict.Set("b", 3);

@@ -42,19 +42,18 @@ class EventProbe {
  public:
   EventProbe(Event<>& event, std::string name, std::vector<std::string>& log)
       : _event(event), _name(std::move(name)), _log(log) {
-    _event.Add(Handler());
+    _subscription = _event.Add(EventHandler<>::Bind<&EventProbe::OnRaised>(this));
   }
-  ~EventProbe() { _event.Remove(Handler()); }
   EventProbe(const EventProbe&) = delete;
   EventProbe& operator=(const EventProbe&) = delete;
 
  private:
-  EventHandler<> Handler() { return EventHandler<>::Bind<&EventProbe::OnRaised>(this); }
   void OnRaised() { _log.push_back(_name); }
 
   Event<>& _event;
   std::string _name;
   std::vector<std::string>& _log;
+  ScopedConnection _subscription;
 };
 
 // A process may run many tests in a row, so each starts from the default table and its own

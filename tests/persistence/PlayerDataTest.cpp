@@ -80,9 +80,8 @@ TEST_F(PlayerDataTest, PropertiesReadAndWriteTheirStatsWithClamping) {
   PlayerData::SetPlayerLevel(5);
   PlayerStats::SaveDirtyStats();
   int changes = 0;
-  PlayerData::Stats()
-      .At(StatKeys::PlayerLevel)
-      .Changed.Add(EventHandler<>::Make(&changes, [&changes] { ++changes; }));
+  const ScopedConnection subscription =
+      PlayerData::Stats().At(StatKeys::PlayerLevel).Changed.Add([&changes] { ++changes; });
   PlayerData::SetPlayerLevel(0);
   EXPECT_EQ(PlayerData::PlayerLevel(), 1);
   EXPECT_EQ(changes, 1);

@@ -14,8 +14,8 @@
 namespace makiru {
 namespace {
 
-void CountChanges(BaseStat& stat, int& counter) {
-  stat.Changed.Add(EventHandler<>::Make(&counter, [&counter] { ++counter; }));
+[[nodiscard]] ScopedConnection CountChanges(BaseStat& stat, int& counter) {
+  return stat.Changed.Add([&counter] { ++counter; });
 }
 
 TEST(StatKinds, ConstructedStatsAreCleanAndTakeTheirValueUnclamped) {
@@ -41,7 +41,7 @@ TEST_P(IntStatSet, ClampsAndReportsChange) {
   const IntCase c = GetParam();
   IntStat stat(1, 100, c.start);
   int changes = 0;
-  CountChanges(stat, changes);
+  const ScopedConnection counting = CountChanges(stat, changes);
   EXPECT_EQ(stat.Set<int>(c.written), c.changed);
   EXPECT_EQ(stat.Get<int>(), c.stored);
   EXPECT_EQ(stat.IsDirty(), c.changed);
@@ -110,7 +110,7 @@ TEST(StatKinds, ReadingOrWritingAsAnotherTypeIsAnInvalidCast) {
 TEST(StatKinds, MarkingDirtyRaisesChangedEveryTimeAndCleaningRaisesNothing) {
   BoolStat flag(false);
   int changes = 0;
-  CountChanges(flag, changes);
+  const ScopedConnection counting = CountChanges(flag, changes);
   flag.SetIsDirty(true);
   flag.SetIsDirty(true);
   flag.SetIsDirty(false);

@@ -233,8 +233,7 @@ TEST_F(UiPointerEvents, ButtonsClickOnlyWhileInteractableAndDimOtherwise) {
   Image& image = ImageAt(engine, *canvas, "Buy", {100, 100, 100, 100});
   auto& button = image.GetGameObject().AddComponent<Button>();
   int clicks = 0;
-  const auto count = EventHandler<>::Make(this, [&clicks] { ++clicks; });
-  button.OnClick().AddListener(count);
+  ScopedConnection count = button.OnClick().AddListener([&clicks] { ++clicks; });
   EXPECT_EQ(button.TargetGraphic(), &image);
 
   Tap({150, 150});
@@ -259,11 +258,11 @@ TEST_F(UiPointerEvents, ButtonsClickOnlyWhileInteractableAndDimOtherwise) {
   EXPECT_EQ(clicks, 2);
   EXPECT_EQ(image.TintedColor(), Color::White());
 
-  button.OnClick().RemoveListener(count);
+  count.Disconnect();
   Tap({150, 150});
   EXPECT_EQ(clicks, 2);
-  button.OnClick().AddListener(count);
-  button.OnClick().AddListener(EventHandler<>::Make(&clicks, [&clicks] { clicks += 10; }));
+  count = button.OnClick().AddListener([&clicks] { ++clicks; });
+  const ScopedConnection more = button.OnClick().AddListener([&clicks] { clicks += 10; });
   Tap({150, 150});
   EXPECT_EQ(clicks, 13);
   button.OnClick().RemoveAllListeners();
@@ -278,10 +277,10 @@ TEST_F(UiPointerEvents, AButtonThatDestroysItsOwnObjectOnClickIsGoneSafely) {
   image.GetGameObject().AddComponent<PointerProbe>(log);
   Ref<GameObject> closeRef = &image.GetGameObject();
   int clicks = 0;
-  button.OnClick().AddListener(EventHandler<>::Make(this, [&] {
+  const ScopedConnection subscription2 = button.OnClick().AddListener([&] {
     ++clicks;
     engine.Destroy(button.GetGameObject());
-  }));
+  });
 
   // A second tap queued in the same frame must not reach the object being destroyed.
   engine.Events().PointerDown({150, 150});

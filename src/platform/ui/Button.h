@@ -2,7 +2,7 @@
 // A control that calls its OnClick listeners when it is clicked while interactable.
 //
 //   auto& button = object.AddComponent<Button>();     // the object's Image is its graphic
-//   button.OnClick().AddListener(EventHandler<>::Bind<&Shop::Buy>(this));
+//   _click = button.OnClick().AddListener(EventHandler<>::Bind<&Shop::Buy>(this));
 //   button.SetInteractable(money >= cost);             // dims the graphic when false
 //
 // A click is a press and release over the button (see EventSystem). The button is usable when
