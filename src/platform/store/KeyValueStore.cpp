@@ -101,6 +101,10 @@ bool KeyValueStore::LoadAll() {
 }
 
 void KeyValueStore::CloseDatabase() {
+  sqlite3_finalize(_upsert);
+  sqlite3_finalize(_remove);
+  _upsert = nullptr;
+  _remove = nullptr;
   if (_db) sqlite3_close_v2(_db);
   _db = nullptr;
 }
@@ -172,17 +176,21 @@ bool KeyValueStore::Save() {
     Console::Error("KeyValueStore: cannot save to " + _path.string() + ": " + error);
     return false;
   }
-  Statement upsert(_db,
-                   "INSERT INTO kv (key, kind, value) VALUES (?1, ?2, ?3) "
-                   "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
-  Statement remove(_db, "DELETE FROM kv WHERE key = ?1");
-  bool ok = upsert && remove;
+  // Prepared once per open database: a save is then only the writes and the commit.
+  if (!_upsert)
+    sqlite3_prepare_v2(_db,
+                       "INSERT INTO kv (key, kind, value) VALUES (?1, ?2, ?3) ON CONFLICT(key) DO "
+                       "UPDATE SET kind = excluded.kind, value = excluded.value",
+                       -1, &_upsert, nullptr);
+  if (!_remove) sqlite3_prepare_v2(_db, "DELETE FROM kv WHERE key = ?1", -1, &_remove, nullptr);
+  bool ok = _upsert && _remove;
   for (const std::string& key : _pending) {
     if (!ok) break;
     const auto it = _values.find(key);
-    sqlite3_stmt* stmt = it == _values.end() ? remove.get() : upsert.get();
+    sqlite3_stmt* stmt = it == _values.end() ? _remove : _upsert;
     sqlite3_reset(stmt);
-    sqlite3_bind_text(stmt, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    // Keys and values stay put until the statement has run, so SQLite need not copy them.
+    sqlite3_bind_text(stmt, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_STATIC);
     if (it != _values.end()) {
       sqlite3_bind_int(stmt, 2, static_cast<int>(it->second.index()));
       switch (it->second.index()) {
@@ -194,7 +202,7 @@ bool KeyValueStore::Save() {
           break;
         case 2: {
           const std::string& text = std::get<2>(it->second);
-          sqlite3_bind_text(stmt, 3, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+          sqlite3_bind_text(stmt, 3, text.c_str(), static_cast<int>(text.size()), SQLITE_STATIC);
           break;
         }
         case 3:
@@ -203,6 +211,8 @@ bool KeyValueStore::Save() {
       }
     }
     ok = sqlite3_step(stmt) == SQLITE_DONE;
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);  // the bound texts are not the statement's to keep
   }
   if (ok && Exec(_db, "COMMIT", &error)) {
     _pending.clear();

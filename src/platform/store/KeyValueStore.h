@@ -20,6 +20,7 @@
 #include <variant>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace makiru {
 
@@ -73,6 +74,9 @@ class KeyValueStore {
   std::filesystem::path _path;
   std::filesystem::path _setAside;
   sqlite3* _db = nullptr;
+  // The statements of Save, finalized with the database.
+  sqlite3_stmt* _upsert = nullptr;
+  sqlite3_stmt* _remove = nullptr;
   std::map<std::string, Value> _values;
   std::set<std::string> _pending;  // keys written or deleted since the last Save
 };
