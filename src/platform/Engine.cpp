@@ -272,13 +272,15 @@ void Engine::RunStarts() {
   if (_startQueue.empty()) return;
   MarkSceneChanged();
   std::swap(_starting, _startQueue);
-  // Queued as they were enabled; started as they were created.
-  std::stable_sort(_starting.begin(), _starting.end(),
-                   [](const Ref<Component>& a, const Ref<Component>& b) {
-                     const Component* ca = a.Get();
-                     const Component* cb = b.Get();
-                     return (ca ? ca->_order : 0) < (cb ? cb->_order : 0);
-                   });
+  // Queued as they were enabled; started as they were created. An insertion sort: the queue
+  // comes nearly in order, and it needs no buffer.
+  const auto orderOf = [](const Ref<Component>& ref) {
+    const Component* c = ref.Get();
+    return c ? c->_order : 0;
+  };
+  for (std::size_t i = 1; i < _starting.size(); ++i)
+    for (std::size_t j = i; j > 0 && orderOf(_starting[j]) < orderOf(_starting[j - 1]); --j)
+      std::swap(_starting[j], _starting[j - 1]);
   for (const auto& ref : _starting) {
     Component* c = ref.Get();
     if (!c || c->_started) continue;
