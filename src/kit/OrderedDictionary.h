@@ -7,7 +7,7 @@
 //
 // Replacing the value of a present key keeps its place; removing a key closes the gap and a
 // re-added key goes to the end. Lookups are logarithmic (keys need operator<); removal is
-// linear. Reading a missing key through `At` or the const indexer throws KeyNotFoundError;
+// linear. Reading a missing key through `At` or the const indexer throws KeyNotFoundException;
 // the non-const indexer inserts a default value, so `d[key] = value` adds or replaces.
 
 #include <algorithm>
@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "kit/DictionaryErrors.h"
+#include "kit/Exceptions.h"
 
 namespace makiru {
 
@@ -37,7 +37,7 @@ class OrderedDictionary {
 
   void Add(const TKey& key, TValue value) {
     if (ContainsKey(key))
-      throw DuplicateKeyError("an item with the same key has already been added");
+      throw DuplicateKeyException("an item with the same key has already been added");
     Append(key, std::move(value));
   }
 
@@ -83,7 +83,7 @@ class OrderedDictionary {
   // Copies the pairs into `array` from `index` on; the array must have room for all of them.
   void CopyTo(std::vector<Pair>& array, std::size_t index) const {
     if (index > array.size() || array.size() - index < _pairs.size())
-      throw ArgumentError("the destination array is too small to hold the dictionary's pairs");
+      throw ArgumentException("the destination array is too small to hold the dictionary's pairs");
     std::copy(_pairs.begin(), _pairs.end(), array.begin() + static_cast<std::ptrdiff_t>(index));
   }
 
@@ -98,8 +98,7 @@ class OrderedDictionary {
   }
   std::size_t IndexOf(const TKey& key) const {
     const auto it = _index.find(key);
-    if (it == _index.end())
-      throw KeyNotFoundError("the given key was not present in the dictionary");
+    if (it == _index.end()) throw KeyNotFoundException();
     return it->second;
   }
 

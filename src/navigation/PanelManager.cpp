@@ -43,7 +43,7 @@ void PanelManager::ChangePanel(std::shared_ptr<PanelParams> panelParams) {
 PanelView* PanelManager::GetPanelView(const std::string& contentType) const {
   Ref<ContentBase> definition;
   if (!Definitions().TryGetValue(contentType, definition))
-    throw ArgumentError("Content type " + contentType + " is not defined as a panel!");
+    throw ArgumentException("Content type " + contentType + " is not defined as a panel!");
   return dynamic_cast<PanelView*>(definition.Get());
 }
 

@@ -13,7 +13,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "kit/DictionaryErrors.h"
+#include "kit/Exceptions.h"
 #include "kit/ZelLog.h"
 #include "navigation/ContentManagerBase.h"
 #include "navigation/PanelParams.h"
@@ -31,7 +31,7 @@ class PanelManager : public ContentManagerBase {
   // Does nothing when the requested panel is the open one.
   void ChangePanel(std::shared_ptr<PanelParams> panelParams);
 
-  // The definition as a panel (nullptr when it is not a panel); throws ArgumentError
+  // The definition as a panel (nullptr when it is not a panel); throws ArgumentException
   // "Content type {0} is not defined as a panel!" when it is not defined at all.
   PanelView* GetPanelView(const std::string& contentType) const;
 

@@ -1,11 +1,12 @@
 #include "platform/Engine.h"
 
 #include <algorithm>
-#include <cassert>
 #include <stdexcept>
 
+#include "platform/Assert.h"
 #include "platform/ClassWideReset.h"
 #include "platform/Console.h"
+#include "platform/HookGuard.h"
 #include "platform/camera/CameraComponents.h"
 #include "platform/fx/FxComponents.h"
 #include "platform/physics/PhysicsComponents.h"
@@ -17,6 +18,22 @@ namespace makiru {
 
 Engine* Engine::_current = nullptr;
 
+namespace {
+
+const char* PhaseName(FramePhase phase) {
+  switch (phase) {
+    case FramePhase::Input:
+      return "the input phase hook";
+    case FramePhase::FixedStep:
+      return "the fixed-step phase hook";
+    case FramePhase::Render:
+      return "the render phase hook";
+  }
+  return "a phase hook";
+}
+
+}  // namespace
+
 Engine::Engine(EngineOptions options)
     : _tweens(std::make_unique<TweenEngine>()),
       _resources(options.resourceRoot),
@@ -24,8 +41,8 @@ Engine::Engine(EngineOptions options)
       _random(options.randomSeed),
       _screenWidth(options.screenWidth),
       _screenHeight(options.screenHeight) {
-  if (_current)
-    throw std::logic_error("an Engine already exists; destroy it before creating another");
+  MAKIRU_ASSERT(_current == nullptr,
+                "an Engine already exists; destroy it before creating another");
   _current = this;
   RegisterPhysicsComponents(_registry);
   RegisterCameraComponents(_registry);
@@ -102,7 +119,10 @@ GameObject* Engine::Build(const Json& node, Transform* parent) {
 }
 
 GameObject* Engine::Instantiate(const Prefab& prefab, Transform* parent) {
-  // Components of a template are woken only once the whole tree exists and is configured.
+  // Components of a template are woken only once the whole tree exists and is configured, so
+  // a failure part-way leaves nothing that has run a hook, and all of it can go.
+  const std::size_t firstObject = _objects.size();
+  const std::size_t firstComponent = _components.size();
   ++_instantiating;
   GameObject* root = nullptr;
   try {
@@ -113,10 +133,13 @@ GameObject* Engine::Instantiate(const Prefab& prefab, Transform* parent) {
       root = Build(prefab.Description(), parent);
     }
   } catch (const std::exception& error) {
-    Console::Exception("Instantiate \"" + prefab.Name() + "\" failed: " + error.what());
+    --_instantiating;
+    RollBack(firstObject, firstComponent);
+    Console::Error("Instantiate \"" + prefab.Name() +
+                   "\" failed, nothing of it was kept: " + error.what());
+    return nullptr;
   }
   --_instantiating;
-  if (!root) return nullptr;
   std::vector<GameObject*> pending{root};
   for (std::size_t i = 0; i < pending.size(); ++i) {
     for (std::size_t c = 0; c < pending[i]->_components.size(); ++c)
@@ -125,6 +148,33 @@ GameObject* Engine::Instantiate(const Prefab& prefab, Transform* parent) {
       pending.push_back(&child->GetGameObject());
   }
   return root;
+}
+
+void Engine::RollBack(std::size_t firstObject, std::size_t firstComponent) {
+  MAKIRU_ASSERT(_components.size() >= firstComponent && _objects.size() >= firstObject,
+                "objects were destroyed at once while a template was being built; destroy "
+                "them with Engine::Destroy, which waits for the end of the frame");
+  const auto built = [&](const GameObject& object) {
+    for (std::size_t i = firstObject; i < _objects.size(); ++i)
+      if (_objects[i].get() == &object) return true;
+    return false;
+  };
+  for (std::size_t i = firstObject; i < _objects.size(); ++i) {
+    Transform& t = _objects[i]->GetTransform();
+    if (t.Parent() && !built(t.Parent()->GetGameObject())) t.Detach();
+  }
+  // A builder may have added components to objects that were there before; those go too.
+  for (std::size_t i = firstComponent; i < _components.size(); ++i) {
+    Component* c = _components[i];
+    if (!built(c->GetGameObject())) {
+      c->GetGameObject()._typeCache.clear();
+      std::erase_if(c->GetGameObject()._components,
+                    [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    }
+  }
+  _components.resize(firstComponent);
+  _objects.resize(firstObject);
+  std::erase_if(_startQueue, [](const Ref<Component>& c) { return !c; });
 }
 
 void Engine::OnComponentAdded(Component& component) {
@@ -172,15 +222,15 @@ void Engine::RefreshComponentState(Component& c) {
       object.ActiveInHierarchy() && !object.IsDestroyPending() && !c._destroyPending;
   if (active && !c._awoken) {
     c._awoken = true;
-    c.Awake();
+    CallHook(c, "Awake", [&] { c.Awake(); });
   }
   const bool shouldBeEnabled = active && c._enabled && object.ActiveInHierarchy();
   if (shouldBeEnabled && !c._enabledCalled) {
     c._enabledCalled = true;
-    c.OnEnable();
+    CallHook(c, "OnEnable", [&] { c.OnEnable(); });
   } else if (!shouldBeEnabled && c._enabledCalled) {
     c._enabledCalled = false;
-    c.OnDisable();
+    CallHook(c, "OnDisable", [&] { c.OnDisable(); });
   }
   Track(c);
 }
@@ -215,14 +265,15 @@ void Engine::DestroyNow(GameObject& object) {
       Component& c = *o->_components[i];
       if (c._enabledCalled) {
         c._enabledCalled = false;
-        c.OnDisable();
+        CallHook(c, "OnDisable", [&] { c.OnDisable(); });
       }
       Track(c);
     }
   }
   for (GameObject* o : subtree)
     for (std::size_t i = 0; i < o->_components.size(); ++i)
-      if (o->_components[i]->_awoken) o->_components[i]->OnDestroy();
+      if (Component& c = *o->_components[i]; c._awoken)
+        CallHook(c, "OnDestroy", [&] { c.OnDestroy(); });
   object.GetTransform().Detach();
   for (GameObject* o : subtree) {
     for (auto& c : o->_components) _components[c->_index] = nullptr;
@@ -244,10 +295,10 @@ void Engine::FlushDestroyed() {
       if (!c) continue;
       if (c->_enabledCalled) {
         c->_enabledCalled = false;
-        c->OnDisable();
+        CallHook(*c, "OnDisable", [c] { c->OnDisable(); });
       }
       Track(*c);
-      if (c->_awoken) c->OnDestroy();
+      if (c->_awoken) CallHook(*c, "OnDestroy", [c] { c->OnDestroy(); });
       auto& owned = c->GetGameObject()._components;
       c->GetGameObject()._typeCache.clear();
       _components[c->_index] = nullptr;
@@ -288,18 +339,18 @@ void Engine::RunStarts() {
     // Disabled since it was queued: it queues again once it is enabled.
     if (!c->IsActiveAndEnabled()) continue;
     c->_started = true;
-    c->Start();
+    CallHook(*c, "Start", [c] { c->Start(); });
     Track(*c);
   }
   _starting.clear();
 }
 
-void Engine::ForEachLive(const std::function<void(Component&)>& call) {
+void Engine::ForEachLive(const char* hook, const std::function<void(Component&)>& call) {
   // Components added during the walk are not visited; removed ones are skipped.
   const std::size_t count = _components.size();
   for (std::size_t i = 0; i < count && i < _components.size(); ++i) {
     Component* c = _components[i];
-    if (c && c->_started && c->IsActiveAndEnabled()) call(*c);
+    if (c && c->_started && c->IsActiveAndEnabled()) CallHook(*c, hook, [&] { call(*c); });
   }
 }
 
@@ -307,7 +358,7 @@ void Engine::RunPhase(FramePhase phase) {
   for (std::size_t i = 0; i < _phaseHooks.size(); ++i)
     if (_phaseHooks[i].phase == phase) {
       auto hook = _phaseHooks[i].hook;
-      hook();
+      CallGuarded(PhaseName(phase), hook);
     }
 }
 
@@ -319,7 +370,7 @@ void Engine::RunFixedSteps() {
     ++_time._fixedSteps;
     _time._inFixedStep = true;
     _fixedUpdate.Walk(_nextOrder, [this](Component& c) {
-      c.FixedUpdate();
+      CallHook(c, "FixedUpdate", [&c] { c.FixedUpdate(); });
       if (c._withoutHooks & Component::kFixedUpdateHook) Track(c);
     });
     RunPhase(FramePhase::FixedStep);
@@ -344,13 +395,13 @@ void Engine::Step(double realSeconds) {
   // Components created from here on wait for the next frame's walks.
   const std::uint64_t createdBefore = _nextOrder;
   _update.Walk(createdBefore, [this](Component& c) {
-    c.Update();
+    CallHook(c, "Update", [&c] { c.Update(); });
     if (c._withoutHooks & Component::kUpdateHook) Track(c);
   });
   _routines.ResumeAfterUpdate();
   _tweens->Update(TweenUpdatePhase::Normal, _time._deltaTime, realSeconds);
   _lateUpdate.Walk(createdBefore, [this](Component& c) {
-    c.LateUpdate();
+    CallHook(c, "LateUpdate", [&c] { c.LateUpdate(); });
     if (c._withoutHooks & Component::kLateUpdateHook) Track(c);
   });
   _tweens->Update(TweenUpdatePhase::Late, _time._deltaTime, realSeconds);
@@ -360,7 +411,7 @@ void Engine::Step(double realSeconds) {
 }
 
 void Engine::Advance(double seconds, double frameSeconds) {
-  if (frameSeconds <= 0) throw std::invalid_argument("Advance: the frame length must be positive");
+  MAKIRU_ASSERT(frameSeconds > 0, "Advance: the frame length must be positive");
   const long long frames = static_cast<long long>(seconds / frameSeconds + 0.5);
   for (long long i = 0; i < frames && !_quitRequested; ++i) Step(frameSeconds);
 }
@@ -381,11 +432,11 @@ void Engine::SetScreenSize(int width, int height) {
 }
 
 void Engine::NotifyPause(bool paused) {
-  ForEachLive([paused](Component& c) { c.OnApplicationPause(paused); });
+  ForEachLive("OnApplicationPause", [paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
 void Engine::NotifyFocus(bool focused) {
-  ForEachLive([focused](Component& c) { c.OnApplicationFocus(focused); });
+  ForEachLive("OnApplicationFocus", [focused](Component& c) { c.OnApplicationFocus(focused); });
 }
 
 void Engine::Quit() {
@@ -393,7 +444,7 @@ void Engine::Quit() {
   const std::size_t count = _components.size();
   for (std::size_t i = 0; i < count && i < _components.size(); ++i)
     if (Component* c = _components[i]; c && c->_awoken && !c->_destroyPending)
-      c->OnApplicationQuit();
+      CallHook(*c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
   _quitRequested = true;
 }
 

@@ -7,12 +7,14 @@
 //   while (...) engine.Step(1.0 / 30);     // time is injected: one frame of 1/30 s
 //
 // A frame runs: pending Start hooks → input → fixed steps (FixedUpdate, physics and trigger
-// enters, fixed-step routines)
-// → Update → routines → normal tweens → LateUpdate → late tweens → end-of-frame destruction
-// → render. Everything runs on the thread that owns the engine. One engine exists at a time
-// and is reachable as Engine::Current() by the class-wide services that the game calls
-// statically (the routine runner, the stat store). When it ends, every class-wide member goes
-// back to its first value (platform/ClassWideReset.h).
+// enters, fixed-step routines) → Update → routines → normal tweens → LateUpdate → late tweens
+// → end-of-frame destruction → render. A hook that throws is logged with its component, object
+// and hook, and the frame goes on (platform/HookGuard.h).
+//
+// Everything runs on the thread that owns the engine. One engine exists at a time and is
+// reachable as Engine::Current() by the class-wide services that the game calls statically (the
+// routine runner, the stat store). When it ends, every class-wide member goes back to its first
+// value (platform/ClassWideReset.h).
 
 #include <cstdint>
 #include <filesystem>
@@ -63,7 +65,8 @@ class Engine {
 
   // Objects.
   GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
-  // Builds a live copy of a template; nullptr (with a console error) if it cannot be built.
+  // Builds a live copy of a template. If any part of it cannot be built, nothing of it is kept
+  // (no hook has run) and the result is nullptr, with one console error naming the template.
   GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
   // Destroys at the end of the current frame (children too); Refs then test empty.
   void Destroy(GameObject& object);
@@ -146,9 +149,11 @@ class Engine {
   void RunFixedSteps();
   void FlushDestroyed();
   void DestroyNow(GameObject& object);
-  void ForEachLive(const std::function<void(Component&)>& call);
+  void ForEachLive(const char* hook, const std::function<void(Component&)>& call);
   void RunPhase(FramePhase phase);
   GameObject* Build(const Json& node, Transform* parent);
+  // Removes what a failed instantiation built: the objects and components added since.
+  void RollBack(std::size_t firstObject, std::size_t firstComponent);
 
   static Engine* _current;
 

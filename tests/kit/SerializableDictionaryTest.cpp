@@ -66,12 +66,12 @@ TEST(SerializableDictionary, DictionaryOperationsForwardToTheLiveContents) {
   flags.Add("a", 1);
   flags.Add("b", 2);
   flags.Add("c", 3);
-  EXPECT_THROW(flags.Add("a", 9), DuplicateKeyError);
+  EXPECT_THROW(flags.Add("a", 9), DuplicateKeyException);
   EXPECT_TRUE(flags.ContainsKey("b"));
   EXPECT_EQ(flags.At("c"), 3);
   const Flags& view = flags;
-  EXPECT_THROW((void)view["missing"], KeyNotFoundError);
-  EXPECT_THROW((void)flags.At("missing"), KeyNotFoundError);
+  EXPECT_THROW((void)view["missing"], KeyNotFoundException);
+  EXPECT_THROW((void)flags.At("missing"), KeyNotFoundException);
   EXPECT_FALSE(flags.ContainsKey("missing")) << "reading never inserts";
 
   int value = 0;
@@ -91,7 +91,7 @@ TEST(SerializableDictionary, DictionaryOperationsForwardToTheLiveContents) {
   flags.CopyTo(copy, 1);
   EXPECT_EQ(copy, (Pairs{{"", 0}, {"b", 2}, {"c", 3}, {"a", 4}}));
   Pairs tooSmall(3);
-  EXPECT_THROW(flags.CopyTo(tooSmall, 1), ArgumentError);
+  EXPECT_THROW(flags.CopyTo(tooSmall, 1), ArgumentException);
 
   flags.Clear();
   EXPECT_EQ(flags.Count(), 0u);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "NavigationFixture.h"
-#include "kit/DictionaryErrors.h"
+#include "kit/Exceptions.h"
 
 namespace makiru::navigation_test {
 namespace {
@@ -84,7 +84,7 @@ TEST_F(PanelRefusalTest, GetPanelViewThrowsForAnUndefinedType) {
   try {
     manager->GetPanelView("Nope");
     FAIL() << "no error thrown";
-  } catch (const ArgumentError& error) {
+  } catch (const ArgumentException& error) {
     EXPECT_STREQ(error.what(), "Content type Nope is not defined as a panel!");
   }
 }

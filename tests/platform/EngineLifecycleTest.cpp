@@ -135,3 +135,25 @@ TEST(Routines, EndWhenTheHostIsDestroyed) {
 
 }  // namespace
 }  // namespace makiru
+
+namespace makiru {
+namespace {
+
+TEST(EngineMisuseDeathTest, MistakesInUsingTheEngineStopWithTheMistakeNamed) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        Engine first;
+        Engine second;
+      },
+      "an Engine already exists; destroy it before creating another");
+  EXPECT_DEATH(
+      {
+        Engine engine;
+        engine.Advance(1, 0);
+      },
+      "Advance: the frame length must be positive");
+}
+
+}  // namespace
+}  // namespace makiru

@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,61 @@ TEST(Instantiate, BuildsTheWholeTreeBeforeWakingItsComponents) {
   ASSERT_NE(copy, nullptr);
   EXPECT_NE(copy, root);
   EXPECT_EQ(engine.ObjectCount(), 6u);
+}
+
+// Records every hook it receives into a shared journal; refuses a template field "broken".
+class HookRecorder : public Component {
+ public:
+  static inline std::vector<std::string> journal;
+  void Configure(const Json& fields) override {
+    if (fields.value("broken", false)) throw std::runtime_error("the field \"broken\" is set");
+  }
+  void Awake() override { journal.push_back("Awake " + GetGameObject().Name()); }
+  void OnEnable() override { journal.push_back("OnEnable " + GetGameObject().Name()); }
+  void Start() override { journal.push_back("Start " + GetGameObject().Name()); }
+  void Update() override { journal.push_back("Update " + GetGameObject().Name()); }
+  void OnDisable() override { journal.push_back("OnDisable " + GetGameObject().Name()); }
+  void OnDestroy() override { journal.push_back("OnDestroy " + GetGameObject().Name()); }
+};
+
+TEST(Instantiate, ATemplateWhoseChildFailsLeavesTheSceneAsItWas) {
+  Engine engine;
+  engine.Registry().Register<HookRecorder>("HookRecorder");
+  std::vector<std::string>& journal = HookRecorder::journal;
+  journal.clear();
+  GameObject& holder = engine.CreateGameObject("Holder");
+  const Json recorder = {{"type", "HookRecorder"}};
+  const Json broken = {{"type", "HookRecorder"}, {"broken", true}};
+  const Prefab prefab =
+      Prefab::FromJson({{"name", "Crate"},
+                        {"components", {recorder}},
+                        {"children",
+                         {{{"name", "Lid"}, {"components", {recorder}}},
+                          {{"name", "Hinge"},
+                           {"components", {recorder}},
+                           {"children", {{{"name", "Pin"}, {"components", {broken}}}}}}}}});
+  const std::size_t before = engine.ObjectCount();
+  Console::Capture capture;
+
+  EXPECT_EQ(engine.Instantiate(prefab, &holder.GetTransform()), nullptr);
+  engine.Step(0.1);
+  engine.Step(0.1);
+
+  EXPECT_EQ(engine.ObjectCount(), before);
+  EXPECT_EQ(holder.GetTransform().ChildCount(), 0u);
+  EXPECT_TRUE(journal.empty()) << "no hook of the half-built tree ran, first: " << journal.front();
+  ASSERT_EQ(capture.Lines().size(), 1u);
+  EXPECT_EQ(capture.Lines()[0],
+            (ConsoleLine{ConsoleChannel::Error,
+                         "Instantiate \"Crate\" failed, nothing of it was kept: the field "
+                         "\"broken\" is set"}));
+
+  // The engine goes on building: the same tree without the broken part is whole.
+  ASSERT_NE(engine.Instantiate(Prefab::FromJson({{"name", "Crate"}, {"components", {recorder}}})),
+            nullptr);
+  engine.Step(0.1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"Awake Crate", "OnEnable Crate", "Start Crate",
+                                               "Update Crate"}));
 }
 
 TEST(Instantiate, UnknownComponentTypesAreReportedAndSkipped) {

@@ -1,4 +1,5 @@
 #include "platform/physics/Physics.h"
+#include "platform/HookGuard.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,7 +56,8 @@ void NotifyComponents(Collider& self, Collider& other) {
   for (const Ref<Component>& ref : components) {
     Component* c = ref.Get();
     if (!self.IsActiveAndEnabled() || !other.IsActiveAndEnabled()) return;
-    if (c && c->IsActiveAndEnabled()) c->OnTriggerEnter(other);
+    if (c && c->IsActiveAndEnabled())
+      CallHook(*c, "OnTriggerEnter", [&] { c->OnTriggerEnter(other); });
   }
 }
 
