@@ -15,8 +15,4 @@ RunCounters::RunCounters() {
       InGameController::GameEnded.Add(EventHandler<bool>::Bind<&RunCounters::OnGameEnded>(this));
 }
 
-RunCounters::~RunCounters() {
-  _subscriptions.Clear();
-}
-
 }  // namespace makiru

@@ -9,7 +9,6 @@ namespace makiru {
 class RunCounters {
  public:
   RunCounters();
-  ~RunCounters();
   RunCounters(const RunCounters&) = delete;
   RunCounters& operator=(const RunCounters&) = delete;
 

@@ -1,7 +1,5 @@
 #include "game/GameController.h"
 
-#include <memory>
-
 #include "backend/ZelTqControllerBase.h"
 #include "game/GameContentTypes.h"
 #include "game/GameFlowServices.h"

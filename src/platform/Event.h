@@ -304,6 +304,9 @@ class Event {
 
     void EndAll() {
       if (_depth == 0) {
+        // Handlers die only once the list is consistent again: a handler's destructor may end
+        // another subscription of this event.
+        const std::vector<Slot> ended = std::move(_slots);
         _slots.clear();
         _live = 0;
         return;
@@ -330,11 +333,16 @@ class Event {
       if (_depth > 0) {
         ++_tombstones;
       } else {
+        const std::unique_ptr<Handler> ended = std::move(it->handler);
         _slots.erase(it);
       }
     }
 
     void Sweep() {
+      std::vector<std::unique_ptr<Handler>> ended;
+      ended.reserve(_tombstones);
+      for (Slot& s : _slots)
+        if (!s.live) ended.push_back(std::move(s.handler));
       std::erase_if(_slots, [](const Slot& s) { return !s.live; });
       _tombstones = 0;
     }

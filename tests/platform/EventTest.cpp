@@ -131,6 +131,18 @@ TEST(Event, CopiesAndAssignmentsDoNotCarrySubscriptions) {
   EXPECT_FALSE(subscription.Connected());
 }
 
+TEST(Event, AHandlerWhoseEndEndsAnotherSubscriptionLeavesTheListWhole) {
+  Event<> raised;
+  int calls = 0;
+  auto other = std::make_shared<ScopedConnection>(raised.Add([&] { ++calls; }));
+  // The first handler owns the second's connection; ending the first ends the second.
+  ScopedConnection first = raised.Add([owned = std::move(other)] {});
+  first.Disconnect();
+  raised.Raise();
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(raised.Count(), 0u);
+}
+
 TEST(Event, ARaiseOfAnUnchangedListAllocatesNothing) {
   Event<int> raised;
   int sum = 0;
