@@ -81,10 +81,12 @@ void EventSystem::PointerUp(Vector2 screen) {
 void EventSystem::AddCanvas(Canvas& canvas) {
   RemoveCanvas(canvas);
   _canvases.emplace_back(&canvas);
+  _engine.MarkSceneChanged();
 }
 
 void EventSystem::RemoveCanvas(Canvas& canvas) {
   std::erase_if(_canvases, [&canvas](const Ref<Canvas>& c) { return !c || c.Get() == &canvas; });
+  _engine.MarkSceneChanged();
 }
 
 void EventSystem::Refresh() const {
