@@ -80,7 +80,7 @@ std::optional<int> SeenButton::Level() const {
 
 std::vector<SeenButton> SeeButtons(Engine& engine) {
   std::vector<SeenButton> seen;
-  const std::vector<UiElement> drawn = engine.Events().DrawList();
+  const std::vector<UiElement>& drawn = engine.Events().DrawList();
   // The pointer hits the topmost element under it: the last one in draw order.
   auto topmostAt = [&drawn](Vector2 point) -> const Graphic* {
     for (auto it = drawn.rbegin(); it != drawn.rend(); ++it)

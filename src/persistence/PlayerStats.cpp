@@ -209,6 +209,8 @@ void PlayerStats::PopulateStructured(const std::string& statKey, StringStat& sta
 void PlayerStats::SaveToDeviceStore(const std::string& statKey, const StatType& type) {
   BaseStat& stat = Table().At(statKey);
   KeyValueStore& store = DeviceStore();
+  // The texts of the debug lines are only made when they can be shown.
+  const bool debugLines = Log.DebugLevel() <= DebugLevels::Debug;
   const auto logSaved = [&](const std::string& value) {
     Log.Debug("Value " + value + " with Key " + statKey + " Saved", "SaveToDeviceStore");
   };
@@ -216,26 +218,26 @@ void PlayerStats::SaveToDeviceStore(const std::string& statKey, const StatType& 
   if (type == TypeOf<std::int32_t>()) {
     const auto value = stat.Get<std::int32_t>();
     store.SetInt(statKey, value);
-    logSaved(ToText(value));
+    if (debugLines) logSaved(ToText(value));
   } else if (type == TypeOf<float>()) {
     const auto value = stat.Get<float>();
     store.SetFloat(statKey, value);
-    logSaved(ToText(value));
+    if (debugLines) logSaved(ToText(value));
   } else if (type == TypeOf<std::string>()) {
     const auto value = stat.Get<std::string>();
     store.SetString(statKey, value);
-    logSaved(value);
+    if (debugLines) logSaved(value);
   } else if (IsStructured(type)) {
     if (const auto* text = dynamic_cast<const StringStat*>(&stat))
       store.SetString(statKey, text->Current());
   } else if (type == TypeOf<bool>()) {
     const bool value = stat.Get<bool>();
     store.SetBool(statKey, value);
-    logSaved(ToText(value));
+    if (debugLines) logSaved(ToText(value));
   } else if (type == TypeOf<std::int64_t>()) {
     const auto value = stat.Get<std::int64_t>();
     store.SetLong(statKey, value);
-    logSaved(ToText(value));
+    if (debugLines) logSaved(ToText(value));
   } else if (stat.GetStatType() == TypeOf<DateTime>()) {
     const DateTime date = stat.Get<DateTime>();
     store.SetLong(statKey, date.ticks);
@@ -256,7 +258,8 @@ void PlayerStats::SaveDirtyStats() {
     const StatType type = entry.stat->GetStatType();
     SaveToDeviceStore(entry.key, type);
     entry.stat->SetIsDirty(false);
-    Log.Debug(" " + entry.key + " stat saved as " + type.name, "SaveTimerCoroutine");
+    if (Log.DebugLevel() <= DebugLevels::Debug)
+      Log.Debug(" " + entry.key + " stat saved as " + type.name, "SaveTimerCoroutine");
   }
   DeviceStore().Save();
 }

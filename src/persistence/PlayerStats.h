@@ -31,6 +31,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "kit/ZelLog.h"
@@ -55,11 +56,11 @@ class PlayerStats {
 
   static bool HasStat(const std::string& statKey);
   template <typename T>
-  static StatResult<T> Get(const std::string& statKey) {
+  static StatResult<T> Get(std::string_view statKey) {
     return Table().At(statKey).Get<T>();
   }
   template <typename T>
-  static void Set(const std::string& statKey, const std::type_identity_t<T>& value) {
+  static void Set(std::string_view statKey, const std::type_identity_t<T>& value) {
     Table().At(statKey).Set<T>(value);
   }
   template <typename T>

@@ -19,9 +19,9 @@ void StatTable::Replace(const std::string& key, std::unique_ptr<BaseStat> stat) 
   _entries[it->second].stat = std::move(stat);
 }
 
-BaseStat& StatTable::At(const std::string& key) const {
+BaseStat& StatTable::At(std::string_view key) const {
   const auto it = _index.find(key);
-  if (it == _index.end()) throw KeyNotFoundException(key);
+  if (it == _index.end()) throw KeyNotFoundException(std::string(key));
   return *_entries[it->second].stat;
 }
 

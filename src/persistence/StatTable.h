@@ -12,8 +12,10 @@
 // stats through the table by key.
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -47,7 +49,8 @@ class StatTable {
   void Replace(const std::string& key, std::unique_ptr<BaseStat> stat);
 
   bool Contains(const std::string& key) const { return _index.contains(key); }
-  BaseStat& At(const std::string& key) const;
+  // By a key of any string kind, so that a lookup by a literal key makes no string.
+  BaseStat& At(std::string_view key) const;
   std::size_t Size() const { return _entries.size(); }
   void Clear();
 
@@ -56,7 +59,13 @@ class StatTable {
 
  private:
   std::vector<Entry> _entries;
-  std::unordered_map<std::string, std::size_t> _index;
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const {
+      return std::hash<std::string_view>{}(key);
+    }
+  };
+  std::unordered_map<std::string, std::size_t, KeyHash, std::equal_to<>> _index;
 };
 
 }  // namespace makiru

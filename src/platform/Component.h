@@ -13,6 +13,8 @@
 // Trigger enters (OnTriggerEnter) arrive after the fixed step in which they happened.
 // Application notifications (pause, focus, quit) reach every live component.
 
+#include <cstdint>
+
 #include "platform/JsonFwd.h"
 #include "platform/Ref.h"
 
@@ -48,12 +50,17 @@ class Component : public Object {
  protected:
   Component() = default;
 
+  // Tells the engine that something the interface shows or lays out has changed.
+  void MarkSceneChanged() const;
+
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The frame hooks of a component that has none of its own only tell the engine so, which
+  // then leaves the component out of that hook's walk for good.
+  virtual void FixedUpdate() { _withoutHooks |= kFixedUpdateHook; }
+  virtual void Update() { _withoutHooks |= kUpdateHook; }
+  virtual void LateUpdate() { _withoutHooks |= kLateUpdateHook; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
@@ -64,7 +71,14 @@ class Component : public Object {
   friend class Engine;
   friend class GameObject;
 
+  enum FrameHook : std::uint8_t { kUpdateHook = 1, kLateUpdateHook = 2, kFixedUpdateHook = 4 };
+
   GameObject* _gameObject = nullptr;
+  std::uint64_t _order = 0;        // creation number: the order of every frame walk
+  std::size_t _index = 0;          // place in the engine's list of components
+  std::uint8_t _withoutHooks = 0;  // frame hooks it turned out not to have
+  std::uint8_t _listed = 0;        // frame hooks whose walk lists it now
+  bool _queuedForStart = false;
   bool _enabled = true;
   bool _awoken = false;
   bool _started = false;

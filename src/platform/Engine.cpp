@@ -87,6 +87,7 @@ Engine& Engine::Current() {
 GameObject& Engine::CreateGameObject(std::string name, Transform* parent) {
   _objects.push_back(std::make_unique<GameObject>(*this, std::move(name)));
   GameObject& object = *_objects.back();
+  object._index = _objects.size() - 1;
   if (parent) object.GetTransform().SetParent(parent, false);
   return object;
 }
@@ -175,9 +176,11 @@ void Engine::RollBack(std::size_t firstObject, std::size_t firstComponent) {
   // A builder may have added components to objects that were there before; those go too.
   for (std::size_t i = firstComponent; i < _components.size(); ++i) {
     Component* c = _components[i];
-    if (!built(c->GetGameObject()))
+    if (!built(c->GetGameObject())) {
+      c->GetGameObject()._typeCache.clear();
       std::erase_if(c->GetGameObject()._components,
                     [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    }
   }
   _components.resize(firstComponent);
   _objects.resize(firstObject);
@@ -185,9 +188,41 @@ void Engine::RollBack(std::size_t firstObject, std::size_t firstComponent) {
 }
 
 void Engine::OnComponentAdded(Component& component) {
+  component._order = _nextOrder++;
+  component._index = _components.size();
+  component._gameObject->_typeCache.clear();
+  MarkSceneChanged();
   _components.push_back(&component);
-  _startQueue.emplace_back(&component);
   if (_instantiating == 0) RefreshComponentState(component);
+}
+
+void Engine::List(HookList& list, Component& c, std::uint8_t hook, bool live) {
+  const bool wanted = live && (c._withoutHooks & hook) == 0;
+  if (wanted == ((c._listed & hook) != 0)) return;
+  if (wanted) {
+    list.Add(c, c._order);
+    c._listed |= hook;
+  } else {
+    list.Remove(c._order);
+    c._listed &= static_cast<std::uint8_t>(~hook);
+  }
+}
+
+void Engine::Track(Component& c) {
+  if (!c._started && c._enabledCalled && !c._queuedForStart) {
+    c._queuedForStart = true;
+    _startQueue.emplace_back(&c);
+  }
+  const bool live =
+      c._started && c._enabledCalled && !c._destroyPending && !c.GetGameObject().IsDestroyPending();
+  List(_update, c, Component::kUpdateHook, live);
+  List(_lateUpdate, c, Component::kLateUpdateHook, live);
+  List(_fixedUpdate, c, Component::kFixedUpdateHook, live);
+}
+
+void Engine::TrackSubtree(GameObject& object) {
+  for (std::size_t i = 0; i < object._components.size(); ++i) Track(*object._components[i]);
+  for (Transform* child : object.GetTransform().Children()) TrackSubtree(child->GetGameObject());
 }
 
 void Engine::RefreshComponentState(Component& c) {
@@ -207,6 +242,7 @@ void Engine::RefreshComponentState(Component& c) {
     c._enabledCalled = false;
     CallHook(c, "OnDisable", [&] { c.OnDisable(); });
   }
+  Track(c);
 }
 
 void Engine::Destroy(GameObject& object) {
@@ -215,12 +251,17 @@ void Engine::Destroy(GameObject& object) {
   // up the parents), so a child moved out before the flush survives, as pooled copies do.
   _destroyQueue.emplace_back(&object);
   object._destroyPending = true;
+  MarkSceneChanged();
+  TrackSubtree(object);
 }
 
 void Engine::Destroy(Component& component) {
   if (component._destroyPending) return;
   component._destroyPending = true;
+  component._gameObject->_typeCache.clear();
+  MarkSceneChanged();
   _componentDestroyQueue.emplace_back(&component);
+  Track(component);
 }
 
 void Engine::DestroyNow(GameObject& object) {
@@ -236,6 +277,7 @@ void Engine::DestroyNow(GameObject& object) {
         c._enabledCalled = false;
         CallHook(c, "OnDisable", [&] { c.OnDisable(); });
       }
+      Track(c);
     }
   }
   for (GameObject* o : subtree)
@@ -244,20 +286,16 @@ void Engine::DestroyNow(GameObject& object) {
         CallHook(c, "OnDestroy", [&] { c.OnDestroy(); });
   object.GetTransform().Detach();
   for (GameObject* o : subtree) {
-    for (auto& c : o->_components) {
-      std::replace(_components.begin(), _components.end(), c.get(),
-                   static_cast<Component*>(nullptr));
-    }
+    for (auto& c : o->_components) _components[c->_index] = nullptr;
     o->_components.clear();
   }
-  std::vector<GameObject*> doomed(subtree.begin(), subtree.end());
-  std::erase_if(_objects, [&](const std::unique_ptr<GameObject>& o) {
-    return std::find(doomed.begin(), doomed.end(), o.get()) != doomed.end();
-  });
+  // The slots are closed up once the flush is over.
+  for (GameObject* o : subtree) _objects[o->_index].reset();
   _componentsRemoved = true;
 }
 
 void Engine::FlushDestroyed() {
+  if (!_destroyQueue.empty() || !_componentDestroyQueue.empty()) MarkSceneChanged();
   // Destruction hooks may destroy more objects; keep going until nothing is queued.
   while (!_destroyQueue.empty() || !_componentDestroyQueue.empty()) {
     auto components = std::move(_componentDestroyQueue);
@@ -269,9 +307,11 @@ void Engine::FlushDestroyed() {
         c->_enabledCalled = false;
         CallHook(*c, "OnDisable", [c] { c->OnDisable(); });
       }
+      Track(*c);
       if (c->_awoken) CallHook(*c, "OnDestroy", [c] { c->OnDestroy(); });
       auto& owned = c->GetGameObject()._components;
-      std::replace(_components.begin(), _components.end(), c, static_cast<Component*>(nullptr));
+      c->GetGameObject()._typeCache.clear();
+      _components[c->_index] = nullptr;
       std::erase_if(owned, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
       _componentsRemoved = true;
     }
@@ -282,24 +322,37 @@ void Engine::FlushDestroyed() {
   }
   if (_componentsRemoved) {
     std::erase(_components, nullptr);
+    for (std::size_t i = 0; i < _components.size(); ++i) _components[i]->_index = i;
+    std::erase(_objects, nullptr);
+    for (std::size_t i = 0; i < _objects.size(); ++i) _objects[i]->_index = i;
     _componentsRemoved = false;
   }
 }
 
 void Engine::RunStarts() {
   if (_startQueue.empty()) return;
-  auto queue = std::move(_startQueue);
-  _startQueue.clear();
-  for (const auto& ref : queue) {
+  MarkSceneChanged();
+  std::swap(_starting, _startQueue);
+  // Queued as they were enabled; started as they were created. An insertion sort: the queue
+  // comes nearly in order, and it needs no buffer.
+  const auto orderOf = [](const Ref<Component>& ref) {
+    const Component* c = ref.Get();
+    return c ? c->_order : 0;
+  };
+  for (std::size_t i = 1; i < _starting.size(); ++i)
+    for (std::size_t j = i; j > 0 && orderOf(_starting[j]) < orderOf(_starting[j - 1]); --j)
+      std::swap(_starting[j], _starting[j - 1]);
+  for (const auto& ref : _starting) {
     Component* c = ref.Get();
     if (!c || c->_started) continue;
-    if (!c->IsActiveAndEnabled()) {
-      _startQueue.push_back(ref);  // starts once it is first enabled
-      continue;
-    }
+    c->_queuedForStart = false;
+    // Disabled since it was queued: it queues again once it is enabled.
+    if (!c->IsActiveAndEnabled()) continue;
     c->_started = true;
     CallHook(*c, "Start", [c] { c->Start(); });
+    Track(*c);
   }
+  _starting.clear();
 }
 
 void Engine::ForEachLive(const char* hook, const std::function<void(Component&)>& call) {
@@ -326,12 +379,10 @@ void Engine::RunFixedSteps() {
     _time._fixedTime += _time._fixedDeltaTime;
     ++_time._fixedSteps;
     _time._inFixedStep = true;
-    const std::size_t count = _components.size();
-    for (std::size_t i = 0; i < count && i < _components.size(); ++i) {
-      Component* c = _components[i];
-      if (c && c->_started && c->IsActiveAndEnabled())
-        CallHook(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
-    }
+    _fixedUpdate.Walk(_nextOrder, [this](Component& c) {
+      CallHook(c, "FixedUpdate", [&c] { c.FixedUpdate(); });
+      if (c._withoutHooks & Component::kFixedUpdateHook) Track(c);
+    });
     RunPhase(FramePhase::FixedStep);
     _time._inFixedStep = false;
     _routines.ResumeAfterFixedStep();
@@ -349,21 +400,24 @@ void Engine::Step(double realSeconds) {
   _http->Poll(_time._realtime);
   RunStarts();
   RunPhase(FramePhase::Input);
+  // From here to the end of the frame game code runs at every turn.
+  MarkSceneChanged();
   RunFixedSteps();
-  const std::size_t count = _components.size();
-  for (std::size_t i = 0; i < count && i < _components.size(); ++i) {
-    Component* c = _components[i];
-    if (c && c->_started && c->IsActiveAndEnabled()) CallHook(*c, "Update", [c] { c->Update(); });
-  }
+  // Components created from here on wait for the next frame's walks.
+  const std::uint64_t createdBefore = _nextOrder;
+  _update.Walk(createdBefore, [this](Component& c) {
+    CallHook(c, "Update", [&c] { c.Update(); });
+    if (c._withoutHooks & Component::kUpdateHook) Track(c);
+  });
   _routines.ResumeAfterUpdate();
   _tweens->Update(TweenUpdatePhase::Normal, _time._deltaTime, realSeconds);
-  for (std::size_t i = 0; i < count && i < _components.size(); ++i) {
-    Component* c = _components[i];
-    if (c && c->_started && c->IsActiveAndEnabled())
-      CallHook(*c, "LateUpdate", [c] { c->LateUpdate(); });
-  }
+  _lateUpdate.Walk(createdBefore, [this](Component& c) {
+    CallHook(c, "LateUpdate", [&c] { c.LateUpdate(); });
+    if (c._withoutHooks & Component::kLateUpdateHook) Track(c);
+  });
   _tweens->Update(TweenUpdatePhase::Late, _time._deltaTime, realSeconds);
   FlushDestroyed();
+  MarkSceneChanged();
   RunPhase(FramePhase::Render);
 }
 
@@ -385,6 +439,7 @@ void Engine::RemovePhaseHook(long long id) {
 void Engine::SetScreenSize(int width, int height) {
   _screenWidth = std::max(1, width);
   _screenHeight = std::max(1, height);
+  MarkSceneChanged();
 }
 
 void Engine::NotifyPause(bool paused) {

@@ -27,6 +27,7 @@
 #include "platform/Event.h"
 #include "platform/FrameTime.h"
 #include "platform/GameObject.h"
+#include "platform/HookList.h"
 #include "platform/Prefab.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
@@ -112,6 +113,12 @@ class Engine {
   // Pointer input and the interface's hit testing and draw order.
   EventSystem& Events();
 
+  // Moves on whenever the scene may have changed what the interface shows or where: objects,
+  // components, transforms, interface fields, the screen, and every stretch of a frame that
+  // runs game code. The interface's per-frame lists are rebuilt only when it has moved.
+  std::uint64_t SceneVersion() const { return _sceneVersion; }
+  void MarkSceneChanged() { ++_sceneVersion; }
+
   // The scene's sky, by material name; drawn behind the world.
   const std::string& SkyMaterial() const { return _skyMaterial; }
   void SetSkyMaterial(std::string material) { _skyMaterial = std::move(material); }
@@ -151,6 +158,10 @@ class Engine {
 
   void OnComponentAdded(Component& component);
   void RefreshComponentState(Component& component);
+  // Brings the component's place in the start queue and the hook lists up to its state.
+  void Track(Component& component);
+  void TrackSubtree(GameObject& object);
+  static void List(HookList& list, Component& component, std::uint8_t hook, bool live);
   void RunStarts();
   void RunFixedSteps();
   void FlushDestroyed();
@@ -176,7 +187,14 @@ class Engine {
 
   std::vector<std::unique_ptr<GameObject>> _objects;
   std::vector<Component*> _components;  // creation order, compacted at the end of frames
+  std::uint64_t _nextOrder = 1;
+  std::uint64_t _sceneVersion = 1;
+  // Enabled components waiting for their Start; disabled ones join when they are enabled.
   std::vector<Ref<Component>> _startQueue;
+  std::vector<Ref<Component>> _starting;  // the queue being run, kept for its capacity
+  HookList _update;
+  HookList _lateUpdate;
+  HookList _fixedUpdate;
   std::vector<Ref<GameObject>> _destroyQueue;
   std::vector<Ref<Component>> _componentDestroyQueue;
   struct PhaseHook {

@@ -20,6 +20,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 void GameObject::SetActive(bool active) {
   if (_activeSelf == active) return;
   _activeSelf = active;
+  _engine->MarkSceneChanged();
   OnHierarchyChanged();
 }
 
@@ -28,9 +29,13 @@ void GameObject::OnHierarchyChanged() {
   const bool now = _activeSelf && (!parent || parent->GetGameObject()._activeInHierarchy);
   const bool changed = now != _activeInHierarchy;
   _activeInHierarchy = now;
-  if (changed) {
-    for (std::size_t i = 0; i < _components.size(); ++i)
+  // Unchanged activity still needs tracking: moved out from under an object being destroyed,
+  // a component is alive again.
+  for (std::size_t i = 0; i < _components.size(); ++i) {
+    if (changed)
       _engine->RefreshComponentState(*_components[i]);
+    else
+      _engine->Track(*_components[i]);
   }
   // Children are walked by index: a hook above may add children.
   for (std::size_t i = 0; i < _transform.Children().size(); ++i)
@@ -47,7 +52,12 @@ Engine& Component::GetEngine() const {
 void Component::SetEnabled(bool enabled) {
   if (_enabled == enabled) return;
   _enabled = enabled;
+  _gameObject->GetEngine().MarkSceneChanged();
   _gameObject->GetEngine().RefreshComponentState(*this);
+}
+
+void Component::MarkSceneChanged() const {
+  _gameObject->GetEngine().MarkSceneChanged();
 }
 
 bool GameObject::IsDestroyPending() const {

@@ -31,11 +31,24 @@ class GameObject final : public Object {
     return added;
   }
 
+  // The first component of type T not being destroyed. Remembered per type until the
+  // object's components change, so a lookup repeated every frame casts nothing.
   template <typename T>
   T* GetComponent() const {
-    for (const auto& c : _components)
-      if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->_destroyPending) return typed;
-    return nullptr;
+    return static_cast<T*>(Typed<T>().first);
+  }
+
+  // Calls `call` with every component of type T not being destroyed, in order.
+  template <typename T, typename Call>
+  void ForEachComponent(Call&& call) const {
+    const TypedEntry entry = Typed<T>();  // a copy: `call` may look up other types
+    if (!entry.first) return;
+    call(*static_cast<T*>(entry.first));
+    if (!entry.more) return;
+    for (std::size_t i = entry.firstIndex + 1; i < _components.size(); ++i)
+      if (auto* typed = dynamic_cast<T*>(_components[i].get());
+          typed && !_components[i]->_destroyPending)
+        call(*typed);
   }
 
   template <typename T>
@@ -80,6 +93,38 @@ class GameObject final : public Object {
   // Recomputes the active state of this subtree and runs Awake / OnEnable / OnDisable.
   void OnHierarchyChanged();
 
+  // What a typed lookup found: the first match (as a T*), where, and whether more follow.
+  struct TypedEntry {
+    const void* key;
+    void* first;
+    std::size_t firstIndex;
+    bool more;
+  };
+  template <typename>
+  struct TypeKey {
+    static constexpr char id = 0;
+  };
+
+  template <typename T>
+  const TypedEntry& Typed() const {
+    const void* key = &TypeKey<T>::id;
+    for (const TypedEntry& entry : _typeCache)
+      if (entry.key == key) return entry;
+    TypedEntry entry{key, nullptr, 0, false};
+    for (std::size_t i = 0; i < _components.size(); ++i) {
+      auto* typed = dynamic_cast<T*>(_components[i].get());
+      if (!typed || _components[i]->_destroyPending) continue;
+      if (entry.first) {
+        entry.more = true;
+        break;
+      }
+      entry.first = typed;
+      entry.firstIndex = i;
+    }
+    _typeCache.push_back(entry);
+    return _typeCache.back();
+  }
+
   template <typename T>
   void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
     if (!includeInactive && !_activeInHierarchy) return;
@@ -93,6 +138,9 @@ class GameObject final : public Object {
   Engine* _engine;
   Transform _transform;
   std::vector<std::unique_ptr<Component>> _components;
+  // Typed lookups since the components last changed; cleared on every change.
+  mutable std::vector<TypedEntry> _typeCache;
+  std::size_t _index = 0;  // place in the engine's list of objects
   bool _activeSelf = true;
   bool _activeInHierarchy = true;
   bool _dontDestroyOnLoad = false;

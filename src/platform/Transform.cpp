@@ -2,16 +2,21 @@
 
 #include <algorithm>
 
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 
 namespace makiru {
+
+void Transform::Changed() const {
+  _owner->GetEngine().MarkSceneChanged();
+}
 
 Vector3 Transform::Position() const {
   return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
 }
 
 void Transform::SetPosition(Vector3 world) {
-  _localPosition = _parent ? _parent->InverseTransformPoint(world) : world;
+  Write(_localPosition, _parent ? _parent->InverseTransformPoint(world) : world);
 }
 
 Quaternion Transform::Rotation() const {
@@ -19,7 +24,7 @@ Quaternion Transform::Rotation() const {
 }
 
 void Transform::SetRotation(Quaternion world) {
-  _localRotation = _parent ? _parent->Rotation().Inverse() * world : world;
+  Write(_localRotation, _parent ? _parent->Rotation().Inverse() * world : world);
 }
 
 Vector3 Transform::LossyScale() const {
@@ -52,6 +57,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     SetPosition(position);
     SetRotation(rotation);
   }
+  _owner->GetEngine().MarkSceneChanged();
   _owner->OnHierarchyChanged();
 }
 

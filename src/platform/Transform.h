@@ -20,13 +20,13 @@ class Transform {
   GameObject& GetGameObject() const { return *_owner; }
 
   Vector3 LocalPosition() const { return _localPosition; }
-  void SetLocalPosition(Vector3 p) { _localPosition = p; }
+  void SetLocalPosition(Vector3 p) { Write(_localPosition, p); }
   Quaternion LocalRotation() const { return _localRotation; }
-  void SetLocalRotation(Quaternion q) { _localRotation = q; }
+  void SetLocalRotation(Quaternion q) { Write(_localRotation, q); }
   Vector3 LocalEulerAngles() const { return _localRotation.EulerAngles(); }
-  void SetLocalEulerAngles(Vector3 e) { _localRotation = Quaternion::Euler(e); }
+  void SetLocalEulerAngles(Vector3 e) { Write(_localRotation, Quaternion::Euler(e)); }
   Vector3 LocalScale() const { return _localScale; }
-  void SetLocalScale(Vector3 s) { _localScale = s; }
+  void SetLocalScale(Vector3 s) { Write(_localScale, s); }
 
   Vector3 Position() const;
   void SetPosition(Vector3 world);
@@ -58,6 +58,14 @@ class Transform {
  private:
   friend class Engine;
   void Detach();
+  // A write that changes the pose tells the engine (the interface lays out again).
+  template <typename V>
+  void Write(V& field, const V& value) {
+    if (field == value) return;
+    field = value;
+    Changed();
+  }
+  void Changed() const;
 
   GameObject* _owner;
   Transform* _parent = nullptr;

@@ -23,10 +23,11 @@ progress=$(esc '[{"stepName":"GameStart","stepCount":1,"stepDuration":3,"status"
 sessions=$(esc "{\"impressionDataList\":[{\"k\":\"${player}_100\",\"d\":30,\"i\":\"{}\"},{\"k\":\"${player}_130\",\"d\":30,\"i\":\"{}\"}]}")
 more=$(esc "{\"impressionDataList\":[{\"k\":\"${player}_100\",\"d\":30,\"i\":\"{}\"},{\"k\":\"${player}_130\",\"d\":30,\"i\":\"{}\"},{\"k\":\"${player}_130\",\"d\":4,\"i\":\"{}\"}]}")
 
-# The answers are lost: the server stores the reports, the client gives up after 1 s.
-"$tracker" fault set --db "$db" --mode delay:3
+# The answers are lost: the server stores the reports, the client gives up after 3 s (time
+# enough for the TLS handshake on a loaded machine, well before the held answer).
+"$tracker" fault set --db "$db" --mode delay:8
 for request in "updatePlayerProgress|progress=$progress&uploadId=batch-1" "updateSessionData|sessionData=$sessions"; do
-  if curl -sS --max-time 1 --cacert ca.pem -d "$(of "${request#*|}")" "$url/${request%%|*}" >/dev/null 2>&1; then
+  if curl -sS --max-time 3 --cacert ca.pem -d "$(of "${request#*|}")" "$url/${request%%|*}" >/dev/null 2>&1; then
     fail "${request%%|*}: the delayed answer came in time"
   fi
 done

@@ -88,6 +88,11 @@ void Physics::BeginFrame() {
 
 void Physics::Step() {
   std::erase_if(_bodies, [](const Body& b) { return !b.collider; });
+  // The sample buffers outlive their sweeps, so a steady step allocates nothing.
+  for (Sweep& sweep : _sweeps) {
+    sweep.samples.clear();
+    _spareSamples.push_back(std::move(sweep.samples));
+  }
   _sweeps.clear();
   for (Body& body : _bodies) {
     Collider& collider = *body.collider.Get();
@@ -117,7 +122,7 @@ void Physics::Step() {
          .trigger = collider.IsTrigger(),
          .moves = !(before == now),
          .sampleCount = 0,
-         .samples = {}});
+         .samples = TakeSpareSamples()});
   }
 
   // Sweeps follow the bodies, whose ids ascend, so the keys come out sorted.
@@ -138,6 +143,13 @@ void Physics::Step() {
   }
   std::swap(_touching, _nextTouching);
   Deliver(enters);
+}
+
+std::vector<WorldShape> Physics::TakeSpareSamples() {
+  if (_spareSamples.empty()) return {};
+  std::vector<WorldShape> samples = std::move(_spareSamples.back());
+  _spareSamples.pop_back();
+  return samples;
 }
 
 const WorldShape& Physics::SampleOf(Sweep& sweep, int k, int count) {

@@ -105,6 +105,7 @@ class Physics {
   void Add(Collider& collider);
   void Remove(Collider& collider);
   static bool Detect(Sweep& a, Sweep& b, bool wasTouching, bool& touchingNow);
+  std::vector<WorldShape> TakeSpareSamples();
   static const WorldShape& SampleOf(Sweep& sweep, int k, int count);
   void Deliver(std::vector<std::pair<Ref<Collider>, Ref<Collider>>>& enters);
 
@@ -112,6 +113,7 @@ class Physics {
   std::vector<PairKey> _touching;      // sorted
   std::vector<PairKey> _nextTouching;  // reused between steps
   std::vector<Sweep> _sweeps;          // reused between steps
+  std::vector<std::vector<WorldShape>> _spareSamples;
   std::uint64_t _nextId = 1;
 };
 

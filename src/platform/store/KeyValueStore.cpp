@@ -101,7 +101,7 @@ SqliteStatus KeyValueStore::OpenForWriting() {
   if (status.ok()) status = _db.Exec(kWritingPragmas);
   if (status.ok()) status = ReadKvRows(_db, _values);
   if (!status.ok()) {
-    _db.Close();
+    CloseDatabase();
     _values.clear();
     return status;
   }
@@ -121,13 +121,13 @@ SqliteStatus KeyValueStore::OpenForReading(bool ignoreLog) {
         _db.QueryText("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'kv'", table);
   if (status.ok()) status = CheckIntegrity(_db);
   if (status.ok() && !table.empty()) status = ReadKvRows(_db, _values);
-  _db.Close();
+  CloseDatabase();
   if (!status.ok()) _values.clear();
   return status;
 }
 
 void KeyValueStore::RemoveFilesCreatedByFailedOpen() {
-  _db.Close();
+  CloseDatabase();
   // Only what this open made itself: a file that was there before may belong to another
   // program holding the store. The database and its log go only while empty; the log's
   // index holds no data and goes whatever its size (a full disk leaves it cut short).
@@ -155,7 +155,7 @@ void KeyValueStore::PlayWithoutSaving(const SqliteStatus& why) {
 }
 
 bool KeyValueStore::SetAside(const std::string& reason) {
-  _db.Close();
+  CloseDatabase();
   int number = 1;
   auto taken = [&](int n) {
     for (const char* suffix : kFileSuffixes)
@@ -228,16 +228,22 @@ std::string KeyValueStore::DescribeValue(const std::string& key) const {
   return it == _values.end() ? std::string() : Describe(it->second);
 }
 
+void KeyValueStore::CloseDatabase() {
+  _writer.reset();  // statements go before their connection
+  _db.Close();
+}
+
 bool KeyValueStore::Save() {
   if (_pending.empty()) return true;
   if (_access != StoreAccess::ReadWrite || !_db.IsOpen()) return false;
   SqliteStatus status = _db.Exec("BEGIN IMMEDIATE");
   if (status.ok()) {
-    KvWriter writer(_db);
+    // Prepared once per open database: a save is then only the writes and the commit.
+    if (!_writer) _writer.emplace(_db);
     for (const auto& [key, kind] : _pending) {
       const auto it = _values.find(key);
       status =
-          kind && it != _values.end() ? writer.Put(key, *kind, it->second) : writer.Delete(key);
+          kind && it != _values.end() ? _writer->Put(key, *kind, it->second) : _writer->Delete(key);
       if (!status.ok()) break;
     }
   }

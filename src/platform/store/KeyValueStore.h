@@ -115,6 +115,7 @@ class KeyValueStore {
   bool SetAside(const std::string& reason);
   void PlayWithoutSaving(const SqliteStatus& why);
   void RemoveFilesCreatedByFailedOpen();
+  void CloseDatabase();
 
   std::filesystem::path _path;
   std::filesystem::path _setAside;
@@ -122,6 +123,7 @@ class KeyValueStore {
   std::string _problem;
   bool _saveFailing = false;
   SqliteConnection _db;
+  std::optional<KvWriter> _writer;  // after _db: its statements are finalized first
   std::map<std::string, StoredValue> _values;
   // Keys written since the last Save, with the kind to store; nullopt: deleted.
   std::map<std::string, std::optional<StoredKind>> _pending;

@@ -31,17 +31,22 @@ TweenEngine::~TweenEngine() {
   _tearingDown = true;
   _anchor.reset();
   // Released outside the slot table, in case a captured object's destructor calls back.
-  std::vector<Slot> slots = std::move(_slots);
-  _slots.clear();
+  std::vector<std::unique_ptr<Slot[]>> chunks = std::move(_chunks);
+  _chunks.clear();
+  _slotCount = 0;
   _active.clear();
   _free.clear();
 }
 
+TweenEngine::Slot& TweenEngine::SlotAt(std::uint32_t index) const {
+  return _chunks[index / kChunkSlots][index % kChunkSlots];
+}
+
 TweenState* TweenEngine::Find(std::uint32_t index, std::uint32_t generation) const {
-  if (index >= _slots.size()) return nullptr;
-  const Slot& slot = _slots[index];
-  if (slot.generation != generation || !slot.state || slot.state->killed) return nullptr;
-  return slot.state.get();
+  if (index >= _slotCount) return nullptr;
+  Slot& slot = SlotAt(index);
+  if (slot.generation != generation || !slot.used || slot.state.killed) return nullptr;
+  return &slot.state;
 }
 
 TweenState& TweenEngine::Allocate() {
@@ -50,15 +55,16 @@ TweenState& TweenEngine::Allocate() {
     index = _free.back();
     _free.pop_back();
   } else {
-    index = static_cast<std::uint32_t>(_slots.size());
-    _slots.emplace_back();
+    index = _slotCount++;
+    if (index / kChunkSlots >= _chunks.size())
+      _chunks.push_back(std::make_unique<Slot[]>(kChunkSlots));
   }
-  Slot& slot = _slots[index];
-  slot.state = std::make_unique<TweenState>();
-  slot.state->index = index;
-  slot.state->generation = slot.generation;
+  Slot& slot = SlotAt(index);
+  slot.used = true;
+  slot.state.index = index;
+  slot.state.generation = slot.generation;
   _active.push_back(index);
-  return *slot.state;
+  return slot.state;
 }
 
 Tween TweenEngine::HandleOf(const TweenState& state) const {
@@ -96,8 +102,8 @@ void TweenEngine::Update(TweenUpdatePhase phase, double scaledDelta, double real
   // Tweens created by callbacks during this walk are appended and wait for the next one.
   const std::size_t count = _active.size();
   for (std::size_t i = 0; i < count; ++i) {
-    TweenState* state = _slots[_active[i]].state.get();
-    if (!state || state->killed || state->Nested() || state->phase != phase || !state->playing ||
+    TweenState* state = &SlotAt(_active[i]).state;
+    if (state->killed || state->Nested() || state->phase != phase || !state->playing ||
         state->complete)
       continue;
     Advance(*state, state->ignoreTimeScale ? realDelta : scaledDelta);
@@ -183,7 +189,7 @@ void TweenEngine::KillState(TweenState& state, bool notify) {
   if (state.killed) return;
   Scope scope(*this);
   state.killed = true;
-  ++_slots[state.index].generation;
+  ++SlotAt(state.index).generation;
   _killed.push_back(state.index);
   _dirty = true;
   if (notify) {
@@ -223,8 +229,8 @@ std::vector<Tween> TweenEngine::TopLevelOf(const void* target) const {
   std::vector<Tween> found;
   if (_tearingDown || target == nullptr) return found;
   for (std::uint32_t index : _active) {
-    const TweenState* state = _slots[index].state.get();
-    if (state && !state->killed && !state->Nested() && Targets(*state, target))
+    const TweenState* state = &SlotAt(index).state;
+    if (!state->killed && !state->Nested() && Targets(*state, target))
       found.push_back(HandleOf(*state));
   }
   return found;
@@ -282,8 +288,8 @@ int TweenEngine::KillAll(bool complete) {
   Scope scope(*this);
   std::vector<Tween> all;
   for (std::uint32_t index : _active) {
-    const TweenState* state = _slots[index].state.get();
-    if (state && !state->killed && !state->Nested()) all.push_back(HandleOf(*state));
+    const TweenState* state = &SlotAt(index).state;
+    if (!state->killed && !state->Nested()) all.push_back(HandleOf(*state));
   }
   int count = 0;
   for (const Tween& handle : all) {
@@ -309,8 +315,8 @@ bool TweenEngine::IsTweening(const void* target, bool alsoPlaying) const {
 std::size_t TweenEngine::ActiveCount() const {
   std::size_t count = 0;
   for (std::uint32_t index : _active) {
-    const TweenState* state = _slots[index].state.get();
-    if (state && !state->killed && !state->Nested()) ++count;
+    const TweenState* state = &SlotAt(index).state;
+    if (!state->killed && !state->Nested()) ++count;
   }
   return count;
 }
@@ -318,8 +324,8 @@ std::size_t TweenEngine::ActiveCount() const {
 std::size_t TweenEngine::PlayingCount() const {
   std::size_t count = 0;
   for (std::uint32_t index : _active) {
-    const TweenState* state = _slots[index].state.get();
-    if (state && !state->killed && !state->Nested() && state->playing && !state->complete) ++count;
+    const TweenState* state = &SlotAt(index).state;
+    if (!state->killed && !state->Nested() && state->playing && !state->complete) ++count;
   }
   return count;
 }
@@ -329,17 +335,20 @@ void TweenEngine::Compact() {
   // find the tables consistent, and whatever they kill is collected by the next round.
   while (_dirty && _depth == 0) {
     _dirty = false;
-    std::vector<std::unique_ptr<TweenState>> doomed;
     std::erase_if(_active, [&](std::uint32_t index) {
-      const TweenState* state = _slots[index].state.get();
-      return !state || state->killed || state->Nested();
+      const Slot& slot = SlotAt(index);
+      return !slot.used || slot.state.killed || slot.state.Nested();
     });
-    for (std::uint32_t index : std::exchange(_killed, {})) {
-      doomed.push_back(std::move(_slots[index].state));
+    std::swap(_releasing, _killed);
+    ++_depth;
+    // A slot is free for reuse only once its old record is gone entirely.
+    for (std::uint32_t index : _releasing) {
+      Slot& slot = SlotAt(index);
+      slot.state = TweenState{};
+      slot.used = false;
       _free.push_back(index);
     }
-    ++_depth;
-    doomed.clear();
+    _releasing.clear();
     --_depth;
   }
 }

@@ -69,10 +69,11 @@ class TweenEngine {
   class Scope;
   class Move;
 
-  struct Slot {
-    std::unique_ptr<TweenState> state;
-    std::uint32_t generation = 1;
-  };
+  // Records live in fixed chunks of slots, so they sit side by side in memory, never move
+  // while a callback runs inside one, and are reused in place instead of freed.
+  struct Slot;
+  static constexpr std::uint32_t kChunkSlots = 256;
+  Slot& SlotAt(std::uint32_t index) const;
 
   TweenState* Find(std::uint32_t index, std::uint32_t generation) const;
   TweenState& Allocate();
@@ -99,10 +100,12 @@ class TweenEngine {
   void Compact();
 
   std::shared_ptr<TweenEngine* const> _anchor;
-  std::vector<Slot> _slots;
+  std::vector<std::unique_ptr<Slot[]>> _chunks;
+  std::uint32_t _slotCount = 0;
   std::vector<std::uint32_t> _free;
-  std::vector<std::uint32_t> _active;  // top-level tweens in creation order
-  std::vector<std::uint32_t> _killed;  // slots to release once no tween code runs
+  std::vector<std::uint32_t> _active;     // top-level tweens in creation order
+  std::vector<std::uint32_t> _killed;     // slots to release once no tween code runs
+  std::vector<std::uint32_t> _releasing;  // the slots being released, kept for its capacity
   int _depth = 0;
   bool _dirty = false;
   bool _tearingDown = false;

@@ -88,6 +88,12 @@ struct TweenState {
   const TweenState& Root() const { return const_cast<TweenState*>(this)->Root(); }
 };
 
+struct TweenEngine::Slot {
+  TweenState state;
+  std::uint32_t generation = 1;
+  bool used = false;
+};
+
 // Frame times add up with rounding errors (ten steps of 0.1 s fall short of 1 s) and
 // durations arrive as floats (0.1f is a little over 0.1); a point of time this close to the
 // end of a span counts as reaching it.

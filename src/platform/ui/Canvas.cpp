@@ -12,6 +12,7 @@ namespace makiru {
 
 void Canvas::SetReferenceResolution(Vector2 resolution) {
   if (resolution.x > 0 && resolution.y > 0) _referenceResolution = resolution;
+  MarkSceneChanged();
 }
 
 float Canvas::ScaleFactor() const {

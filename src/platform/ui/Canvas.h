@@ -28,15 +28,24 @@ namespace makiru {
 class Canvas final : public Component {
  public:
   int SortingOrder() const { return _sortingOrder; }
-  void SetSortingOrder(int order) { _sortingOrder = order; }
+  void SetSortingOrder(int order) {
+    _sortingOrder = order;
+    MarkSceneChanged();
+  }
   bool OverrideSorting() const { return _overrideSorting; }
-  void SetOverrideSorting(bool on) { _overrideSorting = on; }
+  void SetOverrideSorting(bool on) {
+    _overrideSorting = on;
+    MarkSceneChanged();
+  }
 
   Vector2 ReferenceResolution() const { return _referenceResolution; }
   // Sizes of zero or less are refused, since they would make the scale infinite.
   void SetReferenceResolution(Vector2 resolution);
   float MatchWidthOrHeight() const { return _match; }
-  void SetMatchWidthOrHeight(float match) { _match = Clamp01(match); }
+  void SetMatchWidthOrHeight(float match) {
+    _match = Clamp01(match);
+    MarkSceneChanged();
+  }
   // Screen pixels per reference unit.
   float ScaleFactor() const;
 

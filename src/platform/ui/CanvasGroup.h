@@ -19,13 +19,23 @@ namespace makiru {
 class CanvasGroup final : public Component {
  public:
   float Alpha() const { return _alpha; }
-  void SetAlpha(float alpha) { _alpha = Clamp01(alpha); }
+  void SetAlpha(float alpha) {
+    if (Clamp01(alpha) == _alpha) return;
+    _alpha = Clamp01(alpha);
+    MarkSceneChanged();
+  }
   bool Interactable() const { return _interactable; }
   void SetInteractable(bool interactable) { _interactable = interactable; }
   bool BlocksRaycasts() const { return _blocksRaycasts; }
-  void SetBlocksRaycasts(bool blocks) { _blocksRaycasts = blocks; }
+  void SetBlocksRaycasts(bool blocks) {
+    _blocksRaycasts = blocks;
+    MarkSceneChanged();
+  }
   bool IgnoreParentGroups() const { return _ignoreParentGroups; }
-  void SetIgnoreParentGroups(bool ignore) { _ignoreParentGroups = ignore; }
+  void SetIgnoreParentGroups(bool ignore) {
+    _ignoreParentGroups = ignore;
+    MarkSceneChanged();
+  }
 
   // Whether the groups enclosing `object` (its own included) allow its controls to be used.
   static bool AllowsInteraction(const GameObject& object);

@@ -12,9 +12,11 @@ namespace {
 
 template <typename Handler>
 bool HasHandler(const GameObject& object) {
-  for (const auto& component : object.Components())
-    if (component->IsActiveAndEnabled() && dynamic_cast<Handler*>(component.get())) return true;
-  return false;
+  bool found = false;
+  object.ForEachComponent<Handler>([&found](Handler& handler) {
+    found = found || dynamic_cast<Component&>(handler).IsActiveAndEnabled();
+  });
+  return found;
 }
 
 // The object itself or its nearest ancestor with a live handler of this kind.
@@ -27,21 +29,27 @@ GameObject* FindHandler(GameObject* start) {
 
 // Calls every live handler of this kind on the target. The components are taken as handles
 // first, so a handler that adds, disables or destroys components cannot derail the loop.
+// `components` is scratch space, kept for its capacity. Handlers may change anything, so the
+// interface counts as changed once they have run.
 template <typename Handler>
 void Execute(const Ref<GameObject>& target, const PointerEventData& data,
-             void (Handler::*method)(PointerEventData&)) {
+             void (Handler::*method)(PointerEventData&), std::vector<Ref<Component>>& components) {
   GameObject* object = target.Get();
   if (!object) return;
-  std::vector<Ref<Component>> components;
-  for (const auto& component : object->Components()) components.emplace_back(component.get());
-  for (const auto& ref : components) {
-    Component* component = ref.Get();
+  components.clear();
+  object->ForEachComponent<Handler>([&components](Handler& handler) {
+    components.emplace_back(&dynamic_cast<Component&>(handler));
+  });
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    Component* component = components[i].Get();
     if (!component || !component->IsActiveAndEnabled()) continue;
     if (auto* handler = dynamic_cast<Handler*>(component)) {
       PointerEventData copy = data;
       (handler->*method)(copy);
+      component->GetEngine().MarkSceneChanged();
     }
   }
+  components.clear();
 }
 
 bool Contains(const std::vector<Ref<GameObject>>& chain, const Ref<GameObject>& object) {
@@ -73,49 +81,59 @@ void EventSystem::PointerUp(Vector2 screen) {
 void EventSystem::AddCanvas(Canvas& canvas) {
   RemoveCanvas(canvas);
   _canvases.emplace_back(&canvas);
+  _engine.MarkSceneChanged();
 }
 
 void EventSystem::RemoveCanvas(Canvas& canvas) {
   std::erase_if(_canvases, [&canvas](const Ref<Canvas>& c) { return !c || c.Get() == &canvas; });
+  _engine.MarkSceneChanged();
 }
 
-std::vector<const Canvas*> EventSystem::Layers() const {
-  std::vector<const Canvas*> layers;
+void EventSystem::Refresh() const {
+  if (_laidOutAt == _engine.SceneVersion()) return;
+  _layers.clear();
   for (const auto& ref : _canvases)
     if (const Canvas* canvas = ref.Get();
         canvas && canvas->IsActiveAndEnabled() && canvas->IsSortingLayer())
-      layers.push_back(canvas);
-  std::stable_sort(layers.begin(), layers.end(), [](const Canvas* a, const Canvas* b) {
-    return a->SortingOrder() < b->SortingOrder();
-  });
-  return layers;
+      _layers.push_back(canvas);
+  // By SortingOrder, keeping the enabling order among equals; an insertion sort, since the
+  // few layers come nearly sorted and it needs no buffer.
+  for (std::size_t i = 1; i < _layers.size(); ++i)
+    for (std::size_t j = i; j > 0 && _layers[j]->SortingOrder() < _layers[j - 1]->SortingOrder();
+         --j)
+      std::swap(_layers[j], _layers[j - 1]);
+  _elements.clear();
+  for (const Canvas* layer : _layers) CollectUiLayer(*layer, _elements);
+  _drawn.clear();
+  for (const UiElement& element : _elements)
+    if (element.drawn) _drawn.push_back(element);
+  // Laying out may have moved elements into place, which counts as a change; what was read
+  // is the settled layout, so the lists stand from the version reached now.
+  _laidOutAt = _engine.SceneVersion();
 }
 
-std::vector<UiElement> EventSystem::DrawList() const {
-  std::vector<UiElement> elements;
-  for (const Canvas* layer : Layers())
-    VisitUiLayer(*layer, [&elements](const UiElement& element) {
-      if (element.drawn) elements.push_back(element);
-    });
-  return elements;
+std::vector<const Canvas*> EventSystem::Layers() const {
+  Refresh();
+  return _layers;
+}
+
+const std::vector<UiElement>& EventSystem::DrawList() const {
+  Refresh();
+  return _drawn;
 }
 
 const Graphic* EventSystem::Raycast(Vector2 screen) const {
-  const auto layers = Layers();
-  for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
-    const Graphic* topmost = nullptr;
-    VisitUiLayer(**it, [&](const UiElement& element) {
-      if (element.IsHitAt(screen)) topmost = element.graphic;
-    });
-    if (topmost) return topmost;
-  }
+  Refresh();
+  // Layers bottom first, each in draw order: the topmost hit is the last one.
+  for (auto it = _elements.rbegin(); it != _elements.rend(); ++it)
+    if (it->IsHitAt(screen)) return it->graphic;
   return nullptr;
 }
 
 void EventSystem::ProcessQueuedInput() {
-  const auto queue = std::move(_queue);
+  std::swap(_delivering, _queue);
   _queue.clear();
-  for (const Input& input : queue) {
+  for (const Input& input : _delivering) {
     switch (input.kind) {
       case InputKind::Down:
         HandleDown(input.position);
@@ -142,17 +160,20 @@ void EventSystem::MoveTo(Vector2 screen) {
 }
 
 void EventSystem::UpdateHover(GameObject* hit) {
-  std::vector<Ref<GameObject>> chain;
+  std::swap(_unhovered, _hovered);
+  _hovered.clear();
   for (Transform* t = hit ? &hit->GetTransform() : nullptr; t; t = t->Parent())
-    chain.emplace_back(&t->GetGameObject());
-  const auto previous = std::exchange(_hovered, chain);
+    _hovered.emplace_back(&t->GetGameObject());
+  const auto& chain = _hovered;
+  const auto& previous = _unhovered;
   _pointer.pointerEnter = hit;
   for (const auto& left : previous)
     if (left && !Contains(chain, left))
-      Execute<IPointerExitHandler>(left, _pointer, &IPointerExitHandler::OnPointerExit);
+      Execute<IPointerExitHandler>(left, _pointer, &IPointerExitHandler::OnPointerExit, _handlers);
   for (const auto& entered : chain)
     if (!Contains(previous, entered))
-      Execute<IPointerEnterHandler>(entered, _pointer, &IPointerEnterHandler::OnPointerEnter);
+      Execute<IPointerEnterHandler>(entered, _pointer, &IPointerEnterHandler::OnPointerEnter,
+                                    _handlers);
 }
 
 bool EventSystem::PointerWentDownThisFrame() const {
@@ -181,7 +202,8 @@ void EventSystem::HandleDown(Vector2 screen) {
   _pointer.rawPointerPress = hit;
   _pointer.pointerPress = down ? Ref<GameObject>(down) : _clickTarget;
   _pointer.pointerDrag = FindHandler<IDragHandler>(hit);
-  if (down) Execute<IPointerDownHandler>(down, _pointer, &IPointerDownHandler::OnPointerDown);
+  if (down)
+    Execute<IPointerDownHandler>(down, _pointer, &IPointerDownHandler::OnPointerDown, _handlers);
 }
 
 void EventSystem::HandleMove(Vector2 screen) {
@@ -200,12 +222,13 @@ void EventSystem::HandleMove(Vector2 screen) {
     }
     if (_upTarget && !(_upTarget == dragged))
       Execute<IPointerUpHandler>(std::exchange(_upTarget, nullptr), _pointer,
-                                 &IPointerUpHandler::OnPointerUp);
+                                 &IPointerUpHandler::OnPointerUp, _handlers);
     _pointer.dragging = true;
-    Execute<IBeginDragHandler>(_pointer.pointerDrag, _pointer, &IBeginDragHandler::OnBeginDrag);
+    Execute<IBeginDragHandler>(_pointer.pointerDrag, _pointer, &IBeginDragHandler::OnBeginDrag,
+                               _handlers);
   }
   if (_pointer.dragging)
-    Execute<IDragHandler>(_pointer.pointerDrag, _pointer, &IDragHandler::OnDrag);
+    Execute<IDragHandler>(_pointer.pointerDrag, _pointer, &IDragHandler::OnDrag, _handlers);
 }
 
 void EventSystem::HandleUp(Vector2 screen) {
@@ -215,13 +238,15 @@ void EventSystem::HandleUp(Vector2 screen) {
     return;
   }
   GameObject* hit = HitObject(screen);
-  Execute<IPointerUpHandler>(_upTarget, _pointer, &IPointerUpHandler::OnPointerUp);
+  Execute<IPointerUpHandler>(_upTarget, _pointer, &IPointerUpHandler::OnPointerUp, _handlers);
   // Looked up after the up handler ran: one that hides or destroys the button prevents the click.
   const Ref<GameObject> clickAtRelease = FindHandler<IPointerClickHandler>(hit);
   if (_pointer.eligibleForClick && _clickTarget && clickAtRelease == _clickTarget)
-    Execute<IPointerClickHandler>(_clickTarget, _pointer, &IPointerClickHandler::OnPointerClick);
+    Execute<IPointerClickHandler>(_clickTarget, _pointer, &IPointerClickHandler::OnPointerClick,
+                                  _handlers);
   if (_pointer.dragging)
-    Execute<IEndDragHandler>(_pointer.pointerDrag, _pointer, &IEndDragHandler::OnEndDrag);
+    Execute<IEndDragHandler>(_pointer.pointerDrag, _pointer, &IEndDragHandler::OnEndDrag,
+                             _handlers);
   EndPress();
   UpdateHover(HitObject(screen));
 }

@@ -34,6 +34,7 @@
 // Handlers may destroy or deactivate objects, their own included: an object being destroyed
 // or inactive receives no further events, and a destroyed one none at all.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -74,8 +75,10 @@ class EventSystem {
 
   // The topmost raycast target at a screen position, or nullptr.
   const Graphic* Raycast(Vector2 screen) const;
-  // Every graphic to draw, layers by SortingOrder and each in hierarchy order.
-  std::vector<UiElement> DrawList() const;
+  // Every graphic to draw, layers by SortingOrder and each in hierarchy order. The list is
+  // laid out once per change of the scene (Engine::SceneVersion) and shared by the renderer,
+  // the hit tests and whoever else looks at the screen; it is valid until the scene changes.
+  const std::vector<UiElement>& DrawList() const;
   // The canvases drawn as layers, bottom first.
   std::vector<const Canvas*> Layers() const;
 
@@ -98,12 +101,15 @@ class EventSystem {
   void HandleUp(Vector2 screen);
   void MoveTo(Vector2 screen);
   GameObject* HitObject(Vector2 screen) const;
+  // Lays the interface out again if the scene has changed since the last time.
+  void Refresh() const;
   void UpdateHover(GameObject* hit);
   void EndPress();
 
   Engine& _engine;
   long long _hookId;
   std::vector<Input> _queue;
+  std::vector<Input> _delivering;      // the queue being delivered, kept for its capacity
   std::vector<Ref<Canvas>> _canvases;  // in the order they were enabled
   float _dragThreshold = 10;
 
@@ -111,7 +117,16 @@ class EventSystem {
   bool _hasPosition = false;
   long long _lastDownFrame = -1;
   Vector2 _lastDownPosition;
-  std::vector<Ref<GameObject>> _hovered;  // the hit object and its ancestors, deepest first
+  std::vector<Ref<GameObject>> _hovered;    // the hit object and its ancestors, deepest first
+  std::vector<Ref<GameObject>> _unhovered;  // the previous chain while hover moves
+  std::vector<Ref<Component>> _handlers;    // the components an event is being delivered to
+
+  // The interface as last laid out: every visited element (hidden mask graphics included),
+  // layers bottom first; the drawn ones; the layers.
+  mutable std::vector<UiElement> _elements;
+  mutable std::vector<UiElement> _drawn;
+  mutable std::vector<const Canvas*> _layers;
+  mutable std::uint64_t _laidOutAt = 0;
   Ref<GameObject> _upTarget;
   Ref<GameObject> _clickTarget;
 };

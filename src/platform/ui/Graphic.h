@@ -21,12 +21,23 @@ class RectTransform;
 class Graphic : public Component {
  public:
   makiru::Color Color() const { return _color; }
-  void SetColor(makiru::Color color) { _color = color; }
+  void SetColor(makiru::Color color) {
+    if (color == _color) return;
+    _color = color;
+    MarkSceneChanged();
+  }
   bool RaycastTarget() const { return _raycastTarget; }
-  void SetRaycastTarget(bool target) { _raycastTarget = target; }
+  void SetRaycastTarget(bool target) {
+    _raycastTarget = target;
+    MarkSceneChanged();
+  }
 
   makiru::Color Tint() const { return _tint; }
-  void SetTint(makiru::Color tint) { _tint = tint; }
+  void SetTint(makiru::Color tint) {
+    if (tint == _tint) return;
+    _tint = tint;
+    MarkSceneChanged();
+  }
   // Color multiplied by Tint, channel by channel.
   makiru::Color TintedColor() const;
 

@@ -15,7 +15,10 @@ namespace makiru {
 class Mask final : public Component {
  public:
   bool ShowMaskGraphic() const { return _showMaskGraphic; }
-  void SetShowMaskGraphic(bool show) { _showMaskGraphic = show; }
+  void SetShowMaskGraphic(bool show) {
+    _showMaskGraphic = show;
+    MarkSceneChanged();
+  }
 
   // Fields: "showMaskGraphic".
   void Configure(const Json& fields) override {

@@ -65,6 +65,12 @@ Rect RectTransform::GetScreenRect() const {
 }
 
 void RectTransform::Refresh() const {
+  if (_laidOutAt == GetEngine().SceneVersion()) return;
+  LayOut();
+  _laidOutAt = GetEngine().SceneVersion();
+}
+
+void RectTransform::LayOut() const {
   Transform& t = GetTransform();
   const Canvas* canvas = GetGameObject().GetComponent<Canvas>();
   if (canvas && canvas->IsRootCanvas()) {
@@ -107,6 +113,7 @@ void RectTransform::Configure(const Json& fields) {
   _sizeDelta = ReadVector2(fields, "sizeDelta", _sizeDelta);
   _pivot = ReadVector2(fields, "pivot", _pivot);
   _size = _sizeDelta;
+  _laidOutAt = 0;
 }
 
 }  // namespace makiru

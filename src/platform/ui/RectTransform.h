@@ -19,13 +19,16 @@
 // the parent's space, measured from the parent's pivot, and the local scale scales the element
 // about its pivot. So tweens of local position and scale move interface elements like any
 // other object, and world positions under a screen canvas are screen pixels. The layout is
-// refreshed lazily: whenever the rectangle is read, a local position that someone else has
-// written since is taken over as the new anchoredPosition, and otherwise the local position is
-// rewritten from anchoredPosition, which is what keeps anchored elements in place when the
-// parent's size (or the screen) changes. Local rotation is kept but ignored by the rectangle.
+// refreshed lazily, at most once per change of the scene: whenever the rectangle is read, a local
+// position that someone else has written since is taken over as the new anchoredPosition, and
+// otherwise the local position is rewritten from anchoredPosition, which is what keeps anchored
+// elements in place when the parent's size (or the screen) changes. Local rotation is kept but
+// ignored by the rectangle.
 //
 // An element whose parent has no RectTransform is laid out in a parent rectangle of size zero
 // at the parent's origin: its size is sizeDelta and its position anchoredPosition.
+
+#include <cstdint>
 
 #include "platform/Component.h"
 #include "platform/Math.h"
@@ -64,11 +67,13 @@ class RectTransform final : public Component {
  private:
   // Brings anchoredPosition, the size and the Transform's local position into agreement.
   void Refresh() const;
+  void LayOut() const;
   // Edits one layout field without losing a position written to the Transform meanwhile.
   template <typename Edit>
   void Change(Edit edit) {
     Refresh();
     edit();
+    MarkSceneChanged();
     Refresh();
   }
 
@@ -81,6 +86,9 @@ class RectTransform final : public Component {
   mutable Vector2 _size{100, 100};
   mutable Vector2 _writtenLocal;
   mutable bool _written = false;
+  // The scene version the layout was last brought up to date at: nothing it depends on has
+  // changed while the version stands, so reading the rectangle again costs nothing.
+  mutable std::uint64_t _laidOutAt = 0;
 };
 
 }  // namespace makiru

@@ -16,42 +16,37 @@ struct Inherited {
   bool blocksRaycasts = true;
 };
 
-template <typename T>
-std::vector<const T*> Enabled(const GameObject& object) {
-  std::vector<const T*> found;
-  for (const auto& component : object.Components())
-    if (const auto* typed = dynamic_cast<const T*>(component.get());
-        typed && typed->IsActiveAndEnabled())
-      found.push_back(typed);
-  return found;
+void ApplyGroups(const GameObject& object, Inherited& state) {
+  object.ForEachComponent<CanvasGroup>([&state](const CanvasGroup& group) {
+    if (!group.IsActiveAndEnabled()) return;
+    if (group.IgnoreParentGroups()) {
+      state.alpha = group.Alpha();
+      state.blocksRaycasts = group.BlocksRaycasts();
+    } else {
+      state.alpha *= group.Alpha();
+      state.blocksRaycasts = state.blocksRaycasts && group.BlocksRaycasts();
+    }
+  });
 }
 
-void ApplyGroups(const GameObject& object, Inherited& state) {
-  for (const CanvasGroup* group : Enabled<CanvasGroup>(object)) {
-    if (group->IgnoreParentGroups()) {
-      state.alpha = group->Alpha();
-      state.blocksRaycasts = group->BlocksRaycasts();
-    } else {
-      state.alpha *= group->Alpha();
-      state.blocksRaycasts = state.blocksRaycasts && group->BlocksRaycasts();
-    }
-  }
+// The groups of every ancestor, outermost first.
+void ApplyGroupsAbove(const Transform* t, Inherited& state) {
+  if (!t) return;
+  ApplyGroupsAbove(t->Parent(), state);
+  ApplyGroups(t->GetGameObject(), state);
 }
 
 // A nested layer still fades and blocks with the groups above it; masks do not reach into it.
 Inherited StateAbove(const Canvas& layer) {
-  std::vector<const GameObject*> above;
-  for (const Transform* t = layer.GetTransform().Parent(); t; t = t->Parent())
-    above.push_back(&t->GetGameObject());
   const Engine& engine = layer.GetEngine();
   Inherited state{.clip = {0, 0, static_cast<float>(engine.ScreenWidth()),
                            static_cast<float>(engine.ScreenHeight())}};
-  for (auto it = above.rbegin(); it != above.rend(); ++it) ApplyGroups(**it, state);
+  ApplyGroupsAbove(layer.GetTransform().Parent(), state);
   return state;
 }
 
 void Visit(const GameObject& object, const Canvas& layer, Inherited state,
-           const std::function<void(const UiElement&)>& visit) {
+           std::vector<UiElement>& elements) {
   if (!object.ActiveInHierarchy() || object.IsDestroyPending()) return;
   if (const auto* canvas = object.GetComponent<Canvas>();
       canvas && canvas != &layer && canvas->IsSortingLayer())
@@ -59,34 +54,41 @@ void Visit(const GameObject& object, const Canvas& layer, Inherited state,
   ApplyGroups(object, state);
 
   bool hideGraphics = false;
-  const auto masks = Enabled<Mask>(object);
+  bool masked = false;
+  object.ForEachComponent<Mask>([&](const Mask& mask) {
+    if (!mask.IsActiveAndEnabled()) return;
+    masked = true;
+    hideGraphics = hideGraphics || !mask.ShowMaskGraphic();
+  });
   const RectTransform* rect = object.GetComponent<RectTransform>();
-  if (!masks.empty() && rect) {
+  if (masked && rect) {
     state.clip = Rect::Intersect(state.clip, rect->GetScreenRect());
-    for (const Mask* mask : masks) hideGraphics = hideGraphics || !mask->ShowMaskGraphic();
+  } else {
+    hideGraphics = false;
   }
 
-  for (const Graphic* graphic : Enabled<Graphic>(object)) {
-    Color color = graphic->TintedColor();
+  object.ForEachComponent<Graphic>([&](const Graphic& graphic) {
+    if (!graphic.IsActiveAndEnabled()) return;
+    Color color = graphic.TintedColor();
     color.a *= state.alpha;
-    visit({.graphic = graphic,
-           .canvas = &layer,
-           .screenRect = graphic->GetRectTransform().GetScreenRect(),
-           .clipRect = state.clip,
-           .color = color,
-           .drawn = !hideGraphics,
-           .raycastTarget = graphic->RaycastTarget() && state.blocksRaycasts});
-  }
+    elements.push_back({.graphic = &graphic,
+                        .canvas = &layer,
+                        .screenRect = graphic.GetRectTransform().GetScreenRect(),
+                        .clipRect = state.clip,
+                        .color = color,
+                        .drawn = !hideGraphics,
+                        .raycastTarget = graphic.RaycastTarget() && state.blocksRaycasts});
+  });
 
   const auto& children = object.GetTransform().Children();
   for (std::size_t i = 0; i < children.size(); ++i)
-    Visit(children[i]->GetGameObject(), layer, state, visit);
+    Visit(children[i]->GetGameObject(), layer, state, elements);
 }
 
 }  // namespace
 
-void VisitUiLayer(const Canvas& layer, const std::function<void(const UiElement&)>& visit) {
-  Visit(layer.GetGameObject(), layer, StateAbove(layer), visit);
+void CollectUiLayer(const Canvas& layer, std::vector<UiElement>& elements) {
+  Visit(layer.GetGameObject(), layer, StateAbove(layer), elements);
 }
 
 }  // namespace makiru

@@ -7,7 +7,7 @@
 // The pointers reach live components of the scene; a list of elements is valid until the
 // scene next changes (the next handler, frame hook or frame).
 
-#include <functional>
+#include <vector>
 
 #include "platform/Math.h"
 #include "platform/ui/Rect.h"
@@ -36,8 +36,9 @@ struct UiElement {
   }
 };
 
-// Calls `visit` for each active, enabled graphic of a layer canvas, in draw order (hierarchy
-// order, parents before children), leaving out nested canvases that form layers of their own.
-void VisitUiLayer(const Canvas& layer, const std::function<void(const UiElement&)>& visit);
+// Appends each active, enabled graphic of a layer canvas to `elements`, in draw order
+// (hierarchy order, parents before children), leaving out nested canvases that form layers of
+// their own.
+void CollectUiLayer(const Canvas& layer, std::vector<UiElement>& elements);
 
 }  // namespace makiru

@@ -1,0 +1,110 @@
+// Headless play as the command line runs it, measured on both clocks in one program: how many
+// simulated seconds an hour-long run gets through per second of wall-clock time, with no
+// input, with a finger tapping five times a second, and with the autoplay bot; and how many
+// heap allocations a steady frame of each makes (the bot's own look at the screen aside),
+// counted by a counting allocator.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "app/AutoplayBot.h"
+#include "app/Game.h"
+#include "app/TapDriver.h"
+#include "platform/Console.h"
+#include "support/CountingAllocator.h"
+
+namespace makiru {
+namespace {
+
+constexpr double kFrame = 1.0 / 30;
+
+enum class Play { Idle, Tapping, Autoplay };
+
+std::filesystem::path FreshDataDir(const std::string& name) {
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("makiru-bench-" + name + "-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+// Runs `frames` frames of a fresh game played as `play`; `observe` sees every Step.
+void RunGame(Play play, long long frames, const std::function<void(Engine&, long long)>& observe) {
+  const auto dir = FreshDataDir("headless");
+  {
+    GameOptions options;
+    options.dataDir = dir;
+    Game game(options);
+    Engine& engine = game.GetEngine();
+    TapDriver finger(engine, 5);
+    AutoplayBot bot(engine);
+    for (long long i = 0; i < frames && !engine.QuitRequested(); ++i) {
+      if (play == Play::Tapping) finger.BeforeFrame(kFrame);
+      if (play == Play::Autoplay) bot.BeforeFrame(kFrame);
+      observe(engine, i);
+    }
+    engine.Quit();
+  }
+  std::filesystem::remove_all(dir);
+}
+
+void BM_HeadlessHour(benchmark::State& state, Play play) {
+  Console::Capture quiet;
+  constexpr double kSimulated = 3600;
+  double simulatedPerWall = 0;
+  for (auto _ : state) {
+    const auto begin = std::chrono::steady_clock::now();
+    RunGame(play, static_cast<long long>(kSimulated / kFrame),
+            [](Engine& engine, long long) { engine.Step(kFrame); });
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    simulatedPerWall = kSimulated / wall;
+  }
+  state.counters["sim_s_per_wall_s"] = simulatedPerWall;
+}
+BENCHMARK_CAPTURE(BM_HeadlessHour, idle, Play::Idle)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_HeadlessHour, tap_rate_5, Play::Tapping)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_HeadlessHour, autoplay, Play::Autoplay)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// Allocations of the frames after a warm-up of two simulated minutes, over one more minute.
+void BM_AllocationsPerSteadyFrame(benchmark::State& state, Play play) {
+  Console::Capture quiet;
+  constexpr long long kWarmUp = 120 * 30;
+  constexpr long long kMeasured = 60 * 30;
+  long long allocations = 0;
+  long long worst = 0;
+  for (auto _ : state) {
+    allocations = 0;
+    worst = 0;
+    RunGame(play, kWarmUp + kMeasured, [&](Engine& engine, long long frame) {
+      const long long before = CountingAllocator::Allocations();
+      engine.Step(kFrame);
+      if (frame < kWarmUp) return;
+      const long long made = CountingAllocator::Allocations() - before;
+      allocations += made;
+      worst = std::max(worst, made);
+    });
+  }
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / kMeasured;
+  state.counters["worst_frame"] = static_cast<double>(worst);
+}
+BENCHMARK_CAPTURE(BM_AllocationsPerSteadyFrame, idle, Play::Idle)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_AllocationsPerSteadyFrame, tap_rate_5, Play::Tapping)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_AllocationsPerSteadyFrame, autoplay, Play::Autoplay)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+}  // namespace
+}  // namespace makiru

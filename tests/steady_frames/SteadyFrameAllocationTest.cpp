@@ -1,0 +1,124 @@
+// A steady frame allocates nothing: neither a frame of the game left alone, nor a frame of the
+// engine in which a finger taps the interface. Allocations are counted by replacing the
+// program's global operator new, which is why these tests are a program of their own.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/Game.h"
+#include "platform/Console.h"
+#include "platform/Engine.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/PointerHandlers.h"
+#include "platform/ui/RectTransform.h"
+#include "support/CountingAllocator.h"
+
+namespace makiru {
+namespace {
+
+constexpr double kFrame = 1.0 / 30;
+
+// Allocations made by one call of `step`.
+template <typename Step>
+long long AllocationsOf(Step&& step) {
+  const long long before = CountingAllocator::Allocations();
+  step();
+  return CountingAllocator::Allocations() - before;
+}
+
+TEST(SteadyFrameAllocation, TheCounterSeesAnAllocation) {
+  static std::string* volatile kept;  // volatile, so the allocation cannot be left out
+  const long long made = AllocationsOf([] {
+    kept = new std::string(64, 'x');
+    delete kept;
+  });
+  EXPECT_EQ(made, 2);  // the string and its characters
+}
+
+TEST(SteadyFrameAllocation, AnIdleFrameOfTheGameAllocatesNothing) {
+  Console::Capture quiet;
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("makiru-steady-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  {
+    GameOptions options;
+    options.dataDir = dir;
+    Game game(options);
+    ASSERT_TRUE(game.Started());
+    Engine& engine = game.GetEngine();
+    // The first level settles: its objects are built, its hints and timers have started.
+    engine.Advance(60, kFrame);
+    for (int frame = 0; frame < 30 * 30; ++frame) {
+      const long long made = AllocationsOf([&] { engine.Step(kFrame); });
+      ASSERT_EQ(made, 0) << "frame " << frame << " of the steady idle run allocated";
+    }
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// Counts clicks and shows or hides a panel with each, so that taps change what is on screen.
+class Toggle : public Component, public IPointerClickHandler {
+ public:
+  explicit Toggle(GameObject& panel) : _panel(panel) {}
+  void OnPointerClick(PointerEventData&) override {
+    ++_clicks;
+    _panel.SetActive(!_panel.ActiveSelf());
+  }
+  int Clicks() const { return _clicks; }
+
+ private:
+  GameObject& _panel;
+  int _clicks = 0;
+};
+
+// Pointer delivery, hit tests over a changing interface and the frame's hooks: what a tapping
+// frame costs the engine once its buffers have grown.
+TEST(SteadyFrameAllocation, ATappingFrameOfTheEngineAllocatesNothing) {
+  EngineOptions options;
+  options.screenWidth = 450;
+  options.screenHeight = 975;
+  Engine engine(options);
+  auto& canvas = engine.CreateGameObject("Canvas").AddComponent<Canvas>();
+  canvas.SetReferenceResolution({450, 975});
+  auto element = [&](const std::string& name, Rect area) -> GameObject& {
+    GameObject& object = engine.CreateGameObject(name, &canvas.GetTransform());
+    auto& rect = RectTransform::Of(object);
+    rect.SetAnchorMin({0, 0});
+    rect.SetAnchorMax({0, 0});
+    rect.SetPivot({0, 0});
+    rect.SetSizeDelta(area.Size());
+    rect.SetAnchoredPosition(area.Min());
+    object.AddComponent<Image>();
+    return object;
+  };
+  GameObject& panel = element("Panel", {0, 600, 450, 300});
+  for (int i = 0; i < 20; ++i)
+    element("Row" + std::to_string(i), {0, 0, 450, 15})
+        .GetTransform()
+        .SetParent(&panel.GetTransform(), false);
+  GameObject& button = element("Button", {100, 100, 250, 120});
+  auto& toggle = button.AddComponent<Toggle>(panel);
+
+  const Vector2 centre{225, 160};
+  auto tapFrames = [&](int frames) {
+    long long most = 0;
+    for (int frame = 0; frame < frames; ++frame) {
+      if (frame % 6 == 0) engine.Events().PointerDown(centre);
+      if (frame % 6 == 1) engine.Events().PointerUp(centre);
+      most = std::max(most, AllocationsOf([&] { engine.Step(kFrame); }));
+    }
+    return most;
+  };
+  tapFrames(60);  // the buffers grow to their working size
+  const int clicksBefore = toggle.Clicks();
+  EXPECT_EQ(tapFrames(300), 0);
+  EXPECT_EQ(toggle.Clicks() - clicksBefore, 50);
+}
+
+}  // namespace
+}  // namespace makiru
