@@ -80,6 +80,11 @@ Game::Game(const GameOptions& options) {
   }
   _started = _engine->Instantiate(*scene) != nullptr;
   ZelTqIDFAController::Initialize();
+  _updateRequiredLine = ZelTqControllerBase::UpdateRequired.Add([] {
+    Console::Warning(
+        "makiru: this version is older than the backend's minimum client version; "
+        "an update is required");
+  });
   // It opens the game's gate once the remote settings are ready (online or stored).
   _engine->CreateGameObject("ZelTqController").AddComponent<ZelTqController>(options.backend);
 }

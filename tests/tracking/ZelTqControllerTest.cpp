@@ -178,7 +178,7 @@ TEST_P(ControllerWithoutBackend, TheGameStartsOnTheStoredSettingsWithOneLine) {
                    "its stored remote settings"
                  : "makiru: no backend is configured; the game starts on its stored remote "
                    "settings";
-  EXPECT_TRUE(Logged(ConsoleChannel::Info, line));
+  EXPECT_TRUE(Logged(ConsoleChannel::Warning, line));
 }
 
 INSTANTIATE_TEST_SUITE_P(NoSettingsOrGameIdZero, ControllerWithoutBackend, ::testing::Values(0, 1));
