@@ -85,8 +85,6 @@ void ZelTqControllerBase::OnAwake() {
   _idfaAuthenticationOnInitialize.emplace("idfaAuthenticationOnInitialize", true);
 }
 
-void ZelTqControllerBase::OnDestroy() {}
-
 void ZelTqControllerBase::Start() {
   // Read on the first frame, once the window (if any) has reported its size.
   _initialResolution = GetEngine().GetDisplay().CurrentResolution();

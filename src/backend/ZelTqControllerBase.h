@@ -78,7 +78,6 @@ class ZelTqControllerBase : public SingletonBehaviour<ZelTqControllerBase> {
 
  protected:
   void OnAwake() override;
-  void OnDestroy() override;
   void Start() override;
   void OnApplicationPause(bool pauseStatus) override;
   void OnApplicationFocus(bool hasFocus) override;
