@@ -12,6 +12,7 @@
 
 #include "backend/BackendSettings.h"
 #include "platform/Engine.h"
+#include "platform/Event.h"
 
 namespace makiru {
 
@@ -46,6 +47,8 @@ class Game {
   std::unique_ptr<Engine> _engine;
   std::unique_ptr<GameFlowScreens> _screens;
   bool _started = false;
+  // Until the service screens show the update popup, the player reads it on the console.
+  ScopedConnection _updateRequiredLine;
 };
 
 }  // namespace makiru

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "backend/ZelTqHelper.h"
+#include "backend/ZelTqRemoteSettings.h"
 #include "kit/CoroutineController.h"
 #include "kit/InternetConnectionController.h"
 #include "platform/ClassWideReset.h"
@@ -23,6 +24,7 @@ ZelTqGameSettings ZelTq::_gameSettings;
 std::chrono::milliseconds ZelTq::_serverClientTimeDiff{0};
 UtcDateTime ZelTq::_serverTime{};
 std::shared_ptr<ZelTqConfig> ZelTq::_config;
+std::unique_ptr<ZelRemoteSettingsProvider> ZelTq::_remoteSettings;
 ReadinessGate<const kit::JsonObject&, const ZelTqGameSettings&> ZelTq::_initializedGate{
     ZelTq::Initialized};
 
@@ -87,6 +89,12 @@ void ZelTq::Reset() {
   _serverClientTimeDiff = std::chrono::milliseconds{0};
   _serverTime = {};
   _config.reset();
+  _remoteSettings.reset();
+}
+
+ZelRemoteSettingsProvider& ZelTq::RemoteSettings() {
+  if (!_remoteSettings) _remoteSettings = std::make_unique<ZelTqRemoteSettings>();
+  return *_remoteSettings;
 }
 
 void ZelTq::SetStatus(InitializationStatus status) {

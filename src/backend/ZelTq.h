@@ -39,6 +39,8 @@
 
 namespace makiru {
 
+class ZelRemoteSettingsProvider;
+
 class ZelTq {
  public:
   explicit ZelTq(ZelTqGameSettings gameSettings);
@@ -62,6 +64,9 @@ class ZelTq {
   static UtcDateTime ServerTimeNow();
   static ZelTqConfig* Config() { return _config.get(); }
   static ZelTqGameSettings& GameSettings() { return _gameSettings; }
+  // The one shared remote settings provider (ZelTqRemoteSettings), made at the first call;
+  // it listens to the handshake from then on.
+  static ZelRemoteSettingsProvider& RemoteSettings();
   // The parsed answer of the last handshake attempt, when it was a JSON object.
   static const std::optional<kit::JsonObject>& Parameters() { return _parameters; }
 
@@ -93,6 +98,7 @@ class ZelTq {
   static std::chrono::milliseconds _serverClientTimeDiff;
   static UtcDateTime _serverTime;
   static std::shared_ptr<ZelTqConfig> _config;
+  static std::unique_ptr<ZelRemoteSettingsProvider> _remoteSettings;
 };
 
 }  // namespace makiru
