@@ -16,6 +16,7 @@
 namespace makiru {
 
 class GameFlowScreens;
+class GameReportsOutlet;
 
 struct GameOptions {
   std::filesystem::path dataDir;       // where the save data lives; empty keeps it in memory
@@ -45,6 +46,7 @@ class Game {
  private:
   std::unique_ptr<Engine> _engine;
   std::unique_ptr<GameFlowScreens> _screens;
+  std::unique_ptr<GameReportsOutlet> _reports;
   bool _started = false;
 };
 

@@ -1,0 +1,11 @@
+#include "app/GameReportsOutlet.h"
+
+#include "tracking/ZelAnalyticsController.h"
+
+namespace makiru {
+
+void GameReportsOutlet::ReportFirstLevelCompleted() {
+  ZelAnalyticsController::ReportFirstLevelCompleted();
+}
+
+}  // namespace makiru
