@@ -3,10 +3,16 @@
 namespace makiru {
 
 Event<> ZelTqControllerBase::Initialized;
+Event<bool> ZelTqControllerBase::PauseStateChanged;
+Event<bool> ZelTqControllerBase::FocusStateChanged;
+Event<> ZelTqControllerBase::ApplicationQuit;
 ReadinessGate<> ZelTqControllerBase::_gate{ZelTqControllerBase::Initialized};
 const ClassWideReset ZelTqControllerBase::_reset([] {
   _gate.Reset();
   Initialized.Clear();
+  PauseStateChanged.Clear();
+  FocusStateChanged.Clear();
+  ApplicationQuit.Clear();
 });
 
 void ZelTqControllerBase::SetIsInitialized(bool value) {

@@ -25,6 +25,10 @@ class ZelTqControllerBase {
   static void DoAfterInitialized(std::function<void()> action);
 
   static Event<> Initialized;
+  // The application's notifications, passed on after the first frame (true: paused / focused).
+  static Event<bool> PauseStateChanged;
+  static Event<bool> FocusStateChanged;
+  static Event<> ApplicationQuit;
 
  private:
   static ReadinessGate<> _gate;
