@@ -1,7 +1,7 @@
 #pragma once
 // The session reporter's records and their JSON forms, with single-letter member names.
 //
-//   ImpressionData{.AdNetwork = "NaN", .WatchCount = 1};
+//   ImpressionData{"", "NaN", "", 1, 0};
 //   // {"g":"","n":"NaN","f":"","c":1,"r":0.0}
 //   SentSessionData{.Key = "48213_1700000000", .Duration = 30, .ImpressionData = "{}"};
 //   // {"k":"48213_1700000000","d":30,"i":"{}"}
@@ -17,11 +17,11 @@
 namespace makiru {
 
 struct ImpressionData {
-  std::string AdGroupType;  // "g"
-  std::string AdNetwork;    // "n"
-  std::string AdUnitFormat; // "f"
-  int WatchCount = 0;       // "c"
-  double AdRevenue = 0;     // "r"
+  std::string AdGroupType;   // "g"
+  std::string AdNetwork;     // "n"
+  std::string AdUnitFormat;  // "f"
+  int WatchCount = 0;        // "c"
+  double AdRevenue = 0;      // "r"
 
   std::string Key() const { return AdNetwork + "_" + AdUnitFormat; }
 };

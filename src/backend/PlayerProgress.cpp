@@ -35,9 +35,9 @@ std::optional<PlayerProgress> PlayerProgress::FromJson(const Json& json) {
   if (name == json.end() || !name->is_string()) return std::nullopt;
   PlayerProgress record;
   record.stepName = name->get<std::string>();
-  for (auto [member, field] : {std::pair{"stepCount", &record.stepCount},
-                               std::pair{"stepDuration", &record.stepDuration},
-                               std::pair{"status", &record.status}}) {
+  for (auto [member, field] :
+       {std::pair{"stepCount", &record.stepCount}, std::pair{"stepDuration", &record.stepDuration},
+        std::pair{"status", &record.status}}) {
     const auto value = json.find(member);
     if (value == json.end()) continue;
     if (!value->is_number_integer()) return std::nullopt;

@@ -337,8 +337,8 @@ ZelTqPlayerProgress::Steps ZelTqPlayerProgress::ReadStored(const char* key) {
   if (!stored.is_object()) return unreadable();
   const auto keys = stored.find("m_keys");
   const auto values = stored.find("m_values");
-  if (keys == stored.end() || values == stored.end() || !keys->is_array() ||
-      !values->is_array() || keys->size() != values->size())
+  if (keys == stored.end() || values == stored.end() || !keys->is_array() || !values->is_array() ||
+      keys->size() != values->size())
     return unreadable();
   Steps steps;
   for (std::size_t i = 0; i < keys->size(); ++i) {
