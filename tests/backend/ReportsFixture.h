@@ -1,0 +1,43 @@
+#pragma once
+// The backend fixture with the reports in view: a client whose handshake is accepted and
+// whose readiness gate is open, and the requests sent to one endpoint.
+
+#include <string>
+#include <vector>
+
+#include "BackendFixture.h"
+#include "backend/ZelTqControllerBase.h"
+#include "platform/Json.h"
+#include "platform/store/KeyValueStore.h"
+
+namespace makiru::backend_test {
+
+// A handshake answer whose game settings carry `settings` (members, comma-separated).
+inline std::string AnswerWithSettings(const std::string& settings) {
+  return R"({"ServerReturnCode":0,"playerId":77,"gameSettings":"{)" + settings + R"(}"})";
+}
+
+inline constexpr const char* kTrackProgress = R"(\"trackProgress\":true)";
+inline constexpr const char* kOk = R"({"ServerReturnCode":0})";
+
+class ReportsFixture : public BackendFixture {
+ protected:
+  // Answers the handshake, starts the client and opens the gate; one frame later.
+  void StartOnline(const std::string& settings = kTrackProgress) {
+    http->Answer(200, AnswerWithSettings(settings));
+    StartClient();
+    ZelTqControllerBase::SetIsInitialized(true);
+    Run(0.1);
+  }
+
+  std::vector<HttpRequest> SentTo(const std::string& endpoint) const {
+    std::vector<HttpRequest> sent;
+    for (const HttpRequest& request : http->Sent())
+      if (request.url == std::string(kBaseUrl) + endpoint) sent.push_back(request);
+    return sent;
+  }
+
+  KeyValueStore& Store() { return engine.Store(); }
+};
+
+}  // namespace makiru::backend_test
