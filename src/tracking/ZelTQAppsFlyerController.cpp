@@ -17,9 +17,8 @@ const char* BoolText(bool value) {
   return value ? "True" : "False";
 }
 
-// Until the account reporter is part of the program, the request only shows in the log.
 void RequestAttributionReport() {
-  ZelTQAppsFlyerController::Log.Debug("Attribution report requested", "SetAttribution");
+  if (ZelTq::HasReporters()) ZelTq::Reporting().UpdatePlayerAttribution();
 }
 
 }  // namespace

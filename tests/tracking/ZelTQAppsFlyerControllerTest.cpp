@@ -77,6 +77,7 @@ TEST_F(AttributionTest, FirstLaunchKeepsTheFilteredDataAndAsksForTheReportAfterT
   ConnectSdks({.conversionData = ServiceAt("https://backend.test/tracker/conversionData")});
   StartClient();
   http->Answer(200, ConversionAnswer(kCampaignData));
+  http->Answer(200, R"({"ServerReturnCode":0,"refSource":"ads","refCampaign":"winter"})");
   auto& bridge = StartBridge();
   Run(1);
   ASSERT_TRUE(ZelTq::IsInitialized());
@@ -94,8 +95,21 @@ TEST_F(AttributionTest, FirstLaunchKeepsTheFilteredDataAndAsksForTheReportAfterT
   EXPECT_EQ(deeplinkChecks, std::vector<bool>{true});
   EXPECT_TRUE(console.Contains(ConsoleChannel::Info,
                                "[ZelTQAppsFlyerController] : Valid Deeplink is FOUND!"));
-  // The service was asked for this installation's data.
-  EXPECT_EQ(http->Sent().back().form.FieldValue("deviceId"), ZelTq::Config()->DeviceId());
+  // The service was asked for this installation's data, then the kept data was reported.
+  ASSERT_EQ(http->Sent().size(), 3u);
+  EXPECT_EQ(http->Sent()[1].form.FieldValue("deviceId"), ZelTq::Config()->DeviceId());
+  EXPECT_EQ(http->Sent()[2].url, "https://backend.test/tracker/updatePlayerAppsFlyerAttributes");
+  EXPECT_EQ(http->Sent()[2].form.FieldValue("conversionData"), *kept);
+  EXPECT_TRUE(ZelTq::Config()->IsAttributionUpdated());
+  EXPECT_EQ(ZelTq::Config()->RefCampaign(), std::optional<std::string>("winter"));
+
+  // Acknowledged once, the attribution is not reported again.
+  bridge.onConversionDataSuccess(kCampaignData);
+  Run(1);
+  EXPECT_EQ(http->Sent().size(), 3u);
+  EXPECT_TRUE(console.Contains(ConsoleChannel::Warning,
+                               "[DEBUG] [ZelTQAppsFlyerController] : Attribution is ALREADY "
+                               "updated!"));
 }
 
 TEST_F(AttributionTest, ALaterLaunchDoesNotReplaceTheKeptData) {
