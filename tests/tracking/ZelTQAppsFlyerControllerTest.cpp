@@ -197,3 +197,28 @@ TEST_F(AttributionTest, TheBridgesCallbacksDoNothingOnceItIsGone) {
 
 }  // namespace
 }  // namespace makiru::tracking_test
+
+namespace makiru::tracking_test {
+namespace {
+
+TEST_F(AttributionTest, ConversionDataBeforeTheHandshakeIsReportedOnceItSucceeds) {
+  ConnectSdks({.conversionData = ServiceAt("https://backend.test/tracker/conversionData")});
+  // The handshake waits for a connection; the conversion data's answer comes first.
+  network->Set(NetworkReachability::NotReachable);
+  http->Answer(200, ConversionAnswer(kCampaignData));
+  StartClient();
+  StartBridge();
+  Run(0.5);
+  ASSERT_EQ(http->Sent().size(), 1u);
+  ASSERT_FALSE(ZelTq::IsInitialized());
+  ASSERT_TRUE(ZelTq::Config()->ConversionData().has_value());
+  http->Answer(200, R"({"ServerReturnCode":0})");
+  network->Set(NetworkReachability::ReachableViaLocalAreaNetwork);
+  Run(3);
+  ASSERT_TRUE(ZelTq::IsInitialized());
+  ASSERT_EQ(http->Sent().size(), 3u);
+  EXPECT_EQ(http->Sent()[2].url, "https://backend.test/tracker/updatePlayerAppsFlyerAttributes");
+}
+
+}  // namespace
+}  // namespace makiru::tracking_test
