@@ -1,7 +1,5 @@
 #include "app/Game.h"
 
-#include "app/BackendClientStarter.h"
-#include "app/BackendGateStandIn.h"
 #include "app/ResourceLocation.h"
 #include "game/GameComponents.h"
 #include "game/GameFlowServices.h"
@@ -14,6 +12,8 @@
 #include "platform/device/DesktopDevice.h"
 #include "platform/device/DesktopReachability.h"
 #include "platform/net/CurlHttpClient.h"
+#include "tracking/ZelTqController.h"
+#include "tracking/ZelTqIDFAController.h"
 
 namespace makiru {
 namespace {
@@ -61,6 +61,7 @@ Game::Game(const GameOptions& options) {
   _screens = std::make_unique<GameFlowScreens>();
   GameFlowServices::Connect(static_cast<PanelNavigator*>(_screens.get()));
   GameFlowServices::Connect(static_cast<ScreenTransition*>(_screens.get()));
+  GameFlowServices::Connect(static_cast<GameReports*>(&_reports));
 
   if (!std::filesystem::is_directory(engineOptions.resourceRoot)) {
     Console::Error("Game: there is no resources folder at \"" +
@@ -79,15 +80,20 @@ Game::Game(const GameOptions& options) {
     return;
   }
   _started = _engine->Instantiate(*scene) != nullptr;
-  _engine->CreateGameObject("BackendGateStandIn").AddComponent<BackendGateStandIn>();
-  _engine->CreateGameObject("BackendClientStarter")
-      .AddComponent<BackendClientStarter>()
-      .SetSettings(options.backend);
+  ZelTqIDFAController::Initialize();
+  _updateRequiredLine = ZelTqControllerBase::UpdateRequired.Add([] {
+    Console::Warning(
+        "makiru: this version is older than the backend's minimum client version; "
+        "an update is required");
+  });
+  // It opens the game's gate once the remote settings are ready (online or stored).
+  _engine->CreateGameObject("ZelTqController").AddComponent<ZelTqController>(options.backend);
 }
 
 Game::~Game() {
   GameFlowServices::Connect(static_cast<PanelNavigator*>(nullptr));
   GameFlowServices::Connect(static_cast<ScreenTransition*>(nullptr));
+  GameFlowServices::Connect(static_cast<GameReports*>(nullptr));
 }
 
 }  // namespace makiru

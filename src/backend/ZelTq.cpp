@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "backend/ZelTqHelper.h"
+#include "backend/ZelTqRemoteSettings.h"
 #include "kit/CoroutineController.h"
 #include "kit/InternetConnectionController.h"
 #include "platform/ClassWideReset.h"
@@ -25,6 +26,7 @@ UtcDateTime ZelTq::_serverTime{};
 std::shared_ptr<ZelTqConfig> ZelTq::_config;
 std::unique_ptr<ZelTqReporting> ZelTq::_reporting;
 std::unique_ptr<ZelTqPlayerProgress> ZelTq::_playerProgress;
+std::unique_ptr<ZelRemoteSettingsProvider> ZelTq::_remoteSettings;
 ReadinessGate<const kit::JsonObject&, const ZelTqGameSettings&> ZelTq::_initializedGate{
     ZelTq::Initialized};
 
@@ -96,6 +98,12 @@ void ZelTq::Reset() {
   _config.reset();
   _playerProgress.reset();
   _reporting.reset();
+  _remoteSettings.reset();
+}
+
+ZelRemoteSettingsProvider& ZelTq::RemoteSettings() {
+  if (!_remoteSettings) _remoteSettings = std::make_unique<ZelTqRemoteSettings>();
+  return *_remoteSettings;
 }
 
 void ZelTq::SetStatus(InitializationStatus status) {

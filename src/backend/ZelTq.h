@@ -42,6 +42,8 @@
 
 namespace makiru {
 
+class ZelRemoteSettingsProvider;
+
 class ZelTq {
  public:
   explicit ZelTq(ZelTqGameSettings gameSettings);
@@ -70,6 +72,9 @@ class ZelTq {
   static ZelTqReporting& Reporting() { return *_reporting; }
   static ZelTqPlayerProgress& PlayerProgress() { return *_playerProgress; }
   static bool HasReporters() { return _reporting && _playerProgress; }
+  // The one shared remote settings provider (ZelTqRemoteSettings), made at the first call;
+  // it listens to the handshake from then on.
+  static ZelRemoteSettingsProvider& RemoteSettings();
   // The parsed answer of the last handshake attempt, when it was a JSON object.
   static const std::optional<kit::JsonObject>& Parameters() { return _parameters; }
 
@@ -103,6 +108,7 @@ class ZelTq {
   static std::shared_ptr<ZelTqConfig> _config;
   static std::unique_ptr<ZelTqReporting> _reporting;
   static std::unique_ptr<ZelTqPlayerProgress> _playerProgress;
+  static std::unique_ptr<ZelRemoteSettingsProvider> _remoteSettings;
 };
 
 }  // namespace makiru
