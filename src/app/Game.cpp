@@ -1,7 +1,6 @@
 #include "app/Game.h"
 
 #include "app/DesktopSdkSetup.h"
-#include "app/GameReportsOutlet.h"
 #include "app/ResourceLocation.h"
 #include "game/GameComponents.h"
 #include "game/GameFlowServices.h"
@@ -69,8 +68,7 @@ Game::Game(const GameOptions& options) {
   _screens = std::make_unique<GameFlowScreens>();
   GameFlowServices::Connect(static_cast<PanelNavigator*>(_screens.get()));
   GameFlowServices::Connect(static_cast<ScreenTransition*>(_screens.get()));
-  _reports = std::make_unique<GameReportsOutlet>();
-  GameFlowServices::Connect(static_cast<GameReports*>(_reports.get()));
+  GameFlowServices::Connect(static_cast<GameReports*>(&_reports));
 
   if (!std::filesystem::is_directory(engineOptions.resourceRoot)) {
     Console::Error("Game: there is no resources folder at \"" +
@@ -90,6 +88,11 @@ Game::Game(const GameOptions& options) {
   }
   _started = _engine->Instantiate(*scene) != nullptr;
   ZelTqIDFAController::Initialize();
+  _updateRequiredLine = ZelTqControllerBase::UpdateRequired.Add([] {
+    Console::Warning(
+        "makiru: this version is older than the backend's minimum client version; "
+        "an update is required");
+  });
   // It opens the game's gate once the remote settings are ready (online or stored).
   _engine->CreateGameObject("ZelTqController").AddComponent<ZelTqController>(options.backend);
   // After the controller, so that the client's configuration exists on their first frames.
@@ -100,9 +103,9 @@ Game::Game(const GameOptions& options) {
 }
 
 Game::~Game() {
-  GameFlowServices::Connect(static_cast<GameReports*>(nullptr));
   GameFlowServices::Connect(static_cast<PanelNavigator*>(nullptr));
   GameFlowServices::Connect(static_cast<ScreenTransition*>(nullptr));
+  GameFlowServices::Connect(static_cast<GameReports*>(nullptr));
 }
 
 }  // namespace makiru

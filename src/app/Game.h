@@ -10,13 +10,14 @@
 #include <memory>
 #include <optional>
 
+#include "app/ProgressReports.h"
 #include "backend/BackendSettings.h"
 #include "platform/Engine.h"
+#include "platform/Event.h"
 
 namespace makiru {
 
 class GameFlowScreens;
-class GameReportsOutlet;
 
 struct GameOptions {
   std::filesystem::path dataDir;       // where the save data lives; empty keeps it in memory
@@ -46,8 +47,10 @@ class Game {
  private:
   std::unique_ptr<Engine> _engine;
   std::unique_ptr<GameFlowScreens> _screens;
-  std::unique_ptr<GameReportsOutlet> _reports;
+  ProgressReports _reports;
   bool _started = false;
+  // Until the service screens show the update popup, the player reads it on the console.
+  ScopedConnection _updateRequiredLine;
 };
 
 }  // namespace makiru

@@ -24,9 +24,9 @@ ZelTqGameSettings ZelTq::_gameSettings;
 std::chrono::milliseconds ZelTq::_serverClientTimeDiff{0};
 UtcDateTime ZelTq::_serverTime{};
 std::shared_ptr<ZelTqConfig> ZelTq::_config;
-std::unique_ptr<ZelRemoteSettingsProvider> ZelTq::_remoteSettings;
 std::unique_ptr<ZelTqReporting> ZelTq::_reporting;
 std::unique_ptr<ZelTqPlayerProgress> ZelTq::_playerProgress;
+std::unique_ptr<ZelRemoteSettingsProvider> ZelTq::_remoteSettings;
 ReadinessGate<const kit::JsonObject&, const ZelTqGameSettings&> ZelTq::_initializedGate{
     ZelTq::Initialized};
 
@@ -96,9 +96,9 @@ void ZelTq::Reset() {
   _serverClientTimeDiff = std::chrono::milliseconds{0};
   _serverTime = {};
   _config.reset();
-  _remoteSettings.reset();
   _playerProgress.reset();
   _reporting.reset();
+  _remoteSettings.reset();
 }
 
 ZelRemoteSettingsProvider& ZelTq::RemoteSettings() {

@@ -67,14 +67,14 @@ class ZelTq {
   static UtcDateTime ServerTimeNow();
   static ZelTqConfig* Config() { return _config.get(); }
   static ZelTqGameSettings& GameSettings() { return _gameSettings; }
-  // The one shared remote settings provider (ZelTqRemoteSettings), made at the first call;
-  // it listens to the handshake from then on.
-  static ZelRemoteSettingsProvider& RemoteSettings();
   // The account reporter (with the session reporter) and the progress tracker, made by the
   // constructor; only while one exists.
   static ZelTqReporting& Reporting() { return *_reporting; }
   static ZelTqPlayerProgress& PlayerProgress() { return *_playerProgress; }
   static bool HasReporters() { return _reporting && _playerProgress; }
+  // The one shared remote settings provider (ZelTqRemoteSettings), made at the first call;
+  // it listens to the handshake from then on.
+  static ZelRemoteSettingsProvider& RemoteSettings();
   // The parsed answer of the last handshake attempt, when it was a JSON object.
   static const std::optional<kit::JsonObject>& Parameters() { return _parameters; }
 
@@ -106,9 +106,9 @@ class ZelTq {
   static std::chrono::milliseconds _serverClientTimeDiff;
   static UtcDateTime _serverTime;
   static std::shared_ptr<ZelTqConfig> _config;
-  static std::unique_ptr<ZelRemoteSettingsProvider> _remoteSettings;
   static std::unique_ptr<ZelTqReporting> _reporting;
   static std::unique_ptr<ZelTqPlayerProgress> _playerProgress;
+  static std::unique_ptr<ZelRemoteSettingsProvider> _remoteSettings;
 };
 
 }  // namespace makiru

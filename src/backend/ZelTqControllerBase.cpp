@@ -114,8 +114,8 @@ void ZelTqControllerBase::Initialize() {
 }
 
 void ZelTqControllerBase::StartWithoutBackend(const char* reason) {
-  Console::Info(std::string("makiru: ") + reason +
-                "; the game starts on its stored remote settings");
+  Console::Warning(std::string("makiru: ") + reason +
+                   "; the game starts on its stored remote settings");
   ZelTq::RemoteSettings().InitializeInOfflineMode();
 }
 

@@ -152,7 +152,7 @@ void ZelTqSessionReporting::ReportSession(int duration, bool updateDuration) {
     return;
   }
   _isSessionDataUpdateInProgress = true;
-  CoroutineController::StartCoroutine(ReportSessionForImpressionBasedMarketing(updateDuration));
+  ReportSessionForImpressionBasedMarketing(updateDuration);
 }
 
 SentSessionDataContainer ZelTqSessionReporting::ReadSentRecords() {
@@ -162,17 +162,19 @@ SentSessionDataContainer ZelTqSessionReporting::ReadSentRecords() {
   return {};
 }
 
-Routine ZelTqSessionReporting::ReportSessionForImpressionBasedMarketing(bool updateDuration) {
+// Everything up to the request runs inside the call, so that the interval routine started
+// right after it (by the initial step) is not stopped by it a frame later.
+void ZelTqSessionReporting::ReportSessionForImpressionBasedMarketing(bool updateDuration) {
   if (!ZelTq::IsInitialized()) {
     _log.Error("Zelkar TQ is NOT initialized yet!");
     _isSessionDataUpdateInProgress = false;
-    co_return;
+    return;
   }
   const int duration = Store().GetInt(kDurationKey);
   if (updateDuration && duration <= 0) {
     _log.Error("Duration can NOT be lower than 1!");
     _isSessionDataUpdateInProgress = false;
-    co_return;
+    return;
   }
   StopIntervalRoutine();
 
@@ -201,10 +203,13 @@ Routine ZelTqSessionReporting::ReportSessionForImpressionBasedMarketing(bool upd
   for (const SentSessionData& record : records.SentImpressionDataList) keys.push_back(record.Key);
   if (keys.empty()) {
     _isSessionDataUpdateInProgress = false;
-    co_return;
+    return;
   }
+  CoroutineController::StartCoroutine(SendSessionDataRoutine(records.ToJson(), keys, duration));
+}
 
-  const std::string sessionData = records.ToJson();
+Routine ZelTqSessionReporting::SendSessionDataRoutine(std::string sessionData,
+                                                      std::vector<std::string> keys, int duration) {
   _log.Debug("Sending Session Data:\n" + sessionData);
   HttpRequest request;
   request.url = ZelTq::ZelTqTrackerUrl + "/updateSessionData";

@@ -62,7 +62,9 @@ class ZelTqSessionReporting {
   void StartIntervalRoutine();
   void StopIntervalRoutine();
   Routine SendSessionDataInIntervalRoutine();
-  Routine ReportSessionForImpressionBasedMarketing(bool updateDuration);
+  void ReportSessionForImpressionBasedMarketing(bool updateDuration);
+  Routine SendSessionDataRoutine(std::string sessionData, std::vector<std::string> keys,
+                                 int duration);
   void ReportSessionForLegacyMarketing();
   void NotifyServerWithKeys();
   Routine NotifyServerRoutine();

@@ -22,12 +22,16 @@ inline constexpr const char* kOk = R"({"ServerReturnCode":0})";
 
 class ReportsFixture : public BackendFixture {
  protected:
-  // Answers the handshake, starts the client and opens the gate; one frame later.
-  void StartOnline(const std::string& settings = kTrackProgress) {
+  // Answers the handshake, starts the client and opens the gate; returns once the handshake
+  // has succeeded.
+  // `thenOk` more requests are answered 200 with an accepting body.
+  void StartOnline(const std::string& settings = kTrackProgress, int thenOk = 0) {
     http->Answer(200, AnswerWithSettings(settings));
+    for (int i = 0; i < thenOk; ++i) http->Answer(200, kOk);
     StartClient();
     ZelTqControllerBase::SetIsInitialized(true);
-    Run(0.1);
+    for (int frame = 0; frame < 10 && !ZelTq::IsInitialized(); ++frame) Run(0.1);
+    ASSERT_TRUE(ZelTq::IsInitialized());
   }
 
   std::vector<HttpRequest> SentTo(const std::string& endpoint) const {
