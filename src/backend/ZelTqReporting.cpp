@@ -6,6 +6,7 @@
 #include "backend/ZelTqHelper.h"
 #include "kit/CoroutineController.h"
 #include "platform/Engine.h"
+#include "platform/store/KeyValueStore.h"
 
 namespace makiru {
 
@@ -190,7 +191,7 @@ Routine ZelTqReporting::ReportAdvertisingIdCoroutine(bool skipAdvertisingIdUpdat
         [this, skipAdvertisingIdUpdated] { UpdatePlayerAdvertisingId(skipAdvertisingIdUpdated); });
     co_return;
   }
-  if (!skipAdvertisingIdUpdated && config->IsAdvertisingIdUpdated()) {
+  if (!skipAdvertisingIdUpdated && ZelTq::Config()->IsAdvertisingIdUpdated()) {
     Log.Info("Advertising Id is ALREADY Sent!");
     co_return;
   }
