@@ -182,8 +182,8 @@ void ZelTqReporting::UpdatePlayerAdvertisingId(bool skipAdvertisingIdUpdated) {
 }
 
 Routine ZelTqReporting::ReportAdvertisingIdCoroutine(bool skipAdvertisingIdUpdated) {
-  ZelTqConfig* config = ZelTq::Config();
-  const std::string advertisingId = config ? config->AdvertisingId().value_or("") : std::string();
+  // Read from the save data: before the handshake there may be no configuration yet.
+  const std::string advertisingId = Engine::Current().Store().GetString("tqAdvertisingId");
   if (advertisingId.empty() || advertisingId == kZeroAdvertisingId) co_return;
   if (!ZelTq::IsInitialized()) {
     Log.Error(kNotInitialized, "ReportAdvertisingIdCoroutine");
