@@ -6,6 +6,7 @@
 #include "backend/ZelTqHelper.h"
 #include "kit/CoroutineController.h"
 #include "platform/Engine.h"
+#include "platform/store/KeyValueStore.h"
 
 namespace makiru {
 
@@ -181,8 +182,8 @@ void ZelTqReporting::UpdatePlayerAdvertisingId(bool skipAdvertisingIdUpdated) {
 }
 
 Routine ZelTqReporting::ReportAdvertisingIdCoroutine(bool skipAdvertisingIdUpdated) {
-  ZelTqConfig* config = ZelTq::Config();
-  const std::string advertisingId = config ? config->AdvertisingId().value_or("") : std::string();
+  // Read from the save data: before the handshake there may be no configuration yet.
+  const std::string advertisingId = Engine::Current().Store().GetString("tqAdvertisingId");
   if (advertisingId.empty() || advertisingId == kZeroAdvertisingId) co_return;
   if (!ZelTq::IsInitialized()) {
     Log.Error(kNotInitialized, "ReportAdvertisingIdCoroutine");
@@ -190,7 +191,7 @@ Routine ZelTqReporting::ReportAdvertisingIdCoroutine(bool skipAdvertisingIdUpdat
         [this, skipAdvertisingIdUpdated] { UpdatePlayerAdvertisingId(skipAdvertisingIdUpdated); });
     co_return;
   }
-  if (!skipAdvertisingIdUpdated && config->IsAdvertisingIdUpdated()) {
+  if (!skipAdvertisingIdUpdated && ZelTq::Config()->IsAdvertisingIdUpdated()) {
     Log.Info("Advertising Id is ALREADY Sent!");
     co_return;
   }
