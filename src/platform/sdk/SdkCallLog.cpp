@@ -44,13 +44,19 @@ void JsonLinesSdkLog::Record(const std::string& service, const std::string& call
   if (error) {
     problem = error.message();
   } else {
+    const auto sizeBefore = std::filesystem::file_size(file, error);
     std::ofstream out(file, std::ios::app | std::ios::binary);
     if (!out) {
       problem = "cannot be opened for writing";
     } else {
       out.write(text.data(), static_cast<std::streamsize>(text.size()));
       out.flush();
-      if (!out) problem = "the line could not be written (is the disk full?)";
+      if (!out) {
+        problem = "the line could not be written (is the disk full?)";
+        // A line cut short would leave the file unreadable as JSON lines: take it back out.
+        out.close();
+        if (!error) std::filesystem::resize_file(file, sizeBefore, error);
+      }
     }
   }
   if (problem.empty()) {

@@ -8,8 +8,9 @@
 //   //          "call":"NewDesignEvent","args":{"eventId":"FirstOpen"}} to sdk/gameanalytics.jsonl
 //
 // JsonLinesSdkLog appends one JSON line per call to <folder>/<service>.jsonl, creating the
-// folder when needed, and opens the file for each line, so a line is on disk when Record
-// returns and a crash loses nothing before it. A line that cannot be written (read-only
+// folder when needed, and opens the file for each line, so a line is with the system when Record
+// returns and a crash loses nothing before it; a line cut short by a full disk is taken back
+// out, so every line of a file stays whole JSON. A line that cannot be written (read-only
 // folder, full disk) costs one warning on the console, naming the file and the reason; the
 // next failures of that file stay silent until a write succeeds again. Nothing here ever
 // throws to the game. Secrets never reach a log: the stand-ins record that a key was given,
