@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include "app/DesktopSdkSetup.h"
 #include "app/ResourceLocation.h"
 #include "game/GameComponents.h"
 #include "game/GameFlowServices.h"
@@ -13,6 +14,9 @@
 #include "platform/device/DesktopReachability.h"
 #include "platform/net/CurlHttpClient.h"
 #include "service_ui/ServiceUiComponents.h"
+#include "tracking/ZelAnalyticsController.h"
+#include "tracking/ZelFacebookController.h"
+#include "tracking/ZelTQAppsFlyerController.h"
 #include "tracking/ZelTqController.h"
 #include "tracking/ZelTqIDFAController.h"
 
@@ -51,6 +55,9 @@ Game::Game(const GameOptions& options) {
   engineOptions.randomSeed = options.randomSeed;
   ConnectDesktopServices(options, engineOptions);
   _engine = std::make_unique<Engine>(engineOptions);
+  ConnectDesktopSdks(options);
+  // The application's start-up step, before any scene component.
+  ZelFacebookController::Initialize();
 
   // The player model is class-wide; a new game starts from its defaults before loading.
   PlayerData::RestoreDefaults();
@@ -63,6 +70,7 @@ Game::Game(const GameOptions& options) {
   _screens = std::make_unique<GameFlowScreens>();
   GameFlowServices::Connect(static_cast<PanelNavigator*>(_screens.get()));
   GameFlowServices::Connect(static_cast<ScreenTransition*>(_screens.get()));
+  GameFlowServices::Connect(static_cast<GameReports*>(&_reports));
 
   if (!std::filesystem::is_directory(engineOptions.resourceRoot)) {
     Console::Error("Game: there is no resources folder at \"" +
@@ -89,11 +97,17 @@ Game::Game(const GameOptions& options) {
   });
   // It opens the game's gate once the remote settings are ready (online or stored).
   _engine->CreateGameObject("ZelTqController").AddComponent<ZelTqController>(options.backend);
+  // After the controller, so that the client's configuration exists on their first frames.
+  _engine->CreateGameObject("ZelAnalyticsController").AddComponent<ZelAnalyticsController>();
+  _engine->CreateGameObject("ZelTQAppsFlyerController")
+      .AddComponent<ZelTQAppsFlyerController>()
+      .SetDevToken(options.backend ? options.backend->appsFlyerDevKey : std::string());
 }
 
 Game::~Game() {
   GameFlowServices::Connect(static_cast<PanelNavigator*>(nullptr));
   GameFlowServices::Connect(static_cast<ScreenTransition*>(nullptr));
+  GameFlowServices::Connect(static_cast<GameReports*>(nullptr));
 }
 
 }  // namespace makiru

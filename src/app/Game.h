@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/ProgressReports.h"
 #include "backend/BackendSettings.h"
 #include "platform/Engine.h"
 #include "platform/Event.h"
@@ -46,6 +47,7 @@ class Game {
  private:
   std::unique_ptr<Engine> _engine;
   std::unique_ptr<GameFlowScreens> _screens;
+  ProgressReports _reports;
   bool _started = false;
   // Until the service screens show the update popup, the player reads it on the console.
   ScopedConnection _updateRequiredLine;

@@ -5,6 +5,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <utility>
 
 namespace makiru {
 namespace {
@@ -53,9 +54,17 @@ BackendSettingsResult LoadBackendSettings(const std::filesystem::path& file) {
   if (root.is_discarded()) return fail("", "is not valid JSON");
   if (!root.is_object()) return fail("", "must hold one JSON object");
 
-  static const char* const kKnown[] = {"base_url",           "game_id", "secret_key",
-                                       "secret_key_file",    "ca_file", "store_id",
-                                       "persistent_progress"};
+  static const char* const kKnown[] = {"base_url",
+                                       "game_id",
+                                       "secret_key",
+                                       "secret_key_file",
+                                       "ca_file",
+                                       "store_id",
+                                       "persistent_progress",
+                                       "appsflyer_dev_key",
+                                       "facebook_app_id",
+                                       "gameanalytics_game_key",
+                                       "gameanalytics_secret_key"};
   for (const auto& [name, value] : root.items()) {
     bool known = false;
     for (const char* field : kKnown) known = known || name == field;
@@ -118,6 +127,17 @@ BackendSettingsResult LoadBackendSettings(const std::filesystem::path& file) {
   if (const auto persistent = root.find("persistent_progress"); persistent != root.end()) {
     if (!persistent->is_boolean()) return fail("persistent_progress", "must be true or false");
     settings.persistentProgress = persistent->get<bool>();
+  }
+  const std::pair<const char*, std::string*> sdkKeys[] = {
+      {"appsflyer_dev_key", &settings.appsFlyerDevKey},
+      {"facebook_app_id", &settings.facebookAppId},
+      {"gameanalytics_game_key", &settings.gameAnalyticsGameKey},
+      {"gameanalytics_secret_key", &settings.gameAnalyticsSecretKey}};
+  for (const auto& [name, target] : sdkKeys) {
+    const auto value = root.find(name);
+    if (value == root.end()) continue;
+    if (!value->is_string()) return fail(name, "must be a string");
+    *target = Trim(value->get<std::string>());
   }
   return settings;
 }

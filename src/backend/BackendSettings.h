@@ -10,8 +10,11 @@
 // neither, from the environment variable MAKIRU_SECRET_KEY), "ca_file" (the certificate
 // authorities to trust instead of the system's), "store_id" (the store identifier; default the
 // application id) and "persistent_progress" (bool). Relative paths are relative to the
-// settings file. Any other member, a missing one or one of the wrong kind is an error that
-// names the file, the member and what is wrong - and never contains the secret key.
+// settings file. The outside SDKs' keys are strings here too: "appsflyer_dev_key" (a secret),
+// "facebook_app_id", "gameanalytics_game_key" and "gameanalytics_secret_key" (a secret); each
+// is optional, and an SDK without its key runs without it. Any other member, a missing one or one
+// of the wrong kind is an error that names the file, the member and what is wrong - and never
+// contains the secret key.
 
 #include <filesystem>
 #include <optional>
@@ -28,6 +31,11 @@ struct BackendSettings {
   std::filesystem::path caFile;
   std::optional<std::string> storeId;
   bool persistentProgress = false;
+  // The outside SDKs' keys. The two secrets are kept like secretKey.
+  std::string appsFlyerDevKey;
+  std::string facebookAppId;
+  std::string gameAnalyticsGameKey;
+  std::string gameAnalyticsSecretKey;
 };
 
 struct BackendSettingsError {

@@ -24,6 +24,8 @@ ZelTqGameSettings ZelTq::_gameSettings;
 std::chrono::milliseconds ZelTq::_serverClientTimeDiff{0};
 UtcDateTime ZelTq::_serverTime{};
 std::shared_ptr<ZelTqConfig> ZelTq::_config;
+std::unique_ptr<ZelTqReporting> ZelTq::_reporting;
+std::unique_ptr<ZelTqPlayerProgress> ZelTq::_playerProgress;
 std::unique_ptr<ZelRemoteSettingsProvider> ZelTq::_remoteSettings;
 ReadinessGate<const kit::JsonObject&, const ZelTqGameSettings&> ZelTq::_initializedGate{
     ZelTq::Initialized};
@@ -73,6 +75,11 @@ std::string InvariantText(Number version) {
 
 ZelTq::ZelTq(ZelTqGameSettings gameSettings) {
   _gameSettings = std::move(gameSettings);
+  _playerProgress.reset();
+  _reporting.reset();
+  _reporting = std::make_unique<ZelTqReporting>();
+  _playerProgress =
+      std::make_unique<ZelTqPlayerProgress>(_gameSettings.PersistentProgressEnabled());
 }
 
 void ZelTq::Reset() {
@@ -89,6 +96,8 @@ void ZelTq::Reset() {
   _serverClientTimeDiff = std::chrono::milliseconds{0};
   _serverTime = {};
   _config.reset();
+  _playerProgress.reset();
+  _reporting.reset();
   _remoteSettings.reset();
 }
 

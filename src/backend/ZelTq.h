@@ -7,7 +7,8 @@
 //   ZelTq::Initialize(std::make_shared<ZelTqConfig>(gameId, secret));
 //   ZelTq::DoAfterInitialized([] { ReportSomething(ZelTq::PlayerId()); });
 //
-// All state is class-wide; constructing an instance only fills it. Initialize waits for a
+// All state is class-wide; constructing an instance fills it and makes the reporters
+// (Reporting, PlayerProgress) anew. Initialize waits for a
 // connection (the connectivity monitor), then runs the handshake routine on the keyed routine
 // runner: a form POST to ZelTqTrackerUrl + "/initialize", 5 s time-out on the first attempt
 // and 10 s after any failure; a failed attempt is tried again 10 s of real time later, for
@@ -29,6 +30,8 @@
 #include "backend/InitializationStatus.h"
 #include "backend/ZelTqConfig.h"
 #include "backend/ZelTqGameSettings.h"
+#include "backend/ZelTqPlayerProgress.h"
+#include "backend/ZelTqReporting.h"
 #include "kit/DateTimeExtensions.h"
 #include "kit/JsonValue.h"
 #include "kit/ZelLog.h"
@@ -64,6 +67,11 @@ class ZelTq {
   static UtcDateTime ServerTimeNow();
   static ZelTqConfig* Config() { return _config.get(); }
   static ZelTqGameSettings& GameSettings() { return _gameSettings; }
+  // The account reporter (with the session reporter) and the progress tracker, made by the
+  // constructor; only while one exists.
+  static ZelTqReporting& Reporting() { return *_reporting; }
+  static ZelTqPlayerProgress& PlayerProgress() { return *_playerProgress; }
+  static bool HasReporters() { return _reporting && _playerProgress; }
   // The one shared remote settings provider (ZelTqRemoteSettings), made at the first call;
   // it listens to the handshake from then on.
   static ZelRemoteSettingsProvider& RemoteSettings();
@@ -98,6 +106,8 @@ class ZelTq {
   static std::chrono::milliseconds _serverClientTimeDiff;
   static UtcDateTime _serverTime;
   static std::shared_ptr<ZelTqConfig> _config;
+  static std::unique_ptr<ZelTqReporting> _reporting;
+  static std::unique_ptr<ZelTqPlayerProgress> _playerProgress;
   static std::unique_ptr<ZelRemoteSettingsProvider> _remoteSettings;
 };
 

@@ -443,15 +443,22 @@ void Engine::SetScreenSize(int width, int height) {
 }
 
 void Engine::NotifyPause(bool paused) {
+  _paused = paused;
   ForEachLive("OnApplicationPause", [paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
 void Engine::NotifyFocus(bool focused) {
+  _focused = focused;
   ForEachLive("OnApplicationFocus", [focused](Component& c) { c.OnApplicationFocus(focused); });
 }
 
 void Engine::Quit() {
   if (_quitRequested) return;
+  // A phone pauses an app and takes its focus before it goes away; what is measured until then
+  // (play time, running steps) is stored by those notifications, so the desktop quits the same
+  // way.
+  if (!_paused) NotifyPause(true);
+  if (_focused) NotifyFocus(false);
   const std::size_t count = _components.size();
   for (std::size_t i = 0; i < count && i < _components.size(); ++i)
     if (Component* c = _components[i]; c && c->_awoken && !c->_destroyPending)

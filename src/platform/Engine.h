@@ -145,9 +145,13 @@ class Engine {
   // Application notifications, delivered to every live component.
   void NotifyPause(bool paused);
   void NotifyFocus(bool focused);
-  // Quitting: every component hears OnApplicationQuit, then QuitRequested() is true.
+  // Quitting as a phone does: a running app is first paused and loses its focus (each only
+  // when it has not already), then every component hears OnApplicationQuit, then
+  // QuitRequested() is true.
   void Quit();
   bool QuitRequested() const { return _quitRequested; }
+  bool IsPaused() const { return _paused; }
+  bool IsFocused() const { return _focused; }
   // The back button (Escape on the desktop): raises BackButtonPressed.
   void NotifyBackButton() { BackButtonPressed.Raise(); }
   Event<> BackButtonPressed;
@@ -215,6 +219,8 @@ class Engine {
   int _screenHeight;
   float _screenDpi = 400;
   bool _quitRequested = false;
+  bool _paused = false;
+  bool _focused = true;
   // Last, so that it is gone before the phase hooks it removes itself from.
   std::unique_ptr<EventSystem> _events;
 };

@@ -59,6 +59,24 @@ TEST_F(BackendSettingsFile, ReadsTheSettingsWithPathsRelativeToTheFile) {
   EXPECT_TRUE(settings.persistentProgress);
 }
 
+TEST_F(BackendSettingsFile, ReadsTheSdkKeysAndNamesAWrongOneWithoutItsValue) {
+  const auto result = Load(R"({"base_url": "https://h/t", "game_id": 7,
+      "secret_key_file": "game.secret", "appsflyer_dev_key": " Kq7TzR2wLp9XnB4vHd6Jsc ",
+      "facebook_app_id": "fb-1", "gameanalytics_game_key": "gk",
+      "gameanalytics_secret_key": "gs"})");
+  ASSERT_TRUE(std::holds_alternative<BackendSettings>(result));
+  const auto& settings = std::get<BackendSettings>(result);
+  EXPECT_EQ(settings.appsFlyerDevKey, "Kq7TzR2wLp9XnB4vHd6Jsc");
+  EXPECT_EQ(settings.facebookAppId, "fb-1");
+  EXPECT_EQ(settings.gameAnalyticsGameKey, "gk");
+  EXPECT_EQ(settings.gameAnalyticsSecretKey, "gs");
+
+  const std::string error = ErrorOf(R"({"base_url": "https://h/t", "game_id": 7,
+      "secret_key_file": "game.secret", "appsflyer_dev_key": 12345})");
+  EXPECT_NE(error.find("\"appsflyer_dev_key\" must be a string"), std::string::npos) << error;
+  EXPECT_EQ(error.find("12345"), std::string::npos) << error;
+}
+
 TEST_F(BackendSettingsFile, TheSecretMayComeFromTheEnvironment) {
   setenv("MAKIRU_SECRET_KEY", "from-env", 1);
   const auto result = Load(R"({"base_url": "https://h/tracker", "game_id": 1})");

@@ -22,6 +22,12 @@ class Probe : public Component {
   void OnDisable() override { _log.push_back(_tag + ".OnDisable"); }
   void OnDestroy() override { _log.push_back(_tag + ".OnDestroy"); }
   void OnApplicationQuit() override { _log.push_back(_tag + ".Quit"); }
+  void OnApplicationPause(bool paused) override {
+    _log.push_back(_tag + (paused ? ".Pause" : ".Resume"));
+  }
+  void OnApplicationFocus(bool focused) override {
+    _log.push_back(_tag + (focused ? ".Focus" : ".Blur"));
+  }
   int fixedUpdates = 0;
 
  private:
@@ -89,8 +95,24 @@ TEST(EngineLifecycle, QuitNotifiesEveryComponent) {
   engine.CreateGameObject("b").AddComponent<Probe>(log, "b");
   log.clear();
   engine.Quit();
-  EXPECT_EQ(log, (std::vector<std::string>{"a.Quit", "b.Quit"}));
+  EXPECT_EQ(
+      log, (std::vector<std::string>{"a.Pause", "b.Pause", "a.Blur", "b.Blur", "a.Quit", "b.Quit"}))
+      << "paused and unfocused first, as a phone quits an app";
   EXPECT_TRUE(engine.QuitRequested());
+  log.clear();
+  engine.Quit();
+  EXPECT_TRUE(log.empty());
+}
+
+TEST(EngineLifecycle, QuitDoesNotRepeatAPauseOrFocusLossAlreadyDelivered) {
+  std::vector<std::string> log;
+  Engine engine;
+  engine.CreateGameObject("a").AddComponent<Probe>(log, "a");
+  engine.NotifyFocus(false);
+  engine.NotifyPause(true);
+  log.clear();
+  engine.Quit();
+  EXPECT_EQ(log, (std::vector<std::string>{"a.Quit"}));
 }
 
 class Waiter : public Component {

@@ -1,0 +1,397 @@
+#include "backend/ZelTqSessionReporting.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "backend/ZelTq.h"
+#include "backend/ZelTqControllerBase.h"
+#include "kit/CoroutineController.h"
+#include "platform/Engine.h"
+#include "platform/store/KeyValueStore.h"
+
+namespace makiru {
+
+namespace {
+
+constexpr const char* kRawImpressionKey = "tqRawImpressionData";
+constexpr const char* kSentImpressionKey = "tqSentImpressionData";
+constexpr const char* kUpdatedKeysKey = "tqUpdatedSessionDataKeys";
+constexpr const char* kDurationKey = "tqSessionDuration";
+constexpr const char* kIntervalKey = "tqSendSessionDataInInterval";
+constexpr const char* kEmpty = "{}";
+
+KeyValueStore& Store() {
+  return Engine::Current().Store();
+}
+
+std::vector<std::string> SplitKeys(const std::string& text) {
+  std::vector<std::string> keys;
+  std::stringstream stream(text);
+  for (std::string key; std::getline(stream, key, ',');)
+    if (!key.empty()) keys.push_back(key);
+  return keys;
+}
+
+std::string JoinKeys(const std::vector<std::string>& keys) {
+  std::string text;
+  for (const std::string& key : keys) text += (text.empty() ? "" : ",") + key;
+  return text;
+}
+
+std::string FailureText(const char* what, const HttpResponse& response) {
+  return std::string(what) + "\nresponseCode: " + std::to_string(response.status) +
+         "\nerror: " + response.error + "\ntext: " + response.body;
+}
+
+// The revenue as the invariant culture writes it.
+std::string InvariantText(double value) {
+  std::ostringstream text;
+  text.imbue(std::locale::classic());
+  text << value;
+  return text.str();
+}
+
+}  // namespace
+
+ZelTqSessionReporting::ZelTqSessionReporting() {
+  // The impressions a previous run recorded but did not pack stay counted.
+  const std::string stored = Store().GetString(kRawImpressionKey, kEmpty);
+  if (const auto impressions = ImpressionDataContainer::FromJson(stored)) {
+    for (const ImpressionData& data : impressions->impressionDataList)
+      if (_impressionDataCollection.emplace(data.Key(), data).second)
+        _impressionOrder.push_back(data.Key());
+  } else {
+    _log.Error("The stored impressions cannot be read and are dropped: " + stored.substr(0, 80));
+    Store().SetString(kRawImpressionKey, kEmpty);
+  }
+  ZelTqControllerBase::DoAfterInitialized([this] {
+    _subscriptions += ZelTqControllerBase::PauseStateChanged.Add(
+        EventHandler<bool>::Bind<&ZelTqSessionReporting::OnPauseStateChanged>(this));
+    _subscriptions += ZelTqControllerBase::FocusStateChanged.Add(
+        EventHandler<bool>::Bind<&ZelTqSessionReporting::OnFocusStateChanged>(this));
+    _stopwatch.Start();
+  });
+  ZelTq::DoAfterInitialized([this] {
+    if (IsLegacy()) return;
+    ReportSession(0, false);
+    StartIntervalRoutine();
+  });
+}
+
+ZelTqSessionReporting::~ZelTqSessionReporting() {
+  StopIntervalRoutine();
+}
+
+bool ZelTqSessionReporting::IsLegacy() {
+  return ZelTq::GameSettings().LegacyMarketingEnabled();
+}
+
+void ZelTqSessionReporting::OnPauseStateChanged(bool paused) {
+  HandleTimerAndReportSession(paused);
+}
+
+void ZelTqSessionReporting::OnFocusStateChanged(bool hasFocus) {
+  HandleTimerAndReportSession(!hasFocus);
+}
+
+void ZelTqSessionReporting::OnNativeDialogOpened(bool atStart) {
+  if (atStart) _stopwatch.Stop();
+}
+
+void ZelTqSessionReporting::OnTrackingStatusChanged() {
+  HandleTimerAndReportSession(false);
+}
+
+void ZelTqSessionReporting::HandleTimerAndReportSession(bool shouldStop) {
+  if (shouldStop) {
+    if (!_stopwatch.IsRunning()) return;
+    _stopwatch.Stop();
+    ReportSession(_stopwatch.ElapsedRoundedSeconds(), true);
+  } else if (!_stopwatch.IsRunning()) {
+    _stopwatch.Restart();
+  }
+}
+
+void ZelTqSessionReporting::StartIntervalRoutine() {
+  StopIntervalRoutine();
+  CoroutineController::StartCoroutine(SendSessionDataInIntervalRoutine(), kIntervalKey);
+}
+
+void ZelTqSessionReporting::StopIntervalRoutine() {
+  if (Engine::HasCurrent() && CoroutineController::IsCoroutineRunning(kIntervalKey))
+    CoroutineController::StopCoroutine(kIntervalKey);
+}
+
+Routine ZelTqSessionReporting::SendSessionDataInIntervalRoutine() {
+  for (;;) {
+    co_yield Wait::Seconds(_sendSessionDataInterval);
+    // In the background the time was reported when the watch stopped; on a desktop the frames
+    // go on meanwhile, and reporting it again would count it twice.
+    if (!_stopwatch.IsRunning()) continue;
+    _log.Debug("Interval arrived. Send Session Data!");
+    _stopwatch.Stop();
+    const int elapsed = _stopwatch.ElapsedRoundedSeconds();
+    _stopwatch.Restart();
+    ReportSession(elapsed, true);
+  }
+}
+
+void ZelTqSessionReporting::ReportSession(int duration, bool updateDuration) {
+  if (updateDuration) {
+    Store().SetInt(kDurationKey, Store().GetInt(kDurationKey) + duration);
+    Store().Save();
+  }
+  if (!ZelTq::IsInitialized()) return;
+  if (IsLegacy()) {
+    ReportSessionForLegacyMarketing();
+    return;
+  }
+  if (_isSessionDataUpdateInProgress) {
+    _log.Error("Task Is Already Running!");
+    return;
+  }
+  _isSessionDataUpdateInProgress = true;
+  ReportSessionForImpressionBasedMarketing(updateDuration);
+}
+
+SentSessionDataContainer ZelTqSessionReporting::ReadSentRecords() {
+  const std::string text = Store().GetString(kSentImpressionKey, kEmpty);
+  if (auto records = SentSessionDataContainer::FromJson(text)) return std::move(*records);
+  _log.Error("The stored session records cannot be read and are dropped: " + text.substr(0, 80));
+  return {};
+}
+
+// Everything up to the request runs inside the call, so that the interval routine started
+// right after it (by the initial step) is not stopped by it a frame later.
+void ZelTqSessionReporting::ReportSessionForImpressionBasedMarketing(bool updateDuration) {
+  if (!ZelTq::IsInitialized()) {
+    _log.Error("Zelkar TQ is NOT initialized yet!");
+    _isSessionDataUpdateInProgress = false;
+    return;
+  }
+  const int duration = Store().GetInt(kDurationKey);
+  if (updateDuration && duration <= 0) {
+    _log.Error("Duration can NOT be lower than 1!");
+    _isSessionDataUpdateInProgress = false;
+    return;
+  }
+  StopIntervalRoutine();
+
+  SentSessionDataContainer records = ReadSentRecords();
+  std::string impressions = Store().GetString(kRawImpressionKey, kEmpty);
+  if (!ImpressionDataContainer::FromJson(impressions)) {
+    _log.Error("The stored impressions cannot be read and are dropped: " +
+               impressions.substr(0, 80));
+    impressions = kEmpty;
+  }
+  if (duration > 0 || impressions != kEmpty) {
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(ZelTq::ServerTimeNow().time_since_epoch())
+            .count();
+    SentSessionData record{std::to_string(ZelTq::PlayerId()) + "_" + std::to_string(seconds),
+                           std::max(duration, 0), impressions};
+    _log.Debug("NewSessionData: Duration: " + std::to_string(record.Duration) +
+               ", ImpressionData: " + impressions + " ");
+    records.SentImpressionDataList.push_back(std::move(record));
+    Store().SetString(kSentImpressionKey, records.ToJson());
+    ClearImpressions();
+    Store().SetInt(kDurationKey, 0);
+    Store().Save();
+  }
+  std::vector<std::string> keys;
+  for (const SentSessionData& record : records.SentImpressionDataList) keys.push_back(record.Key);
+  if (keys.empty()) {
+    _isSessionDataUpdateInProgress = false;
+    return;
+  }
+  CoroutineController::StartCoroutine(SendSessionDataRoutine(records.ToJson(), keys, duration));
+}
+
+Routine ZelTqSessionReporting::SendSessionDataRoutine(std::string sessionData,
+                                                      std::vector<std::string> keys, int duration) {
+  _log.Debug("Sending Session Data:\n" + sessionData);
+  HttpRequest request;
+  request.url = ZelTq::ZelTqTrackerUrl + "/updateSessionData";
+  request.form = ZelTq::CreateRequest();
+  request.form.AddField("playerId", std::to_string(ZelTq::PlayerId()));
+  request.form.AddField("sessionData", sessionData);
+  request.timeoutSeconds = 10;
+  const auto operation = Engine::Current().Http().Send(std::move(request));
+  WaitInstruction answered = Wait::Until([operation] { return operation->IsDone(); });
+  co_yield std::move(answered);
+
+  const HttpResponse& response = operation->Response();
+  if (response.status != 200) {
+    _log.Error(FailureText("ReportSessionForNewMarketing FAILED!", response));
+    CoroutineController::DoAfterGivenTime(
+        _retryInterval, [this, duration] { ReportSession(duration, false); }, "RetrySessionData",
+        false);
+    _isSessionDataUpdateInProgress = false;
+    co_return;
+  }
+  SentSessionDataContainer remaining = ReadSentRecords();
+  auto& list = remaining.SentImpressionDataList;
+  for (const std::string& key : keys) {
+    const auto last = std::find_if(list.rbegin(), list.rend(), [&](const SentSessionData& record) {
+      return record.Key == key;
+    });
+    if (last != list.rend()) list.erase(std::next(last).base());
+  }
+  Store().SetString(kSentImpressionKey, list.empty() ? std::string(kEmpty) : remaining.ToJson());
+  const std::string confirmed = Store().GetString(kUpdatedKeysKey);
+  Store().SetString(kUpdatedKeysKey, confirmed + (confirmed.empty() ? "" : ",") + JoinKeys(keys));
+  Store().Save();
+  NotifyServerWithKeys();
+  StartIntervalRoutine();
+  _isSessionDataUpdateInProgress = false;
+}
+
+void ZelTqSessionReporting::NotifyServerWithKeys() {
+  if (Store().GetString(kUpdatedKeysKey).empty()) {
+    _log.Error("No keys to notify server!", "NotifyServer");
+    return;
+  }
+  CoroutineController::StartCoroutine(NotifyServerRoutine());
+}
+
+Routine ZelTqSessionReporting::NotifyServerRoutine() {
+  if (!ZelTq::IsInitialized()) {
+    _log.Error("Zelkar TQ is NOT initialized yet!");
+    co_return;
+  }
+  const std::string keys = Store().GetString(kUpdatedKeysKey);
+  if (keys.empty()) co_return;
+  _log.Debug("Sending UpdateSessionDataSuccess with: " + keys);
+  HttpRequest request;
+  request.url = ZelTq::ZelTqTrackerUrl + "/updateSessionDataSuccess";
+  request.form = ZelTq::CreateRequest();
+  request.form.AddField("keys", keys);
+  request.timeoutSeconds = 10;
+  const auto operation = Engine::Current().Http().Send(std::move(request));
+  WaitInstruction answered = Wait::Until([operation] { return operation->IsDone(); });
+  co_yield std::move(answered);
+
+  const HttpResponse& response = operation->Response();
+  if (response.status != 200) {
+    _log.Error(FailureText("NotifyServer FAILED!", response));
+    CoroutineController::DoAfterGivenTime(
+        _retryInterval, [this] { NotifyServerWithKeys(); }, "RetrySessionSuccess", false);
+    co_return;
+  }
+  _log.Debug("UpdateSessionDataSuccess successful");
+  std::vector<std::string> stored = SplitKeys(Store().GetString(kUpdatedKeysKey));
+  for (const std::string& key : SplitKeys(keys))
+    if (const auto found = std::find(stored.begin(), stored.end(), key); found != stored.end())
+      stored.erase(found);
+  Store().SetString(kUpdatedKeysKey, JoinKeys(stored));
+  Store().Save();
+}
+
+void ZelTqSessionReporting::ReportSessionForLegacyMarketing() {
+  if (!ZelTq::IsInitialized()) {
+    _log.Error("Zelkar TQ is NOT initialized yet!");
+    return;
+  }
+  const int duration = Store().GetInt(kDurationKey);
+  if (duration <= 0) {
+    _log.Error("Duration can NOT be lower than 1!");
+    return;
+  }
+  HttpRequest request;
+  request.url = ZelTq::ZelTqTrackerUrl + "/updateSession";
+  request.form = ZelTq::CreateRequest();
+  request.form.AddField("playerId", std::to_string(ZelTq::PlayerId()));
+  request.form.AddField("duration", std::to_string(duration));
+  request.form.AddField("rewardedWatched", std::to_string(_rewardedCountInCurrentSession));
+  request.form.AddField("interstitialWatched", std::to_string(_interstitialCountInCurrentSession));
+  request.form.AddField("bannerWatched", std::to_string(_bannerCountInCurrentSession));
+  const auto truncated = [](double revenue) {
+    return std::to_string(static_cast<long long>(std::trunc(revenue)));
+  };
+  request.form.AddField("estBannerRevenue", truncated(_estimatedBannerRevenue));
+  request.form.AddField("estInterstitialRevenue", truncated(_estimatedInterstitialRevenue));
+  request.form.AddField("estRewardedRevenue", truncated(_estimatedRewardedRevenue));
+  request.timeoutSeconds = 0;
+  Engine::Current().Http().Send(std::move(request));
+
+  _rewardedCountInCurrentSession = _interstitialCountInCurrentSession =
+      _bannerCountInCurrentSession = 0;
+  _estimatedBannerRevenue = _estimatedInterstitialRevenue = _estimatedRewardedRevenue = 0;
+  ClearImpressions();
+  Store().SetInt(kDurationKey, 0);
+  Store().Save();
+}
+
+void ZelTqSessionReporting::ClearImpressions() {
+  _impressionDataCollection.clear();
+  _impressionOrder.clear();
+  Store().SetString(kRawImpressionKey, kEmpty);
+}
+
+void ZelTqSessionReporting::StoreImpressions() {
+  ImpressionDataContainer container;
+  for (const std::string& key : _impressionOrder)
+    container.impressionDataList.push_back(_impressionDataCollection.at(key));
+  Store().SetString(kRawImpressionKey, container.ToJson());
+  Store().Save();
+}
+
+void ZelTqSessionReporting::SaveAdWatched(const ImpressionData& impressionData) {
+  const std::string key = impressionData.Key();
+  if (const auto found = _impressionDataCollection.find(key);
+      found != _impressionDataCollection.end()) {
+    found->second.WatchCount += impressionData.WatchCount;
+    found->second.AdRevenue += impressionData.AdRevenue;
+  } else {
+    _impressionDataCollection.emplace(key, impressionData);
+    _impressionOrder.push_back(key);
+  }
+  StoreImpressions();
+}
+
+void ZelTqSessionReporting::SaveAdWatched(AdFormat adFormat) {
+  switch (adFormat) {
+    case AdFormat::Banner:
+      ++_bannerCountInCurrentSession;
+      break;
+    case AdFormat::Interstitial:
+      ++_interstitialCountInCurrentSession;
+      break;
+    case AdFormat::RewardedVideo:
+      ++_rewardedCountInCurrentSession;
+      break;
+    default:
+      _log.Error("Enter a valid AdFormat! Current AdFormat: " + AdFormatName(adFormat));
+      return;
+  }
+  ImpressionData counted;
+  counted.AdNetwork = "NaN";
+  counted.WatchCount = 1;
+  SaveAdWatched(counted);
+  _log.Debug("Ad Watch is count");
+}
+
+void ZelTqSessionReporting::UpdateEstimatedAdRevenue(double revenue, AdFormat adFormat) {
+  if (!IsLegacy()) {
+    _log.Debug("Can not update estimated ad revenues because legacy marketing is not enabled!");
+    return;
+  }
+  switch (adFormat) {
+    case AdFormat::RewardedVideo:
+      _estimatedRewardedRevenue += revenue;
+      break;
+    case AdFormat::Interstitial:
+      _estimatedInterstitialRevenue += revenue;
+      break;
+    case AdFormat::Banner:
+      _estimatedBannerRevenue += revenue;
+      break;
+    default:
+      break;
+  }
+  _log.Debug("Updated estimated ad revenue for " + AdFormatName(adFormat) + " by " +
+             InvariantText(revenue));
+}
+
+}  // namespace makiru

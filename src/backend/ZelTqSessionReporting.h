@@ -1,0 +1,91 @@
+#pragma once
+// The session reporter: measures active play time (a stopwatch on the real clock that runs
+// only while the app is in the foreground, from the game's readiness gate on), adds it up in
+// the save data and reports it with the advert impressions collected since the last report.
+//
+//   ZelTq::Reporting().SaveAdWatched(AdFormat::RewardedVideo);   // counted for the next report
+//
+// Two modes, by the server's "legacyMarketingEnabled" game setting:
+// - impression-based (usual): every 30 s of play and at each switch to the background the
+//   stored time and impressions are packed into a keyed record ("tqSentImpressionData") and
+//   sent to "/updateSessionData"; records taken by the backend are removed and their keys
+//   ("tqUpdatedSessionDataKeys") confirmed to "/updateSessionDataSuccess". Failed sends and
+//   confirmations are tried again every 10 s of real time; nothing is lost meanwhile.
+// - legacy: at each switch to the background the stored time, the advert counts and the
+//   revenue estimates go once to "/updateSession", without reading the answer.
+//
+// Other stored keys: "tqRawImpressionData" (impressions not yet packed), "tqSessionDuration"
+// (seconds not yet packed). An unreadable stored text is logged and read as empty; the other
+// keys keep their contents. Every stage is saved at once, so a kill at any moment resumes from
+// the last stage.
+//
+// Created by ZelTqReporting for the life of the engine; main thread only.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "backend/AdFormat.h"
+#include "backend/ImpressionData.h"
+#include "kit/Stopwatch.h"
+#include "kit/ZelLog.h"
+#include "platform/Event.h"
+#include "platform/Routine.h"
+
+namespace makiru {
+
+class ZelTqSessionReporting {
+ public:
+  ZelTqSessionReporting();
+  ~ZelTqSessionReporting();
+  ZelTqSessionReporting(const ZelTqSessionReporting&) = delete;
+  ZelTqSessionReporting& operator=(const ZelTqSessionReporting&) = delete;
+
+  void SaveAdWatched(const ImpressionData& impressionData);
+  void SaveAdWatched(AdFormat adFormat);
+  void UpdateEstimatedAdRevenue(double revenue, AdFormat adFormat);
+
+  // Reports `duration` seconds (added to the stored time when `updateDuration`).
+  void ReportSession(int duration, bool updateDuration);
+  // The hook for the tracking-consent dialog shown at start: the time measured meanwhile is
+  // not play time.
+  void OnNativeDialogOpened(bool atStart);
+  void OnTrackingStatusChanged();
+
+  static constexpr int _retryInterval = 10;
+  static constexpr int _sendSessionDataInterval = 30;
+
+ private:
+  void OnPauseStateChanged(bool paused);
+  void OnFocusStateChanged(bool hasFocus);
+  void HandleTimerAndReportSession(bool shouldStop);
+  void StartIntervalRoutine();
+  void StopIntervalRoutine();
+  Routine SendSessionDataInIntervalRoutine();
+  void ReportSessionForImpressionBasedMarketing(bool updateDuration);
+  Routine SendSessionDataRoutine(std::string sessionData, std::vector<std::string> keys,
+                                 int duration);
+  void ReportSessionForLegacyMarketing();
+  void NotifyServerWithKeys();
+  Routine NotifyServerRoutine();
+  void ClearImpressions();
+  void StoreImpressions();
+  SentSessionDataContainer ReadSentRecords();
+  static bool IsLegacy();
+
+  Stopwatch _stopwatch;
+  std::map<std::string, ImpressionData> _impressionDataCollection;
+  std::vector<std::string> _impressionOrder;
+  int _rewardedCountInCurrentSession = 0;
+  int _interstitialCountInCurrentSession = 0;
+  int _bannerCountInCurrentSession = 0;
+  double _estimatedBannerRevenue = 0;
+  double _estimatedInterstitialRevenue = 0;
+  double _estimatedRewardedRevenue = 0;
+  bool _isSessionDataUpdateInProgress = false;
+  bool _intervalRunning = false;
+  ZelLog _log{"ZelTqSessionReporting", DebugLevels::Debug};
+  ScopedConnections _subscriptions;
+};
+
+}  // namespace makiru
