@@ -13,6 +13,7 @@
 #include "platform/device/DesktopDevice.h"
 #include "platform/device/DesktopReachability.h"
 #include "platform/net/CurlHttpClient.h"
+#include "service_ui/CommonUiController.h"
 #include "service_ui/ServiceUiComponents.h"
 #include "tracking/ZelAnalyticsController.h"
 #include "tracking/ZelFacebookController.h"
@@ -90,6 +91,7 @@ Game::Game(const GameOptions& options) {
   }
   _started = _engine->Instantiate(*scene) != nullptr;
   ZelTqIDFAController::Initialize();
+  CommonUiController::Initialize();
   _updateRequiredLine = ZelTqControllerBase::UpdateRequired.Add([] {
     Console::Warning(
         "makiru: this version is older than the backend's minimum client version; "

@@ -7,14 +7,16 @@
 // - LoadingOverlay ("LoadingOverlay"): covers work in progress, such as an asynchronous
 //   popup preparing its content.
 // - AdsNotReadyOverlay ("AdsNotReadyOverlay"): tells the player that no advert can be shown.
-// - NoInternetOverlay ("NoInternetOverlay"): waits for the connection; it closes itself as
-//   soon as the connection is reported back (OnInternetStatusChanged(true)); a report of no
-//   connection leaves it open.
+// - NoInternetOverlay ("NoInternetOverlay"): waits for the connection; while it is open it
+//   listens to the connectivity monitor (InternetConnectionController::StatusChanged) and
+//   closes itself as soon as the connection is reported back; a report of no connection
+//   leaves it open.
 
+#include <memory>
 #include <string>
 
 #include "navigation/OverlayView.h"
-#include "platform/GameObject.h"
+#include "platform/Event.h"
 
 namespace makiru {
 
@@ -28,9 +30,13 @@ class AdsNotReadyOverlay : public OverlayView {};
 
 class NoInternetOverlay : public OverlayView {
  public:
-  void OnInternetStatusChanged(bool hasConnection) {
-    if (hasConnection && GetGameObject().ActiveSelf()) CloseOverlay();
-  }
+  using OverlayView::Open;
+  void Open(std::shared_ptr<OverlayParams> overlayParams) override;
+  void Close() override;
+  void OnInternetStatusChanged(bool hasConnection);
+
+ private:
+  ScopedConnection _statusChanged;
 };
 
 }  // namespace makiru

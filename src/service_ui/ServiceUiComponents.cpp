@@ -2,6 +2,7 @@
 
 #include "service_ui/ConsentOverlay.h"
 #include "service_ui/GameSoundEffects.h"
+#include "service_ui/IDFAAuthorizationOverlay.h"
 #include "service_ui/OpenPopupButton.h"
 #include "service_ui/ServiceOverlays.h"
 #include "service_ui/SettingsPopup.h"
@@ -22,6 +23,7 @@ void RegisterServiceUiComponents(ComponentRegistry& registry) {
   registry.Register<NoInternetOverlay>("NoInternetOverlay");
   registry.Register<AdsNotReadyOverlay>("AdsNotReadyOverlay");
   registry.Register<ConsentOverlay>("ConsentOverlay");
+  registry.Register<IDFAAuthorizationOverlay>("IDFAAuthorizationOverlay");
   registry.Register<SoundSettings>("SoundSettings");
   registry.Register<GameSoundEffects>("GameSoundEffects");
 }

@@ -1,9 +1,9 @@
 #include "service_ui/UpdateRequiredPopup.h"
 
+#include "backend/ZelTq.h"
 #include "platform/Console.h"
 #include "platform/GameObject.h"
 #include "platform/Json.h"
-#include "platform/UrlOpener.h"
 #include "service_ui/ZelButton.h"
 
 namespace makiru {
@@ -11,7 +11,6 @@ namespace makiru {
 void UpdateRequiredPopup::Configure(const Json& fields) {
   PopupView::Configure(fields);
   _okButtonPath = fields.value("okButton", std::string());
-  _storeUrl = fields.value("storeUrl", std::string());
 }
 
 void UpdateRequiredPopup::Awake() {
@@ -27,7 +26,7 @@ void UpdateRequiredPopup::Awake() {
 }
 
 void UpdateRequiredPopup::OnOkButtonClicked() {
-  UrlOpener::Open(_storeUrl);
+  ZelTq::OpenStorePage();
 }
 
 }  // namespace makiru

@@ -1,9 +1,9 @@
 #pragma once
 // The popup that asks for an update: it stays open, and its button opens the game's store
-// page, for as long as the installed version is below the one the backend requires.
+// page (ZelTq::OpenStorePage, with the store id of the deployment settings), for as long as
+// the installed version is below the one the backend requires.
 //
-//   { "type": "UpdateRequiredPopup", "okButton": "Panel/UpdateButton",
-//     "storeUrl": "https://play.google.com/store/apps/details?id=..." }
+//   { "type": "UpdateRequiredPopup", "okButton": "Panel/UpdateButton" }
 //   CommonUiController::OnUpdateRequired();     // registers it in front of the waiting popups
 
 #include <string>
@@ -17,7 +17,6 @@ class UpdateRequiredPopup : public PopupView {
  public:
   void OnOkButtonClicked();
 
-  const std::string& StoreUrl() const { return _storeUrl; }
   void Configure(const Json& fields) override;
 
  protected:
@@ -25,7 +24,6 @@ class UpdateRequiredPopup : public PopupView {
 
  private:
   std::string _okButtonPath;
-  std::string _storeUrl;
   ScopedConnection _ok;
 };
 

@@ -37,7 +37,7 @@ inline EngineOptions GameResources() {
 
 class InterfaceFixture : public ::testing::Test {
  protected:
-  InterfaceFixture() : engine(GameResources()) {
+  explicit InterfaceFixture(EngineOptions options = GameResources()) : engine(std::move(options)) {
     PlayerData::RestoreDefaults();
     PlayerStats::Initialize(PlayerData::Stats());
     RegisterGameComponents(engine.Registry());

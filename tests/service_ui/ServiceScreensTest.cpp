@@ -1,9 +1,14 @@
-// The service screens in the shipped interface: the update popup and its store button, the
-// no-internet overlay, the consent overlay's links and button, and overlays that wait their
+// The service screens in the shipped interface: the update popup opened by the backend
+// controller's UpdateRequired and its store button, the no-internet overlay and the
+// connectivity monitor, the consent overlay's links and button, and overlays that wait their
 // turn.
 
+#include "backend/ZelTq.h"
+#include "backend/ZelTqControllerBase.h"
+#include "kit/InternetConnectionController.h"
 #include "navigation/CommonContentTypes.h"
 #include "platform/UrlOpener.h"
+#include "platform/device/Device.h"
 #include "service_ui/CommonUiController.h"
 #include "service_ui/InterfaceFixture.h"
 #include "service_ui/ServiceOverlays.h"
@@ -14,35 +19,39 @@ namespace {
 
 using ServiceScreensTest = InterfaceFixture;
 
-TEST_F(ServiceScreensTest, UpdateRequiredPopupOpensTheStorePageAndStays) {
+TEST_F(ServiceScreensTest, UpdateRequiredOpensThePopupWhoseButtonOpensTheStorePageOfTheSettings) {
   BuildInterface();
-  CommonUiController::OnUpdateRequired();
+  ZelTq{ZelTqGameSettings("com.sprigbase.makiru", false, false, true)};
+  CommonUiController::Initialize();
+  CommonUiController::Initialize();  // a second call connects nothing twice
+  ZelTqControllerBase::UpdateRequired.Raise();
   Seconds(0.5);
   ASSERT_EQ(ActivePopup(), CommonContentTypes::UpdateRequiredPopup);
-  auto* popup = Find("PopupCanvas/UpdateRequiredPopup").GetComponent<UpdateRequiredPopup>();
   Tap("PopupCanvas/UpdateRequiredPopup/Panel/UpdateButton");
   Seconds(0.5);
-  EXPECT_EQ(UrlOpener::Opened(), std::vector<std::string>{popup->StoreUrl()});
+  const auto& opened = static_cast<FakeDevice&>(engine.GetDevice()).openedUrls;
+  EXPECT_EQ(opened, std::vector<std::string>{
+                        "https://play.google.com/store/apps/details?id=com.sprigbase.makiru"});
   EXPECT_EQ(ActivePopup(), CommonContentTypes::UpdateRequiredPopup) << "it stays open";
-  CommonUiController::OnUpdateRequired();
-  EXPECT_TRUE(Nav::Popup()->IsQueueStackEmpty()) << "one update popup at a time";
+  EXPECT_EQ(ZelTqControllerBase::UpdateRequired.Count(), 1u);
 }
 
-TEST_F(ServiceScreensTest, NoInternetOverlayClosesOnlyWhenTheConnectionIsBack) {
+TEST_F(ServiceScreensTest, NoInternetOverlayListensToTheMonitorOnlyWhileOpen) {
   BuildInterface();
   Nav::Overlay()->Open(CommonContentTypes::NoInternetOverlay);
   Seconds(0.5);
-  auto* overlay = Find("OverlayCanvas/NoInternetOverlay").GetComponent<NoInternetOverlay>();
-  ASSERT_NE(overlay, nullptr);
+  ASSERT_NE(Find("OverlayCanvas/NoInternetOverlay").GetComponent<NoInternetOverlay>(), nullptr);
   EXPECT_EQ(Find("OverlayCanvas").GetTransform().GetChild(0).GetGameObject().Name(), "Dimming")
       << "the dimming moved behind the overlay";
-  overlay->OnInternetStatusChanged(false);
+  EXPECT_EQ(InternetConnectionController::StatusChanged.Count(), 1u);
+  InternetConnectionController::StatusChanged.Raise(false);
   Seconds(0.5);
   EXPECT_EQ(ActiveOverlay(), CommonContentTypes::NoInternetOverlay);
-  overlay->OnInternetStatusChanged(true);
+  InternetConnectionController::StatusChanged.Raise(true);
   Seconds(0.5);
   EXPECT_EQ(ActiveOverlay(), "");
   EXPECT_FALSE(Find("OverlayCanvas/Dimming").ActiveSelf()) << "hidden with no popup shown";
+  EXPECT_EQ(InternetConnectionController::StatusChanged.Count(), 0u) << "the closed overlay";
 }
 
 TEST_F(ServiceScreensTest, ConsentLinksOpenTheirAddressesAndTheButtonIsHandledOnce) {
