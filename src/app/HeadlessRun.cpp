@@ -17,6 +17,7 @@
 #include "backend/ZelTq.h"
 #include "backend/ZelTqControllerBase.h"
 #include "game/InGameController.h"
+#include "navigation/Nav.h"
 #include "persistence/PlayerData.h"
 #include "platform/Json.h"
 #include "platform/audio/SoundEffects.h"
@@ -137,6 +138,9 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
   summary["backend_status"] = ToString(ZelTq::Status());
   summary["backend_attempts"] = backendStatus.Attempts();
   summary["update_required"] = backendStatus.UpdatesRequired();
+  // The popup on the screen at the end, so that a run can tell what the player is shown.
+  const ContentBase* popup = Nav::Popup() ? Nav::Popup()->ActiveView() : nullptr;
+  summary["popup"] = popup ? popup->ContentType() : std::string();
   // The remote values the run played with, in their text form.
   Json remoteValues = Json::object();
   for (const std::string& key : ZelTq::RemoteSettings().Keys())

@@ -46,6 +46,7 @@ play 3 fresh --offline
 
 play 3 d
 [ "$(field "$line" update_required)" = "1" ] || fail "minimum 99: one update expected: $line"
+[ "$(field "$line" popup)" = "UpdateRequiredPopup" ] || fail "minimum 99: no update popup shown: $line"
 grep -q "makiru: this version is older than the backend's minimum client version" "run-$runs.out" ||
   fail "minimum 99: the update is not logged"
 
@@ -54,6 +55,8 @@ installed=$("$makiru" --version | grep -oE '[0-9]+\.[0-9]+' | head -n 1)
 "$tracker" game set --db "$db" --id 7 --min-client-version "$installed" >/dev/null || fail "game set"
 play 3 d
 [ "$(field "$line" update_required)" = "0" ] || fail "minimum $installed against $installed: $line"
+[ "$(field "$line" popup)" = "<none>" ] || [ "$(field "$line" popup)" = "" ] ||
+  fail "minimum $installed against $installed: a popup is shown: $line"
 
 stop_server
 secret_nowhere
