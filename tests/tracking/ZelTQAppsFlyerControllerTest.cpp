@@ -220,5 +220,24 @@ TEST_F(AttributionTest, ConversionDataBeforeTheHandshakeIsReportedOnceItSucceeds
   EXPECT_EQ(http->Sent()[2].url, "https://backend.test/tracker/updatePlayerAppsFlyerAttributes");
 }
 
+TEST_F(AttributionTest, AnOrganicInstallIsReportedWithoutACampaign) {
+  ConnectSdks({.conversionData = ServiceAt("https://backend.test/tracker/conversionData")});
+  StartClient();
+  http->Answer(200, ConversionAnswer(R"({"af_status":"Organic","af_message":"organic install",)"
+                                     R"("is_first_launch":true})"));
+  // The backend adds no referral fields for an organic install.
+  http->Answer(200, R"({"ServerReturnCode":0})");
+  auto& bridge = StartBridge();
+  Run(1);
+  EXPECT_FALSE(bridge.IsDeeplinkSession());
+  ASSERT_EQ(http->Sent().size(), 3u);
+  const Json reported = Json::parse(http->Sent()[2].form.FieldValue("conversionData"));
+  EXPECT_EQ(reported["af_status"], "Organic");
+  EXPECT_FALSE(reported.contains("media_source"));
+  EXPECT_FALSE(reported.contains("af_message"));
+  EXPECT_EQ(ZelTq::Config()->RefSource(), std::nullopt);
+  EXPECT_EQ(ZelTq::Config()->GetNonEmptyRefSource(), "Organic");
+}
+
 }  // namespace
 }  // namespace makiru::tracking_test
