@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "backend/ZelTqHelper.h"
+#include "backend/ZelTqLiveTune.h"
 #include "kit/CoroutineController.h"
 #include "kit/InternetConnectionController.h"
 #include "platform/ClassWideReset.h"
@@ -23,6 +24,7 @@ ZelTqGameSettings ZelTq::_gameSettings;
 std::chrono::milliseconds ZelTq::_serverClientTimeDiff{0};
 UtcDateTime ZelTq::_serverTime{};
 std::shared_ptr<ZelTqConfig> ZelTq::_config;
+std::shared_ptr<ZelTqLiveTune> ZelTq::_liveTune;
 ReadinessGate<const kit::JsonObject&, const ZelTqGameSettings&> ZelTq::_initializedGate{
     ZelTq::Initialized};
 
@@ -71,6 +73,7 @@ std::string InvariantText(Number version) {
 
 ZelTq::ZelTq(ZelTqGameSettings gameSettings) {
   _gameSettings = std::move(gameSettings);
+  _liveTune = ZelTqLiveTune::Create();
 }
 
 void ZelTq::Reset() {
@@ -87,6 +90,7 @@ void ZelTq::Reset() {
   _serverClientTimeDiff = std::chrono::milliseconds{0};
   _serverTime = {};
   _config.reset();
+  _liveTune.reset();
 }
 
 void ZelTq::SetStatus(InitializationStatus status) {

@@ -7,11 +7,11 @@
 //   ZelTq::Initialize(std::make_shared<ZelTqConfig>(gameId, secret));
 //   ZelTq::DoAfterInitialized([] { ReportSomething(ZelTq::PlayerId()); });
 //
-// All state is class-wide; constructing an instance only fills it. Initialize waits for a
-// connection (the connectivity monitor), then runs the handshake routine on the keyed routine
-// runner: a form POST to ZelTqTrackerUrl + "/initialize", 5 s time-out on the first attempt
-// and 10 s after any failure; a failed attempt is tried again 10 s of real time later, for
-// ever. Status goes NotStarted → (WaitingToConnectInternet →) Initializing → Failed |
+// All state is class-wide; constructing an instance fills it and makes the quality tuner.
+// Initialize waits for a connection (the connectivity monitor), then runs the handshake routine on
+// the keyed routine runner: a form POST to ZelTqTrackerUrl + "/initialize", 5 s time-out on the
+// first attempt and 10 s after any failure; a failed attempt is tried again 10 s of real time
+// later, for ever. Status goes NotStarted → (WaitingToConnectInternet →) Initializing → Failed |
 // Initialized, with RetryingToSolveConnectionProblems set before a request that follows a
 // failure; StatusChanged is raised on every real change. Initialized is raised once, before the
 // status reads Initialized. An answer is accepted only with HTTP 200, a "ServerReturnCode" of
@@ -39,6 +39,8 @@
 
 namespace makiru {
 
+class ZelTqLiveTune;
+
 class ZelTq {
  public:
   explicit ZelTq(ZelTqGameSettings gameSettings);
@@ -62,6 +64,8 @@ class ZelTq {
   static UtcDateTime ServerTimeNow();
   static ZelTqConfig* Config() { return _config.get(); }
   static ZelTqGameSettings& GameSettings() { return _gameSettings; }
+  // The quality tuner, made by the constructor; nullptr before.
+  static ZelTqLiveTune* LiveTune() { return _liveTune.get(); }
   // The parsed answer of the last handshake attempt, when it was a JSON object.
   static const std::optional<kit::JsonObject>& Parameters() { return _parameters; }
 
@@ -93,6 +97,7 @@ class ZelTq {
   static std::chrono::milliseconds _serverClientTimeDiff;
   static UtcDateTime _serverTime;
   static std::shared_ptr<ZelTqConfig> _config;
+  static std::shared_ptr<ZelTqLiveTune> _liveTune;
 };
 
 }  // namespace makiru
