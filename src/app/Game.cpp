@@ -1,7 +1,5 @@
 #include "app/Game.h"
 
-#include "app/BackendClientStarter.h"
-#include "app/BackendGateStandIn.h"
 #include "app/ResourceLocation.h"
 #include "game/GameComponents.h"
 #include "game/GameFlowServices.h"
@@ -14,6 +12,8 @@
 #include "platform/device/DesktopDevice.h"
 #include "platform/device/DesktopReachability.h"
 #include "platform/net/CurlHttpClient.h"
+#include "tracking/ZelTqController.h"
+#include "tracking/ZelTqIDFAController.h"
 
 namespace makiru {
 namespace {
@@ -79,10 +79,9 @@ Game::Game(const GameOptions& options) {
     return;
   }
   _started = _engine->Instantiate(*scene) != nullptr;
-  _engine->CreateGameObject("BackendGateStandIn").AddComponent<BackendGateStandIn>();
-  _engine->CreateGameObject("BackendClientStarter")
-      .AddComponent<BackendClientStarter>()
-      .SetSettings(options.backend);
+  ZelTqIDFAController::Initialize();
+  // It opens the game's gate once the remote settings are ready (online or stored).
+  _engine->CreateGameObject("ZelTqController").AddComponent<ZelTqController>(options.backend);
 }
 
 Game::~Game() {

@@ -4,6 +4,7 @@
 
 #include "backend/ZelTqHelper.h"
 #include "backend/ZelTqLiveTune.h"
+#include "backend/ZelTqRemoteSettings.h"
 #include "kit/CoroutineController.h"
 #include "kit/InternetConnectionController.h"
 #include "platform/ClassWideReset.h"
@@ -25,6 +26,7 @@ std::chrono::milliseconds ZelTq::_serverClientTimeDiff{0};
 UtcDateTime ZelTq::_serverTime{};
 std::shared_ptr<ZelTqConfig> ZelTq::_config;
 std::shared_ptr<ZelTqLiveTune> ZelTq::_liveTune;
+std::unique_ptr<ZelRemoteSettingsProvider> ZelTq::_remoteSettings;
 ReadinessGate<const kit::JsonObject&, const ZelTqGameSettings&> ZelTq::_initializedGate{
     ZelTq::Initialized};
 
@@ -91,6 +93,12 @@ void ZelTq::Reset() {
   _serverTime = {};
   _config.reset();
   _liveTune.reset();
+  _remoteSettings.reset();
+}
+
+ZelRemoteSettingsProvider& ZelTq::RemoteSettings() {
+  if (!_remoteSettings) _remoteSettings = std::make_unique<ZelTqRemoteSettings>();
+  return *_remoteSettings;
 }
 
 void ZelTq::SetStatus(InitializationStatus status) {

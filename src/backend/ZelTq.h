@@ -40,6 +40,7 @@
 namespace makiru {
 
 class ZelTqLiveTune;
+class ZelRemoteSettingsProvider;
 
 class ZelTq {
  public:
@@ -66,6 +67,9 @@ class ZelTq {
   static ZelTqGameSettings& GameSettings() { return _gameSettings; }
   // The quality tuner, made by the constructor; nullptr before.
   static ZelTqLiveTune* LiveTune() { return _liveTune.get(); }
+  // The one shared remote settings provider (ZelTqRemoteSettings), made at the first call;
+  // it listens to the handshake from then on.
+  static ZelRemoteSettingsProvider& RemoteSettings();
   // The parsed answer of the last handshake attempt, when it was a JSON object.
   static const std::optional<kit::JsonObject>& Parameters() { return _parameters; }
 
@@ -98,6 +102,7 @@ class ZelTq {
   static UtcDateTime _serverTime;
   static std::shared_ptr<ZelTqConfig> _config;
   static std::shared_ptr<ZelTqLiveTune> _liveTune;
+  static std::unique_ptr<ZelRemoteSettingsProvider> _remoteSettings;
 };
 
 }  // namespace makiru
