@@ -48,6 +48,8 @@ Game::Game(const GameOptions& options) {
       options.resourceRoot.empty() ? DefaultResourceRoot() : options.resourceRoot;
   if (!options.dataDir.empty()) engineOptions.storePath = StorePath(options.dataDir);
   engineOptions.randomSeed = options.randomSeed;
+  engineOptions.screenWidth = options.screenWidth;
+  engineOptions.screenHeight = options.screenHeight;
   ConnectDesktopServices(options, engineOptions);
   _engine = std::make_unique<Engine>(engineOptions);
 

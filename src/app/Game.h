@@ -25,6 +25,9 @@ struct GameOptions {
   // that reports no network connection even with a backend.
   std::optional<BackendSettings> backend = std::nullopt;
   bool offline = false;
+  // The screen the game lays itself out for at start, and the first drawing resolution.
+  int screenWidth = 1125;
+  int screenHeight = 2436;
 };
 
 class Game {

@@ -14,6 +14,7 @@
 #include "app/TapDriver.h"
 #include "backend/ZelTq.h"
 #include "backend/ZelTqControllerBase.h"
+#include "backend/ZelTqLiveTune.h"
 #include "game/InGameController.h"
 #include "persistence/PlayerData.h"
 #include "platform/Json.h"
@@ -57,6 +58,8 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
   }
   gameOptions.backend = std::get<BackendChoice>(backend).settings;
   gameOptions.offline = std::get<BackendChoice>(backend).offline;
+  gameOptions.screenWidth = options.size.width;
+  gameOptions.screenHeight = options.size.height;
   RunCounters counters;
   BackendStatusLog backendStatus;
   Game game(gameOptions);
@@ -127,6 +130,11 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
   summary["backend_attempts"] = backendStatus.Attempts();
   summary["player_id"] = ZelTq::PlayerId();
   summary["device_id"] = engine.Store().GetString("tqDeviceId");
+  const ZelTqLiveTune* tuner = ZelTq::LiveTune();
+  const std::optional<int> quality = tuner ? tuner->QualitySettingInForce() : std::nullopt;
+  summary["quality_level"] = quality ? Json(*quality) : Json(nullptr);
+  const Resolution drawing = engine.GetDisplay().CurrentResolution();
+  summary["draw_size"] = std::to_string(drawing.width) + "x" + std::to_string(drawing.height);
   if (camera && code == 0) summary["screenshot"] = options.screenshot.string();
   out << summary.dump() << std::endl;
   return code;

@@ -6,6 +6,7 @@
 
 #include "backend/ZelRemoteSettingsProvider.h"
 #include "backend/ZelTq.h"
+#include "backend/ZelTqLiveTune.h"
 #include "kit/CoroutineController.h"
 #include "kit/DateTimeExtensions.h"
 #include "kit/InternetConnectionController.h"
@@ -83,10 +84,14 @@ void ZelTqControllerBase::OnAwake() {
                                   : GetEngine().GetDevice().ApplicationId();
   ZelTq{ZelTqGameSettings(storeId, false, false, _settings && _settings->persistentProgress)};
   _initialResolution = GetEngine().GetDisplay().CurrentResolution();
+  _qualitySubscription = ZelTq::LiveTune()->QualitySettingsApplied.Add(
+      EventHandler<int>::Bind<&ZelTqControllerBase::OnQualitySettingsApplied>(this));
   _idfaAuthenticationOnInitialize.emplace("idfaAuthenticationOnInitialize", true);
 }
 
-void ZelTqControllerBase::OnDestroy() {}
+void ZelTqControllerBase::OnDestroy() {
+  _qualitySubscription.Disconnect();
+}
 
 void ZelTqControllerBase::Start() {
   Initialize();

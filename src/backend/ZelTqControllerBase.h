@@ -102,6 +102,8 @@ class ZelTqControllerBase : public SingletonBehaviour<ZelTqControllerBase> {
   bool _firstFrame = true;
   Resolution _initialResolution;
   std::optional<RemoteBool> _idfaAuthenticationOnInitialize;
+  // The tuner's quality notification; ended when the controller is destroyed.
+  ScopedConnection _qualitySubscription;
 
   static ReadinessGate<> _gate;
   static const ClassWideReset _reset;

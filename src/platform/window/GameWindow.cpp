@@ -8,8 +8,7 @@
 
 namespace makiru {
 
-GameWindow::GameWindow(Engine& engine, FontSet& fonts, const WindowOptions& options)
-    : _engine(&engine) {
+Resolution GameWindow::FittedSize(const WindowOptions& options) {
   SDL_Rect usable{0, 0, options.designWidth, options.designHeight};
   SDL_GetDisplayUsableBounds(0, &usable);
   const float fit = std::min(static_cast<float>(usable.h) * options.displayShare /
@@ -20,6 +19,12 @@ GameWindow::GameWindow(Engine& engine, FontSet& fonts, const WindowOptions& opti
   const int width =
       std::max(92, static_cast<int>(std::lround(static_cast<float>(height) * options.designWidth /
                                                 static_cast<float>(options.designHeight))));
+  return {width, height};
+}
+
+GameWindow::GameWindow(Engine& engine, FontSet& fonts, const WindowOptions& options)
+    : _engine(&engine) {
+  const auto [width, height] = FittedSize(options);
   _window.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                  SDL_WINDOWPOS_CENTERED, width, height,
                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
@@ -113,6 +118,25 @@ void GameWindow::PumpEvents() {
 
 void GameWindow::Present(const DrawList& list) {
   _drawer->Draw(list);
+  SDL_RenderPresent(_renderer.get());
+}
+
+void GameWindow::Present(const DrawList& list, Resolution drawing) {
+  if (drawing.width <= 0 || drawing.height <= 0 ||
+      (drawing.width >= _width && drawing.height >= _height)) {
+    Present(list);
+    return;
+  }
+  if (!_reduced || !(_reducedSize == drawing)) {
+    _reduced.reset(SDL_CreateTexture(_renderer.get(), SDL_PIXELFORMAT_RGBA8888,
+                                     SDL_TEXTUREACCESS_TARGET, drawing.width, drawing.height));
+    if (!_reduced) throw SdlError("cannot draw at a lower resolution");
+    _reducedSize = drawing;
+  }
+  SDL_SetRenderTarget(_renderer.get(), _reduced.get());
+  _drawer->Draw(list);
+  SDL_SetRenderTarget(_renderer.get(), nullptr);
+  SDL_RenderCopy(_renderer.get(), _reduced.get(), nullptr, nullptr);
   SDL_RenderPresent(_renderer.get());
 }
 

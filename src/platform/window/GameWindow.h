@@ -20,6 +20,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/device/Display.h"
 #include "platform/render/DrawList.h"
 #include "platform/window/SdlDrawer.h"
 
@@ -41,8 +42,13 @@ class GameWindow {
 
   // Handles every pending event; returns after the queue is empty, never waits.
   void PumpEvents();
-  // Paints the frame and shows it.
+  // Paints the frame and shows it. A frame built at a `drawing` size below the window's is
+  // painted at that size and stretched over the window, so a lower drawing resolution costs
+  // less to paint.
   void Present(const DrawList& list);
+  void Present(const DrawList& list, Resolution drawing);
+  // The size a window opens at: the design aspect, scaled to fit the display.
+  static Resolution FittedSize(const WindowOptions& options);
   // Follows the engine's vertical sync count (0 off, otherwise on).
   void SetVSync(int count);
 
@@ -58,6 +64,9 @@ class GameWindow {
   Engine* _engine;
   SdlWindow _window;
   SdlRenderer _renderer;
+  // The frame's canvas when it is drawn below the window's size.
+  SdlTexture _reduced;
+  Resolution _reducedSize;
   std::unique_ptr<SdlDrawer> _drawer;
   std::function<void()> _onBack;
   int _width = 0;
