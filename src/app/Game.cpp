@@ -48,8 +48,6 @@ Game::Game(const GameOptions& options) {
       options.resourceRoot.empty() ? DefaultResourceRoot() : options.resourceRoot;
   if (!options.dataDir.empty()) engineOptions.storePath = StorePath(options.dataDir);
   engineOptions.randomSeed = options.randomSeed;
-  engineOptions.screenWidth = options.screenWidth;
-  engineOptions.screenHeight = options.screenHeight;
   ConnectDesktopServices(options, engineOptions);
   _engine = std::make_unique<Engine>(engineOptions);
 
@@ -82,6 +80,11 @@ Game::Game(const GameOptions& options) {
   }
   _started = _engine->Instantiate(*scene) != nullptr;
   ZelTqIDFAController::Initialize();
+  _updateRequiredLine = ZelTqControllerBase::UpdateRequired.Add([] {
+    Console::Warning(
+        "makiru: this version is older than the backend's minimum client version; "
+        "an update is required");
+  });
   // It opens the game's gate once the remote settings are ready (online or stored).
   _engine->CreateGameObject("ZelTqController").AddComponent<ZelTqController>(options.backend);
 }

@@ -12,6 +12,7 @@
 
 #include "backend/BackendSettings.h"
 #include "platform/Engine.h"
+#include "platform/Event.h"
 
 namespace makiru {
 
@@ -25,9 +26,6 @@ struct GameOptions {
   // that reports no network connection even with a backend.
   std::optional<BackendSettings> backend = std::nullopt;
   bool offline = false;
-  // The screen the game lays itself out for at start, and the first drawing resolution.
-  int screenWidth = 1125;
-  int screenHeight = 2436;
 };
 
 class Game {
@@ -49,6 +47,8 @@ class Game {
   std::unique_ptr<Engine> _engine;
   std::unique_ptr<GameFlowScreens> _screens;
   bool _started = false;
+  // Until the service screens show the update popup, the player reads it on the console.
+  ScopedConnection _updateRequiredLine;
 };
 
 }  // namespace makiru

@@ -12,6 +12,7 @@
 #include "app/RunCounters.h"
 #include "app/Screenshot.h"
 #include "app/TapDriver.h"
+#include "backend/ZelRemoteSettingsProvider.h"
 #include "backend/ZelTq.h"
 #include "backend/ZelTqControllerBase.h"
 #include "backend/ZelTqLiveTune.h"
@@ -66,6 +67,13 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
   if (!game.Started()) return 1;
   Engine& engine = game.GetEngine();
   engine.SetScreenSize(options.size.width, options.size.height);
+  engine.GetDisplay().SetResolution({options.size.width, options.size.height});
+
+  // The frame in which the game's gate opened: the same offline as online, since nothing
+  // waits on the network.
+  long long gateFrame = -1;
+  long long ran = 0;
+  ZelTqControllerBase::DoAfterInitialized([&] { gateFrame = ran; });
 
   const double frame = 1.0 / options.fps;
   // A picture asked for after the end of the run lengthens the run to it.
@@ -78,7 +86,6 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
   std::optional<AutoplayBot> bot;
   if (options.autoplay) bot.emplace(engine);
   bool shot = false;
-  long long ran = 0;
   auto enoughLevels = [&] {
     return options.levels > 0 && static_cast<double>(counters.LevelsCompleted()) >= options.levels;
   };
@@ -118,6 +125,7 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
   summary["sim_seconds"] = static_cast<double>(ran) / options.fps;
   summary["frames"] = ran;
   summary["gate_open"] = ZelTqControllerBase::IsInitialized();
+  summary["gate_frame"] = gateFrame;
   summary["player_level"] = PlayerData::PlayerLevel();
   summary["level"] = level ? level->GetGameObject().Name() : std::string();
   summary["money"] = PlayerData::Money();
@@ -128,6 +136,12 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
   summary["league_position"] = PlayerData::LeaderboardPosition();
   summary["backend_status"] = ToString(ZelTq::Status());
   summary["backend_attempts"] = backendStatus.Attempts();
+  summary["update_required"] = backendStatus.UpdatesRequired();
+  // The remote values the run played with, in their text form.
+  Json remoteValues = Json::object();
+  for (const std::string& key : ZelTq::RemoteSettings().Keys())
+    remoteValues[key] = ZelTq::RemoteSettings().GetString(key, "");
+  summary["remote_values"] = remoteValues;
   summary["player_id"] = ZelTq::PlayerId();
   summary["device_id"] = engine.Store().GetString("tqDeviceId");
   const ZelTqLiveTune* tuner = ZelTq::LiveTune();

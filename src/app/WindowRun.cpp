@@ -1,8 +1,8 @@
 #include "app/WindowRun.h"
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
+#include <ostream>
 
 #include "app/BackendSetup.h"
 #include "app/Game.h"
@@ -29,30 +29,18 @@ void WaitForFrameEnd(const Engine& engine, Uint64 frameStart) {
   if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000));
 }
 
-// The share of the window that the display's resolution is of its initial one.
-Resolution DrawingSize(Resolution current, Resolution initial, int windowWidth, int windowHeight) {
-  if (initial.width <= 0 || initial.height <= 0 || current == initial)
-    return {windowWidth, windowHeight};
-  auto share = [](int side, int now, int first) {
-    return std::clamp(static_cast<int>(std::lround(static_cast<double>(side) * now / first)), 1,
-                      side);
-  };
-  return {share(windowWidth, current.width, initial.width),
-          share(windowHeight, current.height, initial.height)};
-}
-
 // Writes the frame rate the window really reaches, measured on its real clock, every few
-// seconds.
+// seconds, with the resolution the frames are drawn at.
 class FrameRateMeter {
  public:
   explicit FrameRateMeter(double start) : _start(start) {}
 
-  void Frame(double now, Resolution drawing, std::ostream& out) {
+  void Frame(double now, int drawingWidth, int drawingHeight, std::ostream& out) {
     ++_frames;
     if (now - _start < kInterval) return;
-    out << "makiru: " << _frames / (now - _start) << " frames a second (" << _frames
-        << " frames in " << now - _start << " s of real time), drawn at " << drawing.width << "x"
-        << drawing.height << std::endl;
+    out << "makiru: " << static_cast<double>(_frames) / (now - _start) << " frames a second ("
+        << _frames << " frames in " << now - _start << " s of real time), drawn at " << drawingWidth
+        << "x" << drawingHeight << std::endl;
     _start = now;
     _frames = 0;
   }
@@ -96,25 +84,18 @@ int RunWindow(const CommandLine& options, std::ostream& err) {
   }
   gameOptions.backend = std::get<BackendChoice>(backend).settings;
   gameOptions.offline = std::get<BackendChoice>(backend).offline;
-  const WindowOptions windowOptions;
-  const Resolution fitted = GameWindow::FittedSize(windowOptions);
-  gameOptions.screenWidth = fitted.width;
-  gameOptions.screenHeight = fitted.height;
   Game game(gameOptions);
   if (!game.Started()) return 1;
   Engine& engine = game.GetEngine();
 
   int code = 0;
   try {
-    GameWindow window(engine, *fonts, windowOptions);
-    // The display's resolution starts as the window's; the quality tuner lowers it, and the
-    // window draws that share of its own size, whatever size it has been given since.
-    const Resolution initial = engine.GetDisplay().CurrentResolution();
-    FrameRateMeter meter(engine.Time().RealtimeSinceStartup());
+    GameWindow window(engine, *fonts, {});
     window.SetOnBack([&engine] { engine.NotifyBackButton(); });
     SceneRenderer renderer;
     DrawList list;
     Uint64 last = SDL_GetPerformanceCounter();
+    FrameRateMeter meter(engine.Time().RealtimeSinceStartup());
     while (!engine.QuitRequested()) {
       const Uint64 frameStart = SDL_GetPerformanceCounter();
       window.PumpEvents();
@@ -126,11 +107,10 @@ int RunWindow(const CommandLine& options, std::ostream& err) {
       last = frameStart;
       engine.Step(dt);
       window.SetVSync(engine.VSyncCount());
-      const Resolution drawing = DrawingSize(engine.GetDisplay().CurrentResolution(), initial,
-                                             window.Width(), window.Height());
-      renderer.BuildFrame(engine, drawing.width, drawing.height, list);
-      window.Present(list, drawing);
-      meter.Frame(engine.Time().RealtimeSinceStartup(), drawing, err);
+      renderer.BuildFrame(engine, window.DrawingWidth(), window.DrawingHeight(), list);
+      window.Present(list);
+      meter.Frame(engine.Time().RealtimeSinceStartup(), window.DrawingWidth(),
+                  window.DrawingHeight(), err);
       WaitForFrameEnd(engine, frameStart);
     }
   } catch (const SdlError& error) {

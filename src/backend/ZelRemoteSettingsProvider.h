@@ -56,6 +56,8 @@ class ZelRemoteSettingsProvider {
   // Runs `action` now when initialized, otherwise once at the next Initialized.
   void DoAfterInitialized(std::function<void()> action);
 
+  // The keys of the settings held, in key order; none while nothing is held.
+  virtual std::vector<std::string> Keys() const = 0;
   virtual bool HasKey(const std::string& key) const = 0;
   virtual int GetInt(const std::string& key, int defaultValue) const = 0;
   virtual float GetFloat(const std::string& key, float defaultValue) const = 0;

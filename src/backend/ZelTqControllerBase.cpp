@@ -83,7 +83,6 @@ void ZelTqControllerBase::OnAwake() {
                                   ? *_settings->storeId
                                   : GetEngine().GetDevice().ApplicationId();
   ZelTq{ZelTqGameSettings(storeId, false, false, _settings && _settings->persistentProgress)};
-  _initialResolution = GetEngine().GetDisplay().CurrentResolution();
   _qualitySubscription = ZelTq::LiveTune()->QualitySettingsApplied.Add(
       EventHandler<int>::Bind<&ZelTqControllerBase::OnQualitySettingsApplied>(this));
   _idfaAuthenticationOnInitialize.emplace("idfaAuthenticationOnInitialize", true);
@@ -94,6 +93,8 @@ void ZelTqControllerBase::OnDestroy() {
 }
 
 void ZelTqControllerBase::Start() {
+  // Read on the first frame, once the window (if any) has reported its size.
+  _initialResolution = GetEngine().GetDisplay().CurrentResolution();
   Initialize();
   DoAfterInitialized(BindWeak<&ZelTqControllerBase::AfterInitialized>(this));
 }
@@ -119,8 +120,8 @@ void ZelTqControllerBase::Initialize() {
 }
 
 void ZelTqControllerBase::StartWithoutBackend(const char* reason) {
-  Console::Info(std::string("makiru: ") + reason +
-                "; the game starts on its stored remote settings");
+  Console::Warning(std::string("makiru: ") + reason +
+                   "; the game starts on its stored remote settings");
   ZelTq::RemoteSettings().InitializeInOfflineMode();
 }
 

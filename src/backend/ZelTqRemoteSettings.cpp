@@ -87,6 +87,14 @@ const JsonValue* ZelTqRemoteSettings::FindForArray(const std::string& key) const
   return Find(key);
 }
 
+std::vector<std::string> ZelTqRemoteSettings::Keys() const {
+  std::vector<std::string> keys;
+  if (!IsRemoteSettingsReceived()) return keys;
+  for (const auto& [key, value] : _settings)
+    if (!value.IsNull()) keys.push_back(key);
+  return keys;
+}
+
 bool ZelTqRemoteSettings::HasKey(const std::string& key) const {
   return Find(key) != nullptr;
 }

@@ -26,6 +26,7 @@ class ZelTqRemoteSettings final : public ZelRemoteSettingsProvider {
  public:
   ZelTqRemoteSettings();
 
+  std::vector<std::string> Keys() const override;
   bool HasKey(const std::string& key) const override;
   int GetInt(const std::string& key, int defaultValue) const override;
   float GetFloat(const std::string& key, float defaultValue) const override;
