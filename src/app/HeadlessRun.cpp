@@ -59,8 +59,6 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
   }
   gameOptions.backend = std::get<BackendChoice>(backend).settings;
   gameOptions.offline = std::get<BackendChoice>(backend).offline;
-  gameOptions.screenWidth = options.size.width;
-  gameOptions.screenHeight = options.size.height;
   RunCounters counters;
   BackendStatusLog backendStatus;
   Game game(gameOptions);
