@@ -78,6 +78,7 @@ class ZelTqControllerBase : public SingletonBehaviour<ZelTqControllerBase> {
 
  protected:
   void OnAwake() override;
+  // Ends the tuner's notification, so no level reaches a destroyed controller.
   void OnDestroy() override;
   void Start() override;
   void OnApplicationPause(bool pauseStatus) override;
