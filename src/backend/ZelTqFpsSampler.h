@@ -10,8 +10,8 @@
 // routine function: a second TakeSample while one runs is refused by the runner, but it still
 // empties the readings, and the sampling under way finishes with the readings taken after it.
 // The time scale does not slow it (real-time waits, unscaled frame time). A frame of no length
-// gives no reading; the next frame gives it. A sample count of 0 (or less) reports 0 without
-// waiting a frame. onComplete runs exactly once, on the main thread, unless the sampler is
+// gives no reading; the next frame gives it. A sample count of 0 (or less) reports 0 at the
+// routine's first step. onComplete runs exactly once, on the main thread, unless the sampler is
 // destroyed first: the routine then ends without calling it.
 
 #include <cmath>
