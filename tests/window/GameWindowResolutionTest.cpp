@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "platform/Engine.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/ShapeRenderer.h"
@@ -9,16 +13,24 @@
 namespace makiru {
 namespace {
 
-// The window on SDL's offscreen video driver, which needs no display.
+// The window on SDL's offscreen video driver, which needs no display. The video subsystem's
+// own libraries keep allocations to the end of the process, which the leak checker of sanitized
+// builds would report without usable stacks; the drawing code is leak-checked offscreen.
 class GameWindowResolution : public ::testing::Test {
  protected:
   GameWindowResolution() {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_disable();
+#endif
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     _video = SDL_Init(SDL_INIT_VIDEO) == 0 && TTF_Init() == 0;
   }
   ~GameWindowResolution() override {
     TTF_Quit();
     SDL_Quit();
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_enable();
+#endif
   }
 
   bool _video;
