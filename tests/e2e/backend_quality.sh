@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The quality tuner against makiru-tracker: a level set at the server for every device model is
+# The quality tuner against makiru-tracker: the level set at the server for this device model is
 # applied at start and shrinks the drawing resolution to (level + 8) / 18 of the screen, in the
 # summary and in a screenshot run; it is not stored, so the server's level keeps applying. A game
 # without a level measures the frame rate (a run at --fps N reads N) and applies the level that
@@ -10,7 +10,23 @@ source "$(dirname "$0")/backend_common.bash"
 
 "$tracker" game set --db "$db" --id 7 --game-settings '{"liveTuneEnabled":true}' >/dev/null ||
   fail "game set"
-"$tracker" quality set --db "$db" --game 7 --model '*' --level 4 >/dev/null || fail "quality set"
+# This machine's device model, as the game reads it; its own level beats the one for every model.
+model=$(python3 - <<'PY'
+def first(path):
+    try:
+        with open(path, errors="replace") as f:
+            return f.readline().rstrip("\n").rstrip(" \r")
+    except OSError:
+        return ""
+vendor = first("/sys/devices/virtual/dmi/id/sys_vendor")
+product = first("/sys/devices/virtual/dmi/id/product_name")
+model = vendor + ((" " if vendor else "") + product if product else "")
+print(model or "PC")
+PY
+)
+"$tracker" quality set --db "$db" --game 7 --model '*' --level 9 >/dev/null || fail "quality set *"
+"$tracker" quality set --db "$db" --game 7 --model "$model" --level 4 >/dev/null ||
+  fail "quality set $model"
 "$tracker" game add --db "$db" --id 8 --secret-file game.secret >/dev/null || fail "game add 8"
 "$tracker" game set --db "$db" --id 8 --game-settings '{"liveTuneEnabled":true}' >/dev/null ||
   fail "game set 8"
@@ -20,7 +36,7 @@ source "$(dirname "$0")/backend_common.bash"
 serve
 settings "$url"
 
-# Level 4 from the server: 12/18 of 450x975.
+# Level 4 from the server for this model: 12/18 of 450x975.
 play 5 d --size 450x975
 [ "$(field "$line" backend_status)" = "Initialized" ] || fail "handshake: $line"
 [ "$(field "$line" quality_level)" = "4" ] || fail "the server's level 4: $line"
