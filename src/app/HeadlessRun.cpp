@@ -16,6 +16,7 @@
 #include "backend/ZelRemoteSettingsProvider.h"
 #include "backend/ZelTq.h"
 #include "backend/ZelTqControllerBase.h"
+#include "backend/ZelTqLiveTune.h"
 #include "game/InGameController.h"
 #include "navigation/Nav.h"
 #include "persistence/PlayerData.h"
@@ -152,6 +153,11 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
   Json sounds = Json::object();
   for (const char* effect : SoundEffects::All) sounds[effect] = SoundEffects::PlayCount(effect);
   summary["sounds"] = sounds;
+  const ZelTqLiveTune* tuner = ZelTq::LiveTune();
+  const std::optional<int> quality = tuner ? tuner->QualitySettingInForce() : std::nullopt;
+  summary["quality_level"] = quality ? Json(*quality) : Json(nullptr);
+  const Resolution drawing = engine.GetDisplay().CurrentResolution();
+  summary["draw_size"] = std::to_string(drawing.width) + "x" + std::to_string(drawing.height);
   if (camera && code == 0) summary["screenshot"] = options.screenshot.string();
   out << summary.dump() << std::endl;
   return code;

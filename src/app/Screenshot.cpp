@@ -1,5 +1,7 @@
 #include "app/Screenshot.h"
 
+#include <algorithm>
+
 #include "platform/Engine.h"
 #include "platform/window/FontSet.h"
 #include "platform/window/OffscreenCanvas.h"
@@ -21,8 +23,20 @@ std::variant<std::unique_ptr<OffscreenCamera>, std::string> OffscreenCamera::Ope
 }
 
 void OffscreenCamera::Draw(Engine& engine) {
-  _renderer.BuildFrame(engine, _canvas->Width(), _canvas->Height(), _list);
-  _canvas->Draw(_list);
+  const Resolution drawing = engine.GetDisplay().CurrentResolution();
+  if (drawing.width <= 0 || drawing.height <= 0 ||
+      (drawing.width >= _canvas->Width() && drawing.height >= _canvas->Height())) {
+    _renderer.BuildFrame(engine, _canvas->Width(), _canvas->Height(), _list);
+    _canvas->Draw(_list);
+    return;
+  }
+  const int width = std::min(drawing.width, _canvas->Width());
+  const int height = std::min(drawing.height, _canvas->Height());
+  if (!_reduced || _reduced->Width() != width || _reduced->Height() != height)
+    _reduced = std::make_unique<OffscreenCanvas>(width, height, *_fonts);
+  _renderer.BuildFrame(engine, width, height, _list);
+  _reduced->Draw(_list);
+  _canvas->DrawScaled(*_reduced);
 }
 
 void OffscreenCamera::Save(const std::filesystem::path& path) const {

@@ -28,7 +28,9 @@ class OffscreenCamera {
   static std::variant<std::unique_ptr<OffscreenCamera>, std::string> Open(ScreenSize size);
   ~OffscreenCamera();
 
-  // Draws the engine's current frame; it is kept for Save.
+  // Draws the engine's current frame; it is kept for Save. The frame is drawn at the display's
+  // resolution (the quality tuner's drawing resolution) when that is below the picture's size,
+  // and stretched to the picture.
   void Draw(Engine& engine);
   // Writes the last frame drawn; throws ScreenshotError naming the path.
   void Save(const std::filesystem::path& path) const;
@@ -43,6 +45,8 @@ class OffscreenCamera {
   std::unique_ptr<SdlSession> _sdl;
   std::unique_ptr<FontSet> _fonts;
   std::unique_ptr<OffscreenCanvas> _canvas;
+  // The lower-resolution canvas, while the drawing resolution is below the picture's.
+  std::unique_ptr<OffscreenCanvas> _reduced;
   SceneRenderer _renderer;
   DrawList _list;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <ostream>
 
 #include "app/BackendSetup.h"
 #include "app/Game.h"
@@ -31,6 +32,28 @@ void WaitForFrameEnd(const Engine& engine, Uint64 frameStart) {
   const double left = end - Seconds(SDL_GetPerformanceCounter());
   if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000));
 }
+
+// Writes the frame rate the window really reaches, measured on its real clock, every few
+// seconds, with the resolution the frames are drawn at.
+class FrameRateMeter {
+ public:
+  explicit FrameRateMeter(double start) : _start(start) {}
+
+  void Frame(double now, int drawingWidth, int drawingHeight, std::ostream& out) {
+    ++_frames;
+    if (now - _start < kInterval) return;
+    out << "makiru: " << static_cast<double>(_frames) / (now - _start) << " frames a second ("
+        << _frames << " frames in " << now - _start << " s of real time), drawn at " << drawingWidth
+        << "x" << drawingHeight << std::endl;
+    _start = now;
+    _frames = 0;
+  }
+
+ private:
+  static constexpr double kInterval = 5;
+  double _start;
+  long long _frames = 0;
+};
 
 }  // namespace
 
@@ -82,6 +105,7 @@ int RunWindow(const CommandLine& options, std::ostream& err) {
     SceneRenderer renderer;
     DrawList list;
     Uint64 last = SDL_GetPerformanceCounter();
+    FrameRateMeter meter(engine.Time().RealtimeSinceStartup());
     while (!engine.QuitRequested()) {
       const Uint64 frameStart = SDL_GetPerformanceCounter();
       window.PumpEvents();
@@ -95,6 +119,8 @@ int RunWindow(const CommandLine& options, std::ostream& err) {
       window.SetVSync(engine.VSyncCount());
       renderer.BuildFrame(engine, window.DrawingWidth(), window.DrawingHeight(), list);
       window.Present(list);
+      meter.Frame(engine.Time().RealtimeSinceStartup(), window.DrawingWidth(),
+                  window.DrawingHeight(), err);
       WaitForFrameEnd(engine, frameStart);
     }
   } catch (const SdlError& error) {

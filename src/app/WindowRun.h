@@ -5,7 +5,9 @@
 //
 // Frames follow the game's display settings: with vertical sync on (VSyncCount above 0) each
 // frame waits for the display; with it off, a positive TargetFrameRate caps the frame rate and
-// -1 leaves it free.
+// -1 leaves it free. Every 5 s of real time a line on `err` gives the frame rate the window
+// really reached and the resolution it drew at: "makiru: 58.2 frames a second (291 frames in
+// 5.0 s of real time), drawn at 420x910".
 
 #include <ostream>
 

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "backend/ZelTqHelper.h"
+#include "backend/ZelTqLiveTune.h"
 #include "backend/ZelTqRemoteSettings.h"
 #include "kit/CoroutineController.h"
 #include "kit/InternetConnectionController.h"
@@ -26,6 +27,7 @@ UtcDateTime ZelTq::_serverTime{};
 std::shared_ptr<ZelTqConfig> ZelTq::_config;
 std::unique_ptr<ZelTqReporting> ZelTq::_reporting;
 std::unique_ptr<ZelTqPlayerProgress> ZelTq::_playerProgress;
+std::shared_ptr<ZelTqLiveTune> ZelTq::_liveTune;
 std::unique_ptr<ZelRemoteSettingsProvider> ZelTq::_remoteSettings;
 ReadinessGate<const kit::JsonObject&, const ZelTqGameSettings&> ZelTq::_initializedGate{
     ZelTq::Initialized};
@@ -80,6 +82,7 @@ ZelTq::ZelTq(ZelTqGameSettings gameSettings) {
   _reporting = std::make_unique<ZelTqReporting>();
   _playerProgress =
       std::make_unique<ZelTqPlayerProgress>(_gameSettings.PersistentProgressEnabled());
+  _liveTune = ZelTqLiveTune::Create();
 }
 
 void ZelTq::Reset() {
@@ -98,6 +101,7 @@ void ZelTq::Reset() {
   _config.reset();
   _playerProgress.reset();
   _reporting.reset();
+  _liveTune.reset();
   _remoteSettings.reset();
 }
 

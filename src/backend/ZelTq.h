@@ -8,7 +8,7 @@
 //   ZelTq::DoAfterInitialized([] { ReportSomething(ZelTq::PlayerId()); });
 //
 // All state is class-wide; constructing an instance fills it and makes the reporters
-// (Reporting, PlayerProgress) anew. Initialize waits for a
+// (Reporting, PlayerProgress) anew, and the quality tuner. Initialize waits for a
 // connection (the connectivity monitor), then runs the handshake routine on the keyed routine
 // runner: a form POST to ZelTqTrackerUrl + "/initialize", 5 s time-out on the first attempt
 // and 10 s after any failure; a failed attempt is tried again 10 s of real time later, for
@@ -42,6 +42,7 @@
 
 namespace makiru {
 
+class ZelTqLiveTune;
 class ZelRemoteSettingsProvider;
 
 class ZelTq {
@@ -72,6 +73,8 @@ class ZelTq {
   static ZelTqReporting& Reporting() { return *_reporting; }
   static ZelTqPlayerProgress& PlayerProgress() { return *_playerProgress; }
   static bool HasReporters() { return _reporting && _playerProgress; }
+  // The quality tuner, made by the constructor; nullptr before.
+  static ZelTqLiveTune* LiveTune() { return _liveTune.get(); }
   // The one shared remote settings provider (ZelTqRemoteSettings), made at the first call;
   // it listens to the handshake from then on.
   static ZelRemoteSettingsProvider& RemoteSettings();
@@ -108,6 +111,7 @@ class ZelTq {
   static std::shared_ptr<ZelTqConfig> _config;
   static std::unique_ptr<ZelTqReporting> _reporting;
   static std::unique_ptr<ZelTqPlayerProgress> _playerProgress;
+  static std::shared_ptr<ZelTqLiveTune> _liveTune;
   static std::unique_ptr<ZelRemoteSettingsProvider> _remoteSettings;
 };
 

@@ -6,6 +6,7 @@
 
 #include "backend/ZelRemoteSettingsProvider.h"
 #include "backend/ZelTq.h"
+#include "backend/ZelTqLiveTune.h"
 #include "kit/CoroutineController.h"
 #include "kit/DateTimeExtensions.h"
 #include "kit/InternetConnectionController.h"
@@ -82,7 +83,13 @@ void ZelTqControllerBase::OnAwake() {
                                   ? *_settings->storeId
                                   : GetEngine().GetDevice().ApplicationId();
   ZelTq{ZelTqGameSettings(storeId, false, false, _settings && _settings->persistentProgress)};
+  _qualitySubscription = ZelTq::LiveTune()->QualitySettingsApplied.Add(
+      EventHandler<int>::Bind<&ZelTqControllerBase::OnQualitySettingsApplied>(this));
   _idfaAuthenticationOnInitialize.emplace("idfaAuthenticationOnInitialize", true);
+}
+
+void ZelTqControllerBase::OnDestroy() {
+  _qualitySubscription.Disconnect();
 }
 
 void ZelTqControllerBase::Start() {

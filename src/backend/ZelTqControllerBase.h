@@ -78,6 +78,8 @@ class ZelTqControllerBase : public SingletonBehaviour<ZelTqControllerBase> {
 
  protected:
   void OnAwake() override;
+  // Ends the tuner's notification, so no level reaches a destroyed controller.
+  void OnDestroy() override;
   void Start() override;
   void OnApplicationPause(bool pauseStatus) override;
   void OnApplicationFocus(bool hasFocus) override;
@@ -101,6 +103,8 @@ class ZelTqControllerBase : public SingletonBehaviour<ZelTqControllerBase> {
   bool _firstFrame = true;
   Resolution _initialResolution;
   std::optional<RemoteBool> _idfaAuthenticationOnInitialize;
+  // The tuner's quality notification; ended when the controller is destroyed.
+  ScopedConnection _qualitySubscription;
 
   static ReadinessGate<> _gate;
   static const ClassWideReset _reset;

@@ -15,6 +15,8 @@ class FrameTime {
   // Real seconds since start and of the current frame.
   double RealtimeSinceStartup() const { return _realtime; }
   float UnscaledDeltaTime() const { return static_cast<float>(_unscaledDeltaTime); }
+  // The same in full precision, for rates: a frame of 1/30 s reads as 30 frames a second.
+  double UnscaledFrameSeconds() const { return _unscaledDeltaTime; }
 
   float TimeScale() const { return static_cast<float>(_timeScale); }
   void SetTimeScale(float scale) { _timeScale = scale < 0 ? 0 : scale; }

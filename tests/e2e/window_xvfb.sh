@@ -72,6 +72,15 @@ xdotool key --window "$window" Escape
 sleep 0.3
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended on the back button"
 
+# The window measures the frame rate it really reaches, on its real clock, and logs it.
+wait_for 20 "the frame rate line" grep -q 'frames a second' "$work/game.err"
+rate=$(grep -m 1 'frames a second' "$work/game.err")
+[[ "$rate" =~ ^makiru:\ ([0-9.]+)\ frames\ a\ second\ \(([0-9]+)\ frames\ in\ [0-9.]+\ s\ of\ real\ time\),\ drawn\ at\ ${width}x${height}$ ]] ||
+  fail "frame rate line: $rate"
+python3 -c 'import sys; sys.exit(0 if float(sys.argv[1]) > 1 else 1)' "${BASH_REMATCH[1]}" ||
+  fail "the window ran at ${BASH_REMATCH[1]} frames a second"
+echo "window_xvfb: $rate"
+
 kill -TERM "$game_pid"
 status=0
 wait_for 20 "the game to quit" bash -c "! kill -0 $game_pid 2>/dev/null"

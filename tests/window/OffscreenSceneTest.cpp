@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <utility>
 
 #include "platform/Engine.h"
 #include "platform/render/SceneRenderer.h"
@@ -138,6 +139,30 @@ TEST(FontSet, AMissingFontNamesTheFileAndThePackage) {
     const std::string what = error.what();
     EXPECT_NE(what.find("/nonexistent-fonts/DejaVuSans.ttf"), std::string::npos);
     EXPECT_NE(what.find("fonts-dejavu-core"), std::string::npos);
+  }
+}
+
+TEST_F(OffscreenScene, AFrameDrawnAtALowerResolutionIsStretchedOverThePicture) {
+  auto& box = engine.CreateGameObject("Box").AddComponent<ShapeRenderer>();
+  box.SetColor({0.9f, 0.1f, 0.1f, 1});
+  Draw();
+  // Two thirds of each side, as quality level 4 draws, then stretched to the full picture.
+  OffscreenCanvas reduced{300, 650, fonts};
+  renderer.BuildFrame(engine, reduced.Width(), reduced.Height(), list);
+  reduced.Draw(list);
+  OffscreenCanvas full{kWidth, kHeight, fonts};
+  full.DrawScaled(reduced);
+
+  EXPECT_EQ(full.Width(), kWidth);
+  EXPECT_EQ(full.Height(), kHeight);
+  // The same scene in the same places: the red box in the middle, the sky in the corners.
+  auto isBox = [](SDL_Color c) { return c.r > 150 && c.g < 60; };
+  auto isSky = [](SDL_Color c) { return c.b > 150 && c.r < 150; };
+  EXPECT_TRUE(isBox(At(kWidth / 2, kHeight / 2)));
+  EXPECT_TRUE(isBox(full.PixelAt(kWidth / 2, kHeight / 2)));
+  for (auto [x, y] : {std::pair{5, 5}, std::pair{kWidth - 5, 5}, std::pair{5, kHeight / 4}}) {
+    EXPECT_TRUE(isSky(At(x, y))) << x << "," << y;
+    EXPECT_TRUE(isSky(full.PixelAt(x, y))) << x << "," << y;
   }
 }
 

@@ -18,6 +18,12 @@ OffscreenCanvas::OffscreenCanvas(int width, int height, FontSet& fonts, Offscree
   _drawer = std::make_unique<SdlDrawer>(*_renderer, fonts, _triangles.get());
 }
 
+void OffscreenCanvas::DrawScaled(const OffscreenCanvas& source) {
+  SDL_SetSurfaceBlendMode(source._surface.get(), SDL_BLENDMODE_NONE);
+  if (SDL_BlitScaled(source._surface.get(), nullptr, _surface.get(), nullptr) != 0)
+    throw SdlError("cannot scale the picture");
+}
+
 void OffscreenCanvas::SavePng(const std::filesystem::path& path) const {
   // The pixels are written as they are (RGBA32 is libpng's RGBA), with libpng's fast setting:
   // no row filters and a light compression, several times quicker than its default for a file

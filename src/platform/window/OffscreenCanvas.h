@@ -33,6 +33,9 @@ class OffscreenCanvas {
                   OffscreenPainter painter = OffscreenPainter::Flat);
 
   void Draw(const DrawList& list) { _drawer->Draw(list); }
+  // Covers the whole picture with `source`, stretched to this size: a picture drawn at a
+  // lower resolution, shown at this one.
+  void DrawScaled(const OffscreenCanvas& source);
   void SavePng(const std::filesystem::path& path) const;
 
   int Width() const { return _surface->w; }
