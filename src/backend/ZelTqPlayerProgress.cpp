@@ -135,6 +135,8 @@ void ZelTqPlayerProgress::StopProgress(const std::string& stepName, int status) 
   Log.Debug("Progress Stopped.Name:" + stepName + " Status:" + std::to_string(status));
   step->Finalize(status == 1 ? 1 : 0);
   PlayerProgress stopped = *step;
+  ++_stoppedSteps;
+  _stoppedSeconds += stopped.stepDuration;
   std::erase_if(_nonFinalizedProgressDictionary,
                 [&](const auto& entry) { return entry.first == stepName; });
 

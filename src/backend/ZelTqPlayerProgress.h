@@ -53,6 +53,10 @@ class ZelTqPlayerProgress {
   void ResumeProgress(int level);
   void SendProgress();
 
+  // The steps stopped since this tracker was made, and their seconds.
+  long long StoppedSteps() const { return _stoppedSteps; }
+  long long StoppedSeconds() const { return _stoppedSeconds; }
+
   // The stored progress level (default 1).
   static int ProgressLevel();
   static std::string LevelStepName(int level);
@@ -87,6 +91,8 @@ class ZelTqPlayerProgress {
   // The identity of the batch in the finalized dictionary once it has been sent; empty while
   // the batch has never been sent (and may still grow).
   std::string _uploadId;
+  long long _stoppedSteps = 0;
+  long long _stoppedSeconds = 0;
   ScopedConnections _subscriptions;
 };
 

@@ -18,6 +18,7 @@ constexpr const char* kRawImpressionKey = "tqRawImpressionData";
 constexpr const char* kSentImpressionKey = "tqSentImpressionData";
 constexpr const char* kUpdatedKeysKey = "tqUpdatedSessionDataKeys";
 constexpr const char* kDurationKey = "tqSessionDuration";
+constexpr const char* kLastKeySecondKey = "tqLastSessionDataKeySecond";
 constexpr const char* kIntervalKey = "tqSendSessionDataInInterval";
 constexpr const char* kEmpty = "{}";
 
@@ -139,6 +140,7 @@ Routine ZelTqSessionReporting::SendSessionDataInIntervalRoutine() {
 
 void ZelTqSessionReporting::ReportSession(int duration, bool updateDuration) {
   if (updateDuration) {
+    _measuredSeconds += duration;
     Store().SetInt(kDurationKey, Store().GetInt(kDurationKey) + duration);
     Store().Save();
   }
@@ -186,9 +188,14 @@ void ZelTqSessionReporting::ReportSessionForImpressionBasedMarketing(bool update
     impressions = kEmpty;
   }
   if (duration > 0 || impressions != kEmpty) {
-    const auto seconds =
+    // Keys stay unique on this device even when two records are packed within one second of
+    // the clock (a headless run plays far faster than the clock): the backend tells records
+    // apart by their keys, so equal records under one key would count once.
+    const std::int64_t now =
         std::chrono::duration_cast<std::chrono::seconds>(ZelTq::ServerTimeNow().time_since_epoch())
             .count();
+    const std::int64_t seconds = std::max(now, Store().GetLong(kLastKeySecondKey) + 1);
+    Store().SetLong(kLastKeySecondKey, seconds);
     SentSessionData record{std::to_string(ZelTq::PlayerId()) + "_" + std::to_string(seconds),
                            std::max(duration, 0), impressions};
     _log.Debug("NewSessionData: Duration: " + std::to_string(record.Duration) +
