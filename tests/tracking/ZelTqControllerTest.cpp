@@ -80,7 +80,9 @@ TEST_F(Controller, PauseDuringTheFirstFrameIsNeitherRecordedNorPassedOn) {
   EXPECT_TRUE(HasLastActiveDate());
   engine.NotifyFocus(true);
   engine.Quit();
-  EXPECT_EQ(events, (std::vector<std::string>{"pause false", "pause true", "focus true", "quit"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"pause false", "pause true", "focus true",
+                                              "focus false", "quit"}))
+      << "quitting takes the focus first; the app is paused already";
 }
 
 TEST_F(Controller, QuittingRecordsTheLastActiveDate) {
@@ -89,7 +91,8 @@ TEST_F(Controller, QuittingRecordsTheLastActiveDate) {
   Run(0.1);
   engine.Quit();
   EXPECT_TRUE(HasLastActiveDate());
-  EXPECT_EQ(events, (std::vector<std::string>{"quit"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"pause true", "focus false", "quit"}))
+      << "quitting as a phone does: paused and unfocused first";
 }
 
 TEST_F(Controller, QualityLevelsScaleTheInitialResolution) {
