@@ -64,6 +64,7 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
   if (!game.Started()) return 1;
   Engine& engine = game.GetEngine();
   engine.SetScreenSize(options.size.width, options.size.height);
+  engine.GetDisplay().SetResolution({options.size.width, options.size.height});
 
   // The frame in which the game's gate opened: the same offline as online, since nothing
   // waits on the network.

@@ -83,7 +83,7 @@ int RunWindow(const CommandLine& options, std::ostream& err) {
       last = frameStart;
       engine.Step(dt);
       window.SetVSync(engine.VSyncCount());
-      renderer.BuildFrame(engine, window.Width(), window.Height(), list);
+      renderer.BuildFrame(engine, window.DrawingWidth(), window.DrawingHeight(), list);
       window.Present(list);
       WaitForFrameEnd(engine, frameStart);
     }

@@ -82,13 +82,12 @@ void ZelTqControllerBase::OnAwake() {
                                   ? *_settings->storeId
                                   : GetEngine().GetDevice().ApplicationId();
   ZelTq{ZelTqGameSettings(storeId, false, false, _settings && _settings->persistentProgress)};
-  _initialResolution = GetEngine().GetDisplay().CurrentResolution();
   _idfaAuthenticationOnInitialize.emplace("idfaAuthenticationOnInitialize", true);
 }
 
-void ZelTqControllerBase::OnDestroy() {}
-
 void ZelTqControllerBase::Start() {
+  // Read on the first frame, once the window (if any) has reported its size.
+  _initialResolution = GetEngine().GetDisplay().CurrentResolution();
   Initialize();
   DoAfterInitialized(BindWeak<&ZelTqControllerBase::AfterInitialized>(this));
 }

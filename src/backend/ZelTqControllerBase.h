@@ -78,14 +78,13 @@ class ZelTqControllerBase : public SingletonBehaviour<ZelTqControllerBase> {
 
  protected:
   void OnAwake() override;
-  void OnDestroy() override;
   void Start() override;
   void OnApplicationPause(bool pauseStatus) override;
   void OnApplicationFocus(bool hasFocus) override;
   void OnApplicationQuit() override;
 
-  // The resolution the quality levels are shares of: the one the display had when this
-  // component was created.
+  // The resolution the quality levels are shares of: the one the display had on this
+  // component's first frame.
   Resolution InitialResolution() const { return _initialResolution; }
   // The step of the gate's opening that asks for tracking authorization; the tracking layer,
   // above this one, supplies it.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,9 @@ TEST_F(RemoteSettings, ReadingsConvertThroughTheValuesTextForm) {
   EXPECT_TRUE(s.HasKey("text"));
   EXPECT_FALSE(s.HasKey("null")) << "a null value counts as a missing key";
   EXPECT_FALSE(s.HasKey("missing"));
+  const std::vector<std::string> keys = s.Keys();
+  EXPECT_EQ(keys.size(), 11u);
+  EXPECT_EQ(std::count(keys.begin(), keys.end(), "null"), 0) << "null values are no keys";
 
   const JsonObject fallback{{"fallback", 1}};
   EXPECT_EQ(s.GetObject("obj", fallback), (JsonObject{{"a", 1}}));

@@ -3,19 +3,25 @@
 # from pictures of the X display (ImageMagick's import of the game's window): the window
 # appears with the portrait aspect, shows a rendered scene, reacts to taps, and closes cleanly
 # with the stats saved. SIGTERM is how the test closes it: SDL turns it into the same quit
-# event as the window's close button.
+# event as the window's close button. It plays against a local makiru-tracker, as ./dev play
+# does: the game opens after the handshake, with the server's remote settings saved.
 set -euo pipefail
-makiru=$1
-work=$(mktemp -d)
+source "$(dirname "$0")/backend_common.bash"
 xvfb_pid=""
 game_pid=""
 cleanup() {
   [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null || true
+  [ -n "$server" ] && kill -TERM "$server" 2>/dev/null && wait "$server" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; [ -f "$work/game.err" ] && sed 's/^/  game: /' "$work/game.err" >&2; exit 1; }
+fail() {
+  echo "FAIL: $*" >&2
+  [ -f "$work/game.err" ] && sed 's/^/  game: /' "$work/game.err" >&2
+  [ -f "$work/server.log" ] && sed 's/^/  server: /' "$work/server.log" >&2
+  exit 1
+}
 for tool in Xvfb xdotool import compare identify sqlite3; do
   command -v "$tool" >/dev/null || fail "$tool is missing (./dev deps installs it)"
 done
@@ -39,8 +45,12 @@ unset WAYLAND_DISPLAY
 # SDL's video subsystem brings D-Bus, whose connection buffers live to the end of the process
 # and are reported (without usable stacks) by the leak checker of sanitized builds; the
 # drawing code itself is leak-checked by the offscreen tests, so the leak check is off here.
+remote='{"idfaAuthorizationWithCustomUi":false,"windowRun":1}'
+"$tracker" game set --db "$db" --id 7 --remote-settings "$remote" >/dev/null || fail "game set"
+serve
+settings "$url"
 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$makiru" --data-dir "$work/d" \
-  2>"$work/game.err" &
+  --backend-config settings.json 2>"$work/game.err" &
 game_pid=$!
 window=""
 find_window() { window=$(xdotool search --onlyvisible --name '^Makiru$' 2>/dev/null | head -n 1); [ -n "$window" ]; }
@@ -101,12 +111,17 @@ wait "$game_pid" || status=$?
 game_pid=""
 [ "$status" -eq 0 ] || fail "the game ended with status $status"
 
-db="$work/d/save.db"
-[ -f "$db" ] || fail "no save file after closing"
-[ "$(sqlite3 "$db" "pragma integrity_check")" = "ok" ] || fail "the save is not sound"
-[ "$(sqlite3 "$db" "select value from kv where key='PlayerLevel'")" = "1" ] || fail "PlayerLevel not saved"
+save="$work/d/save.db"
+[ -f "$save" ] || fail "no save file after closing"
+[ "$(sqlite3 "$save" "pragma integrity_check")" = "ok" ] || fail "the save is not sound"
+[ "$(sqlite3 "$save" "select value from kv where key='PlayerLevel'")" = "1" ] || fail "PlayerLevel not saved"
 # The taps cut rolls: the money they earned was saved on closing.
-money=$(sqlite3 "$db" "select value from kv where key='Money'")
+money=$(sqlite3 "$save" "select value from kv where key='Money'")
 python3 -c 'import sys; sys.exit(0 if float(sys.argv[1]) > 0 else 1)' "${money:-0}" ||
   fail "no money saved after the taps (Money=${money:-none})"
+# The game opened after its handshake with the local server, and kept the server's settings.
+grep -q 'POST /tracker/initialize 200 game=7' server.log || fail "no accepted handshake"
+[ "$(sqlite3 "$save" "select value from kv where key='settings'")" = "$remote" ] ||
+  fail "the server's remote settings were not saved"
+stop_server
 echo "window_xvfb: ok"

@@ -99,6 +99,8 @@ TEST_F(Controller, QualityLevelsScaleTheInitialResolution) {
   network->Set(NetworkReachability::NotReachable);
   engine.GetDisplay().SetResolution({1125, 2436});
   ZelTqController& controller = Create();
+  engine.Step(0.01);  // the initial resolution is the one of the first frame
+  engine.GetDisplay().SetResolution({10, 10});
   controller.OnQualitySettingsApplied(10);
   EXPECT_EQ(engine.GetDisplay().CurrentResolution(), (Resolution{1125, 2436}));
   EXPECT_TRUE(events.empty()) << "level 10 keeps the initial resolution";

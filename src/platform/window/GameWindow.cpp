@@ -37,7 +37,18 @@ void GameWindow::RefreshSize() {
   if (w <= 0 || h <= 0 || (w == _width && h == _height)) return;
   _width = w;
   _height = h;
-  _engine->SetScreenSize(w, h);
+  // A new window size is a new screen: a quality level's share of the old one no longer fits.
+  _engine->GetDisplay().SetResolution({w, h});
+  FollowResolution();
+}
+
+void GameWindow::FollowResolution() {
+  Resolution wanted = _engine->GetDisplay().CurrentResolution();
+  if (wanted.width <= 0 || wanted.height <= 0) wanted = {_width, _height};
+  if (wanted == _drawing) return;
+  _drawing = wanted;
+  _scaled.reset();
+  _engine->SetScreenSize(wanted.width, wanted.height);
 }
 
 void GameWindow::SetVSync(int count) {
@@ -48,15 +59,18 @@ void GameWindow::SetVSync(int count) {
 }
 
 Vector2 GameWindow::ToScreen(int x, int y) const {
-  // Mouse positions are in window points; the drawable may have more pixels (high density).
+  // Mouse positions are in window points; the frame is drawn in pixels, which the drawable may
+  // have more of (high density) and the chosen resolution fewer.
   int pointsW = 0, pointsH = 0;
   SDL_GetWindowSize(_window.get(), &pointsW, &pointsH);
-  const float sx = pointsW > 0 ? static_cast<float>(_width) / static_cast<float>(pointsW) : 1;
-  const float sy = pointsH > 0 ? static_cast<float>(_height) / static_cast<float>(pointsH) : 1;
-  return {static_cast<float>(x) * sx, static_cast<float>(_height) - static_cast<float>(y) * sy};
+  const float w = static_cast<float>(_drawing.width), h = static_cast<float>(_drawing.height);
+  const float sx = pointsW > 0 ? w / static_cast<float>(pointsW) : 1;
+  const float sy = pointsH > 0 ? h / static_cast<float>(pointsH) : 1;
+  return {static_cast<float>(x) * sx, h - static_cast<float>(y) * sy};
 }
 
 void GameWindow::PumpEvents() {
+  FollowResolution();
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     switch (event.type) {
@@ -112,7 +126,23 @@ void GameWindow::PumpEvents() {
 }
 
 void GameWindow::Present(const DrawList& list) {
+  if (_drawing == Resolution{_width, _height}) {
+    _drawer->Draw(list);
+    SDL_RenderPresent(_renderer.get());
+    return;
+  }
+  if (!_scaled) {
+    _scaled.reset(SDL_CreateTexture(_renderer.get(), SDL_PIXELFORMAT_RGBA8888,
+                                    SDL_TEXTUREACCESS_TARGET, _drawing.width, _drawing.height));
+    if (!_scaled) throw SdlError("cannot draw at the chosen resolution");
+    SDL_SetTextureScaleMode(_scaled.get(), SDL_ScaleModeLinear);
+  }
+  if (SDL_SetRenderTarget(_renderer.get(), _scaled.get()) != 0)
+    throw SdlError("cannot draw at the chosen resolution");
   _drawer->Draw(list);
+  SDL_SetRenderTarget(_renderer.get(), nullptr);
+  SDL_RenderClear(_renderer.get());
+  SDL_RenderCopy(_renderer.get(), _scaled.get(), nullptr, nullptr);
   SDL_RenderPresent(_renderer.get());
 }
 

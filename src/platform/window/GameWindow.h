@@ -11,7 +11,9 @@
 //   }
 //
 // The window opens at the design aspect (1125 x 2436) scaled to fit the display, and reports
-// its drawable size to the engine as the screen size whenever it changes. The mouse is the
+// its drawable size as the display's resolution whenever it changes. The engine's screen size
+// is the display's resolution: when the kit sets a smaller one (the quality levels), the frame
+// is drawn at that size and scaled to the window, which keeps its own size. The mouse is the
 // finger: left button down, motion while held, and up become EventSystem pointer input in
 // engine pixels (y up). Escape is the back button. Closing the window calls Engine::Quit, as
 // the application does when it ends; losing or regaining the keyboard focus calls
@@ -20,6 +22,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/device/Display.h"
 #include "platform/render/DrawList.h"
 #include "platform/window/SdlDrawer.h"
 
@@ -48,17 +51,25 @@ class GameWindow {
 
   int Width() const { return _width; }
   int Height() const { return _height; }
+  // The size the frame is drawn at: the display's resolution (the engine's screen size).
+  int DrawingWidth() const { return _drawing.width; }
+  int DrawingHeight() const { return _drawing.height; }
   // Called for the back button (Escape).
   void SetOnBack(std::function<void()> onBack) { _onBack = std::move(onBack); }
 
  private:
   void RefreshSize();
+  // Follows the display's resolution: the engine's screen size and the drawing size.
+  void FollowResolution();
   Vector2 ToScreen(int x, int y) const;
 
   Engine* _engine;
   SdlWindow _window;
   SdlRenderer _renderer;
   std::unique_ptr<SdlDrawer> _drawer;
+  // The frame drawn at a resolution other than the window's, scaled to the window.
+  SdlTexture _scaled;
+  Resolution _drawing;
   std::function<void()> _onBack;
   int _width = 0;
   int _height = 0;
