@@ -7,6 +7,8 @@
 # the server or still waiting in the game's store, none counted twice.
 set -euo pipefail
 source "$(dirname "$0")/backend_common.bash"
+game=""
+trap '{ [ -n "$game" ] && kill -KILL "$game" 2>/dev/null; } || true; cleanup' EXIT
 command -v sqlite3 >/dev/null || python3 -c 'import sqlite3' || { echo "needs sqlite3"; exit 77; }
 
 measured=0 steps=0 step_seconds=0 simulated=0
@@ -73,7 +75,7 @@ fault --mode none
 
 # The game and the server die together in the middle of a run; what the game measured since
 # its last save is lost with it, as on a phone that is switched off.
-timeout 120 "$makiru" --headless --seconds 100000 --fps 30 --autoplay --data-dir "$work/g" \
+"$makiru" --headless --seconds 100000 --fps 30 --autoplay --data-dir "$work/g" \
   --backend-config settings.json >killed.out 2>&1 &
 game=$!
 sleep 2
