@@ -16,8 +16,9 @@
 // every 10 s of real time; any other answer ends it (a refusal drops the steps). A batch that
 // was sent once is sent again unchanged, with the same trailing "uploadId" field, so that a
 // server that received it before (its answer lost) counts it once; steps stopped meanwhile
-// wait in their own list and form the next batch. Unreadable stored texts are logged and read
-// as empty. The whole set pauses while the application is paused or unfocused.
+// wait in their own list and form the next batch. Unreadable stored texts are reported on the
+// console (whatever the logger's mode) and read as empty. The whole set pauses while the
+// application is paused or unfocused.
 //
 // Created by ZelTq for the life of the engine; main thread only.
 

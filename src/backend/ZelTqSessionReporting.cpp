@@ -7,6 +7,7 @@
 #include "backend/ZelTq.h"
 #include "backend/ZelTqControllerBase.h"
 #include "kit/CoroutineController.h"
+#include "platform/Console.h"
 #include "platform/Engine.h"
 #include "platform/store/KeyValueStore.h"
 
@@ -63,7 +64,9 @@ ZelTqSessionReporting::ZelTqSessionReporting() {
       if (_impressionDataCollection.emplace(data.Key(), data).second)
         _impressionOrder.push_back(data.Key());
   } else {
-    _log.Error("The stored impressions cannot be read and are dropped: " + stored.substr(0, 80));
+    Console::Error(
+        "ZelTqSessionReporting: the stored impressions cannot be read and are dropped: " +
+        stored.substr(0, 80));
     Store().SetString(kRawImpressionKey, kEmpty);
   }
   ZelTqControllerBase::DoAfterInitialized([this] {
@@ -160,7 +163,9 @@ void ZelTqSessionReporting::ReportSession(int duration, bool updateDuration) {
 SentSessionDataContainer ZelTqSessionReporting::ReadSentRecords() {
   const std::string text = Store().GetString(kSentImpressionKey, kEmpty);
   if (auto records = SentSessionDataContainer::FromJson(text)) return std::move(*records);
-  _log.Error("The stored session records cannot be read and are dropped: " + text.substr(0, 80));
+  Console::Error(
+      "ZelTqSessionReporting: the stored session records cannot be read and are dropped: " +
+      text.substr(0, 80));
   return {};
 }
 
@@ -183,8 +188,9 @@ void ZelTqSessionReporting::ReportSessionForImpressionBasedMarketing(bool update
   SentSessionDataContainer records = ReadSentRecords();
   std::string impressions = Store().GetString(kRawImpressionKey, kEmpty);
   if (!ImpressionDataContainer::FromJson(impressions)) {
-    _log.Error("The stored impressions cannot be read and are dropped: " +
-               impressions.substr(0, 80));
+    Console::Error(
+        "ZelTqSessionReporting: the stored impressions cannot be read and are dropped: " +
+        impressions.substr(0, 80));
     impressions = kEmpty;
   }
   if (duration > 0 || impressions != kEmpty) {

@@ -16,9 +16,9 @@
 //
 // Other stored keys: "tqRawImpressionData" (impressions not yet packed), "tqSessionDuration"
 // (seconds not yet packed), "tqLastSessionDataKeySecond" (the second of the last record key:
-// a new key takes a later second, so no two records share one). An unreadable stored text is logged
-// and read as empty; the other keys keep their contents. Every stage is saved at once, so a kill at
-// any moment resumes from the last stage.
+// a new key takes a later second, so no two records share one). An unreadable stored text is
+// reported on the console (whatever the logger's mode) and read as empty; the other keys keep their
+// contents. Every stage is saved at once, so a kill at any moment resumes from the last stage.
 //
 // Created by ZelTqReporting for the life of the engine; main thread only.
 
