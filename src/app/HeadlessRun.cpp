@@ -148,6 +148,12 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
     remoteValues[key] = ZelTq::RemoteSettings().GetString(key, "");
   summary["remote_values"] = remoteValues;
   summary["player_id"] = ZelTq::PlayerId();
+  if (ZelTq::HasReporters()) {
+    // What this run measured for the reports, to compare with what the backend counted.
+    summary["session_seconds_measured"] = ZelTq::Reporting().SessionReporting().MeasuredSeconds();
+    summary["progress_steps_stopped"] = ZelTq::PlayerProgress().StoppedSteps();
+    summary["progress_seconds_stopped"] = ZelTq::PlayerProgress().StoppedSeconds();
+  }
   summary["device_id"] = engine.Store().GetString("tqDeviceId");
   // What the game asked to hear; a headless run plays nothing aloud.
   Json sounds = Json::object();

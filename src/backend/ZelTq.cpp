@@ -77,11 +77,12 @@ std::string InvariantText(Number version) {
 
 ZelTq::ZelTq(ZelTqGameSettings gameSettings) {
   _gameSettings = std::move(gameSettings);
-  _playerProgress.reset();
-  _reporting.reset();
-  _reporting = std::make_unique<ZelTqReporting>();
-  _playerProgress =
-      std::make_unique<ZelTqPlayerProgress>(_gameSettings.PersistentProgressEnabled());
+  // The reporters live until the engine ends: their waiting callbacks (gates, retries,
+  // routines) are cleared with them then, never before.
+  if (!_reporting) _reporting = std::make_unique<ZelTqReporting>();
+  if (!_playerProgress)
+    _playerProgress =
+        std::make_unique<ZelTqPlayerProgress>(_gameSettings.PersistentProgressEnabled());
   _liveTune = ZelTqLiveTune::Create();
 }
 

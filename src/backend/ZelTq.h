@@ -7,12 +7,12 @@
 //   ZelTq::Initialize(std::make_shared<ZelTqConfig>(gameId, secret));
 //   ZelTq::DoAfterInitialized([] { ReportSomething(ZelTq::PlayerId()); });
 //
-// All state is class-wide; constructing an instance fills it and makes the reporters
-// (Reporting, PlayerProgress) anew, and the quality tuner. Initialize waits for a
-// connection (the connectivity monitor), then runs the handshake routine on the keyed routine
-// runner: a form POST to ZelTqTrackerUrl + "/initialize", 5 s time-out on the first attempt
-// and 10 s after any failure; a failed attempt is tried again 10 s of real time later, for
-// ever. Status goes NotStarted → (WaitingToConnectInternet →) Initializing → Failed |
+// All state is class-wide; constructing an instance fills it, makes the quality tuner and, the
+// first time, the reporters (Reporting, PlayerProgress), which then live until the engine ends.
+// Initialize waits for a connection (the connectivity monitor), then runs the handshake routine
+// on the keyed routine runner: a form POST to ZelTqTrackerUrl + "/initialize", 5 s time-out on the
+// first attempt and 10 s after any failure; a failed attempt is tried again 10 s of real time
+// later, for ever. Status goes NotStarted → (WaitingToConnectInternet →) Initializing → Failed |
 // Initialized, with RetryingToSolveConnectionProblems set before a request that follows a
 // failure; StatusChanged is raised on every real change. Initialized is raised once, before the
 // status reads Initialized. An answer is accepted only with HTTP 200, a "ServerReturnCode" of
@@ -69,7 +69,7 @@ class ZelTq {
   static ZelTqConfig* Config() { return _config.get(); }
   static ZelTqGameSettings& GameSettings() { return _gameSettings; }
   // The account reporter (with the session reporter) and the progress tracker, made by the
-  // constructor; only while one exists.
+  // first constructor; only once one exists.
   static ZelTqReporting& Reporting() { return *_reporting; }
   static ZelTqPlayerProgress& PlayerProgress() { return *_playerProgress; }
   static bool HasReporters() { return _reporting && _playerProgress; }

@@ -6,6 +6,7 @@
 #include "backend/ZelTqControllerBase.h"
 #include "backend/ZelTqHelper.h"
 #include "kit/CoroutineController.h"
+#include "platform/Console.h"
 #include "platform/Engine.h"
 #include "platform/Json.h"
 #include "platform/store/KeyValueStore.h"
@@ -135,6 +136,8 @@ void ZelTqPlayerProgress::StopProgress(const std::string& stepName, int status) 
   Log.Debug("Progress Stopped.Name:" + stepName + " Status:" + std::to_string(status));
   step->Finalize(status == 1 ? 1 : 0);
   PlayerProgress stopped = *step;
+  ++_stoppedSteps;
+  _stoppedSeconds += stopped.stepDuration;
   std::erase_if(_nonFinalizedProgressDictionary,
                 [&](const auto& entry) { return entry.first == stepName; });
 
@@ -331,7 +334,8 @@ ZelTqPlayerProgress::Steps ZelTqPlayerProgress::ReadStored(const char* key) {
   if (!text) return {};
   const Json stored = Json::parse(*text, nullptr, false);
   const auto unreadable = [&] {
-    Log.Error(std::string("The stored progress \"") + key + "\" cannot be read and is ignored.");
+    Console::Error(std::string("ZelTqPlayerProgress: the stored progress \"") + key +
+                   "\" cannot be read and is ignored.");
     return Steps{};
   };
   if (!stored.is_object()) return unreadable();

@@ -16,8 +16,9 @@
 // every 10 s of real time; any other answer ends it (a refusal drops the steps). A batch that
 // was sent once is sent again unchanged, with the same trailing "uploadId" field, so that a
 // server that received it before (its answer lost) counts it once; steps stopped meanwhile
-// wait in their own list and form the next batch. Unreadable stored texts are logged and read
-// as empty. The whole set pauses while the application is paused or unfocused.
+// wait in their own list and form the next batch. Unreadable stored texts are reported on the
+// console (whatever the logger's mode) and read as empty. The whole set pauses while the
+// application is paused or unfocused.
 //
 // Created by ZelTq for the life of the engine; main thread only.
 
@@ -53,6 +54,10 @@ class ZelTqPlayerProgress {
   void ResumeProgress(int level);
   void SendProgress();
 
+  // The steps stopped since this tracker was made, and their seconds.
+  long long StoppedSteps() const { return _stoppedSteps; }
+  long long StoppedSeconds() const { return _stoppedSeconds; }
+
   // The stored progress level (default 1).
   static int ProgressLevel();
   static std::string LevelStepName(int level);
@@ -87,6 +92,8 @@ class ZelTqPlayerProgress {
   // The identity of the batch in the finalized dictionary once it has been sent; empty while
   // the batch has never been sent (and may still grow).
   std::string _uploadId;
+  long long _stoppedSteps = 0;
+  long long _stoppedSeconds = 0;
   ScopedConnections _subscriptions;
 };
 

@@ -7,6 +7,7 @@
 #include "backend/ZelTq.h"
 #include "backend/ZelTqControllerBase.h"
 #include "kit/CoroutineController.h"
+#include "platform/Console.h"
 #include "platform/Engine.h"
 #include "platform/store/KeyValueStore.h"
 
@@ -18,6 +19,7 @@ constexpr const char* kRawImpressionKey = "tqRawImpressionData";
 constexpr const char* kSentImpressionKey = "tqSentImpressionData";
 constexpr const char* kUpdatedKeysKey = "tqUpdatedSessionDataKeys";
 constexpr const char* kDurationKey = "tqSessionDuration";
+constexpr const char* kLastKeySecondKey = "tqLastSessionDataKeySecond";
 constexpr const char* kIntervalKey = "tqSendSessionDataInInterval";
 constexpr const char* kEmpty = "{}";
 
@@ -62,7 +64,9 @@ ZelTqSessionReporting::ZelTqSessionReporting() {
       if (_impressionDataCollection.emplace(data.Key(), data).second)
         _impressionOrder.push_back(data.Key());
   } else {
-    _log.Error("The stored impressions cannot be read and are dropped: " + stored.substr(0, 80));
+    Console::Error(
+        "ZelTqSessionReporting: the stored impressions cannot be read and are dropped: " +
+        stored.substr(0, 80));
     Store().SetString(kRawImpressionKey, kEmpty);
   }
   ZelTqControllerBase::DoAfterInitialized([this] {
@@ -139,6 +143,7 @@ Routine ZelTqSessionReporting::SendSessionDataInIntervalRoutine() {
 
 void ZelTqSessionReporting::ReportSession(int duration, bool updateDuration) {
   if (updateDuration) {
+    _measuredSeconds += duration;
     Store().SetInt(kDurationKey, Store().GetInt(kDurationKey) + duration);
     Store().Save();
   }
@@ -158,7 +163,9 @@ void ZelTqSessionReporting::ReportSession(int duration, bool updateDuration) {
 SentSessionDataContainer ZelTqSessionReporting::ReadSentRecords() {
   const std::string text = Store().GetString(kSentImpressionKey, kEmpty);
   if (auto records = SentSessionDataContainer::FromJson(text)) return std::move(*records);
-  _log.Error("The stored session records cannot be read and are dropped: " + text.substr(0, 80));
+  Console::Error(
+      "ZelTqSessionReporting: the stored session records cannot be read and are dropped: " +
+      text.substr(0, 80));
   return {};
 }
 
@@ -181,14 +188,20 @@ void ZelTqSessionReporting::ReportSessionForImpressionBasedMarketing(bool update
   SentSessionDataContainer records = ReadSentRecords();
   std::string impressions = Store().GetString(kRawImpressionKey, kEmpty);
   if (!ImpressionDataContainer::FromJson(impressions)) {
-    _log.Error("The stored impressions cannot be read and are dropped: " +
-               impressions.substr(0, 80));
+    Console::Error(
+        "ZelTqSessionReporting: the stored impressions cannot be read and are dropped: " +
+        impressions.substr(0, 80));
     impressions = kEmpty;
   }
   if (duration > 0 || impressions != kEmpty) {
-    const auto seconds =
+    // Keys stay unique on this device even when two records are packed within one second of
+    // the clock (a headless run plays far faster than the clock): the backend tells records
+    // apart by their keys, so equal records under one key would count once.
+    const std::int64_t now =
         std::chrono::duration_cast<std::chrono::seconds>(ZelTq::ServerTimeNow().time_since_epoch())
             .count();
+    const std::int64_t seconds = std::max(now, Store().GetLong(kLastKeySecondKey) + 1);
+    Store().SetLong(kLastKeySecondKey, seconds);
     SentSessionData record{std::to_string(ZelTq::PlayerId()) + "_" + std::to_string(seconds),
                            std::max(duration, 0), impressions};
     _log.Debug("NewSessionData: Duration: " + std::to_string(record.Duration) +

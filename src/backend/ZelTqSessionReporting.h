@@ -15,9 +15,10 @@
 //   revenue estimates go once to "/updateSession", without reading the answer.
 //
 // Other stored keys: "tqRawImpressionData" (impressions not yet packed), "tqSessionDuration"
-// (seconds not yet packed). An unreadable stored text is logged and read as empty; the other
-// keys keep their contents. Every stage is saved at once, so a kill at any moment resumes from
-// the last stage.
+// (seconds not yet packed), "tqLastSessionDataKeySecond" (the second of the last record key:
+// a new key takes a later second, so no two records share one). An unreadable stored text is
+// reported on the console (whatever the logger's mode) and read as empty; the other keys keep their
+// contents. Every stage is saved at once, so a kill at any moment resumes from the last stage.
 //
 // Created by ZelTqReporting for the life of the engine; main thread only.
 
@@ -52,6 +53,9 @@ class ZelTqSessionReporting {
   void OnNativeDialogOpened(bool atStart);
   void OnTrackingStatusChanged();
 
+  // Seconds of play this reporter has measured and stored since it was made.
+  long long MeasuredSeconds() const { return _measuredSeconds; }
+
   static constexpr int _retryInterval = 10;
   static constexpr int _sendSessionDataInterval = 30;
 
@@ -83,7 +87,7 @@ class ZelTqSessionReporting {
   double _estimatedInterstitialRevenue = 0;
   double _estimatedRewardedRevenue = 0;
   bool _isSessionDataUpdateInProgress = false;
-  bool _intervalRunning = false;
+  long long _measuredSeconds = 0;
   ZelLog _log{"ZelTqSessionReporting", DebugLevels::Debug};
   ScopedConnections _subscriptions;
 };

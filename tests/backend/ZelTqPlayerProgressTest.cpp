@@ -218,9 +218,10 @@ TEST_F(PlayerProgressTracker, ARunningStepContinuesAfterARestartWhenPersistent) 
   const std::string stored = Store().GetString("tqNonFinalizedPlayerProgress");
   EXPECT_NE(stored.find(R"("stepDuration":6)"), std::string::npos) << stored;
 
-  // The next run on the same store.
-  ZelTq{ZelTqGameSettings("com.example.game", false, false, true)};
-  Tracker().StartProgress("L001");
+  // The tracker of the next run on the same store (no handshake comes in this case, so nothing
+  // it waits for outlives it).
+  ZelTqPlayerProgress next(true);
+  next.StartProgress("L001");
   Run(2);
   ZelTqControllerBase::PauseStateChanged.Raise(true);
   EXPECT_NE(Store().GetString("tqNonFinalizedPlayerProgress").find(R"("stepDuration":8)"),

@@ -93,7 +93,7 @@ TEST(EngineLifecycle, QuitNotifiesEveryComponent) {
   Engine engine;
   engine.CreateGameObject("a").AddComponent<Probe>(log, "a");
   engine.CreateGameObject("b").AddComponent<Probe>(log, "b");
-  engine.Step(0);  // pause and focus reach started components only
+  engine.Step(0.02);  // the application's notifications reach started components
   log.clear();
   engine.Quit();
   EXPECT_EQ(

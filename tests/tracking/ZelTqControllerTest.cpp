@@ -82,7 +82,7 @@ TEST_F(Controller, PauseDuringTheFirstFrameIsNeitherRecordedNorPassedOn) {
   engine.Quit();
   EXPECT_EQ(events, (std::vector<std::string>{"pause false", "pause true", "focus true",
                                               "focus false", "quit"}))
-      << "quitting takes the focus first, as a phone does";
+      << "quitting takes the focus first; the app is paused already";
 }
 
 TEST_F(Controller, QuittingRecordsTheLastActiveDate) {
@@ -92,7 +92,7 @@ TEST_F(Controller, QuittingRecordsTheLastActiveDate) {
   engine.Quit();
   EXPECT_TRUE(HasLastActiveDate());
   EXPECT_EQ(events, (std::vector<std::string>{"pause true", "focus false", "quit"}))
-      << "the engine pauses and takes the focus before it quits";
+      << "quitting as a phone does: paused and unfocused first";
 }
 
 TEST_F(Controller, QualityLevelsScaleTheInitialResolution) {
