@@ -1,6 +1,6 @@
-// The cost of play: one frame of the real game on a fully opened first level (every slot
-// open, the plate full, pieces in flight), and how many simulated seconds a headless run gets
-// through per second of wall-clock time over ten simulated minutes.
+// The cost of play: one frame of the real game on a fully opened level (every slot open, the
+// plate full, pieces in flight), on the first level and on the busiest, and how many simulated
+// seconds a headless run gets through per second of wall-clock time over ten simulated minutes.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -13,6 +13,7 @@
 #include "app/TapDriver.h"
 #include "game/EatableSushiBehaviour.h"
 #include "game/EconomyController.h"
+#include "game/SushiSlotBehaviour.h"
 #include "persistence/PlayerData.h"
 #include "platform/Console.h"
 #include "platform/store/KeyValueStore.h"
@@ -37,13 +38,21 @@ int FilledPlaces(Engine& engine) {
   return filled;
 }
 
-void BM_FrameOfAFullBoard(benchmark::State& state) {
+int OpenSlots(Engine& engine) {
+  int open = 0;
+  for (const SushiSlotBehaviour* slot : engine.FindObjectsOfType<SushiSlotBehaviour>())
+    open += slot->IsActiveAndEnabled() ? 1 : 0;
+  return open;
+}
+
+// One frame of `playerLevel` on a saved game whose count upgrades have opened every slot.
+void FrameOfAFullBoard(benchmark::State& state, int playerLevel, int countLevel) {
   Console::Capture quiet;
-  const auto dir = FreshDataDir("full");
+  const auto dir = FreshDataDir("full-" + std::to_string(playerLevel));
   {
-    // A saved game whose count upgrades have opened every slot of the first level.
     KeyValueStore store(Game::StorePath(dir));
-    store.SetInt("CurrentCountLevel", 14);
+    store.SetInt("PlayerLevel", playerLevel);
+    store.SetInt("CurrentCountLevel", countLevel);
     store.Save();
   }
   {
@@ -58,7 +67,8 @@ void BM_FrameOfAFullBoard(benchmark::State& state) {
       engine.Step(kFrame);
     }
     state.counters["plate_pieces"] = FilledPlaces(engine);
-    state.counters["open_slots"] = EconomyController::SlotCountLimit;
+    state.counters["slots"] = EconomyController::SlotCountLimit;
+    state.counters["open_slots"] = OpenSlots(engine);
     for (auto _ : state) {
       finger.BeforeFrame(kFrame);
       engine.Step(kFrame);
@@ -66,7 +76,17 @@ void BM_FrameOfAFullBoard(benchmark::State& state) {
   }
   std::filesystem::remove_all(dir);
 }
+
+void BM_FrameOfAFullBoard(benchmark::State& state) {
+  FrameOfAFullBoard(state, 1, 14);
+}
 BENCHMARK(BM_FrameOfAFullBoard)->Unit(benchmark::kMicrosecond);
+
+// The busiest level: the most slots, all open.
+void BM_BusyFrameOfLevel3(benchmark::State& state) {
+  FrameOfAFullBoard(state, 3, 32);
+}
+BENCHMARK(BM_BusyFrameOfLevel3)->Unit(benchmark::kMicrosecond);
 
 void BM_HeadlessSpeedUp(benchmark::State& state) {
   Console::Capture quiet;

@@ -24,9 +24,10 @@ void BM_TweenEngineUpdate(benchmark::State& state) {
   std::vector<float> values(kCount);
   for (std::size_t i = 0; i < kCount; ++i) {
     float* v = &values[i];
-    engine.Create(
-        std::make_unique<ValueTween<float>>([v] { return *v; }, [v](float x) { *v = x; }, 1.0f),
-        kDuration);
+    // Built in the record, as Tweens::To builds a game's tweens.
+    const Tween tween = engine.CreateEmpty(kDuration);
+    engine.ValueStorage(tween).Emplace<ValueTween<float>>([v] { return *v; },
+                                                          [v](float x) { *v = x; }, 1.0f);
   }
   engine.Update(TweenUpdatePhase::Normal, kFrame, kFrame);
   for (auto _ : state) {

@@ -47,11 +47,10 @@ void FloatingTextBehaviour::Animate(float income) {
   sequence.Append(Tweens::Scale(transform, 1.0f, kStepDuration))
       .Append(Tweens::MoveY(transform, transform.Position().y + kRise, kStepDuration));
   if (TextRenderer* text = _text.Get()) {
-    const Ref<TextRenderer> ref(text);
-    auto color = [ref] { return ref ? ref->Color() : Color::Clear(); };
-    auto setColor = [ref](Color c) {
-      if (ref) ref->SetColor(c);
-    };
+    // The fades target the text, so they stop before it is gone: a plain pointer is safe
+    // and small enough for the functions to keep inline.
+    auto color = [text] { return text->Color(); };
+    auto setColor = [text](Color c) { text->SetColor(c); };
     Tweens::ToAlpha(color, setColor, 1, kFadeInDuration).SetTarget(text);
     text->SetText(AmountText(income));
     sequence.Append(Tweens::ToAlpha(color, setColor, 0, kStepDuration).SetTarget(text));

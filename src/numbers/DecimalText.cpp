@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 namespace makiru {
 
@@ -42,9 +43,11 @@ std::string FormatFixed(double value, int maxFractionDigits, Grouping grouping) 
   char buffer[64];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
                                     std::chars_format::scientific, kSignificantDigits - 1);
-  const std::string text(buffer, result.ptr);
+  // Read in place: the digits fit a short string's inline storage, the whole text does not.
+  const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
   const std::size_t e = text.find('e');
-  std::string digits = text.substr(0, 1) + text.substr(2, e - 2);
+  std::string digits(text.substr(0, 1));
+  digits += text.substr(2, e - 2);
   int exponent = 0;
   std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(),
                   exponent);

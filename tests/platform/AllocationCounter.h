@@ -1,6 +1,7 @@
 #pragma once
-// The number of heap allocations this test program has made so far (operator new replaced in
-// AllocationCounter.cpp), for tests that show a path allocates nothing.
+// The number of heap allocations this test program has made so far, for tests that show a
+// path allocates nothing: AllocationCounter.cpp brings in the counting allocator of
+// support/CountingAllocator.h, the one the benchmarks and the steady-frame tests use.
 
 namespace makiru::test {
 

@@ -11,6 +11,10 @@
 #include "app/Game.h"
 #include "platform/Console.h"
 #include "platform/Engine.h"
+#include "platform/fx/Trail.h"
+#include "platform/render/TextRenderer.h"
+#include "platform/tween/TransformTweens.h"
+#include "platform/tween/Tweens.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
@@ -40,25 +44,37 @@ TEST(SteadyFrameAllocation, TheCounterSeesAnAllocation) {
   EXPECT_EQ(made, 2);  // the string and its characters
 }
 
-TEST(SteadyFrameAllocation, AnIdleFrameOfTheGameAllocatesNothing) {
-  Console::Capture quiet;
-  const auto dir =
-      std::filesystem::temp_directory_path() / ("makiru-steady-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  {
-    GameOptions options;
-    options.dataDir = dir;
-    Game game(options);
-    ASSERT_TRUE(game.Started());
-    Engine& engine = game.GetEngine();
-    // The first level settles: its objects are built, its hints and timers have started.
-    engine.Advance(60, kFrame);
-    for (int frame = 0; frame < 30 * 30; ++frame) {
-      const long long made = AllocationsOf([&] { engine.Step(kFrame); });
-      ASSERT_EQ(made, 0) << "frame " << frame << " of the steady idle run allocated";
-    }
+// The game on a save directory of its own, removed afterwards.
+class SteadyGame : public ::testing::Test {
+ protected:
+  SteadyGame()
+      : _dir(std::filesystem::temp_directory_path() /
+             ("makiru-steady-" + std::to_string(::getpid()))) {
+    std::filesystem::remove_all(_dir);
   }
-  std::filesystem::remove_all(dir);
+  ~SteadyGame() override { std::filesystem::remove_all(_dir); }
+
+  GameOptions Options() const {
+    GameOptions options;
+    options.dataDir = _dir;
+    return options;
+  }
+
+ private:
+  std::filesystem::path _dir;
+};
+
+TEST_F(SteadyGame, AnIdleFrameAllocatesNothing) {
+  Console::Capture quiet;
+  Game game(Options());
+  ASSERT_TRUE(game.Started());
+  Engine& engine = game.GetEngine();
+  // The first level settles: its objects are built, its hints and timers have started.
+  engine.Advance(60, kFrame);
+  for (int frame = 0; frame < 30 * 30; ++frame) {
+    const long long made = AllocationsOf([&] { engine.Step(kFrame); });
+    ASSERT_EQ(made, 0) << "frame " << frame << " of the steady idle run allocated";
+  }
 }
 
 // Counts clicks and shows or hides a panel with each, so that taps change what is on screen.
@@ -118,6 +134,65 @@ TEST(SteadyFrameAllocation, ATappingFrameOfTheEngineAllocatesNothing) {
   const int clicksBefore = toggle.Clicks();
   EXPECT_EQ(tapFrames(300), 0);
   EXPECT_EQ(toggle.Clicks() - clicksBefore, 50);
+}
+
+// What a tap and a cut set moving, the way the game's blades, pieces and coins do it: a set of
+// blades re-spun at a new speed on every tap, a trail behind a blade, a piece spun and thrown
+// in a sequence, and a coin's text scaled, raised and faded in and out before a callback
+// hands it back. Once the tween records and the trail have grown, none of it allocates.
+TEST(SteadyFrameAllocation, TheAnimationsOfTapsAndCutsAllocateNothing) {
+  Engine engine;
+  GameObject& blades = engine.CreateGameObject("Blades");
+  GameObject& blade = engine.CreateGameObject("Blade", &blades.GetTransform());
+  blade.GetTransform().SetLocalPosition({2, 0, 0});
+  auto& trail = blade.AddComponent<Trail>();
+  trail.SetTime(0.3f);
+  GameObject& piece = engine.CreateGameObject("Piece");
+  GameObject& coin = engine.CreateGameObject("Coin");
+  auto& text = coin.AddComponent<TextRenderer>();
+  Tween spin;
+  int handedBack = 0;
+
+  auto tap = [&](float speed) {
+    spin.Kill();
+    spin = Tweens::LocalRotate(blades.GetTransform(), {0, 0, 360}, speed, RotateMode::LocalAxisAdd)
+               .SetEase(Ease::Linear)
+               .SetLoops(-1);
+  };
+  auto cut = [&] {
+    Transform& t = piece.GetTransform();
+    t.SetLocalPosition(Vector3::Zero());
+    Sequence drop = Tweens::Sequence();
+    drop.Append(Tweens::LocalRotate(t, {0, 0, 180}, 0.3f, RotateMode::LocalAxisAdd));
+    drop.Join(Tweens::Jump(t, {1, -2, 0}, 1, 1, 0.4f));
+
+    Transform& c = coin.GetTransform();
+    TextRenderer* label = &text;
+    auto color = [label] { return label->Color(); };
+    auto setColor = [label](Color value) { label->SetColor(value); };
+    Sequence rise = Tweens::Sequence();
+    rise.SetTarget(&c);
+    rise.Append(Tweens::Scale(c, 1.0f, 0.2f)).Append(Tweens::MoveY(c, 1, 0.2f));
+    Tweens::ToAlpha(color, setColor, 1, 0.1f).SetTarget(label);
+    rise.Append(Tweens::ToAlpha(color, setColor, 0, 0.2f).SetTarget(label));
+    rise.AppendCallback([&handedBack] { ++handedBack; });
+  };
+  auto frames = [&](int count) {
+    long long most = 0;
+    for (int frame = 0; frame < count; ++frame)
+      most = std::max(most, AllocationsOf([&] {
+                        if (frame % 6 == 0) tap(frame % 12 == 0 ? 0.5f : 0.7f);
+                        if (frame % 9 == 0) cut();
+                        engine.Step(kFrame);
+                      }));
+    return most;
+  };
+  frames(90);  // the records and the trail grow to their working size
+  const int handedBefore = handedBack;
+  EXPECT_EQ(frames(900), 0);
+  EXPECT_EQ(handedBack - handedBefore, 100) << "every coin finished its rise";
+  EXPECT_GT(trail.Points().size(), 2u) << "the blade draws a trail";
+  EXPECT_NE(blades.GetTransform().LocalEulerAngles().z, 0) << "the blades turn";
 }
 
 }  // namespace

@@ -13,18 +13,11 @@
 // point, so a resting object adds none. Points age out whether or not it emits. Disabling the
 // trail clears it, so an object reused from a pool does not drag a line from where it was.
 
-#include <deque>
-
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/fx/TrailPoints.h"
 
 namespace makiru {
-
-struct TrailPoint {
-  Vector3 position;
-  // Scaled time at which the point was recorded.
-  double time = 0;
-};
 
 class Trail final : public Component {
  public:
@@ -45,7 +38,7 @@ class Trail final : public Component {
   void SetColor(makiru::Color color) { _color = color; }
 
   // Oldest first.
-  const std::deque<TrailPoint>& Points() const { return _points; }
+  const TrailPoints& Points() const { return _points; }
 
   // Fields: "emitting", "time", "startWidth", "endWidth", "minVertexDistance",
   // "color" [r, g, b, a].
@@ -56,7 +49,7 @@ class Trail final : public Component {
   void OnDisable() override { Clear(); }
 
  private:
-  std::deque<TrailPoint> _points;
+  TrailPoints _points;
   bool _emitting = true;
   float _time = 5;
   float _startWidth = 1;

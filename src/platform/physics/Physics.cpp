@@ -47,20 +47,6 @@ bool AdmitsLayer(int layerMask, int layer) {
   return layer >= 0 && layer < 32 && ((static_cast<unsigned>(layerMask) >> layer) & 1u) != 0;
 }
 
-void NotifyComponents(Collider& self, Collider& other) {
-  GameObject& object = self.GetGameObject();
-  // A handler may add or destroy components; walk a snapshot and skip what went inactive.
-  std::vector<Ref<Component>> components;
-  components.reserve(object.Components().size());
-  for (const auto& c : object.Components()) components.emplace_back(c.get());
-  for (const Ref<Component>& ref : components) {
-    Component* c = ref.Get();
-    if (!self.IsActiveAndEnabled() || !other.IsActiveAndEnabled()) return;
-    if (c && c->IsActiveAndEnabled())
-      CallHook(*c, "OnTriggerEnter", [&] { c->OnTriggerEnter(other); });
-  }
-}
-
 }  // namespace
 
 void Physics::Add(Collider& collider) {
@@ -127,7 +113,9 @@ void Physics::Step() {
 
   // Sweeps follow the bodies, whose ids ascend, so the keys come out sorted.
   _nextTouching.clear();
-  std::vector<std::pair<Ref<Collider>, Ref<Collider>>> enters;
+  // Borrowed for the step, so that a step run from a handler gets a list of its own.
+  std::vector<std::pair<Ref<Collider>, Ref<Collider>>> enters = std::move(_spareEnters);
+  enters.clear();
   for (std::size_t i = 0; i < _sweeps.size(); ++i) {
     for (std::size_t j = i + 1; j < _sweeps.size(); ++j) {
       Sweep& a = _sweeps[i];
@@ -143,6 +131,8 @@ void Physics::Step() {
   }
   std::swap(_touching, _nextTouching);
   Deliver(enters);
+  enters.clear();
+  _spareEnters = std::move(enters);
 }
 
 std::vector<WorldShape> Physics::TakeSpareSamples() {
@@ -179,6 +169,28 @@ bool Physics::Detect(Sweep& a, Sweep& b, bool wasTouching, bool& touchingNow) {
   for (int k = 1; k < samples; ++k)
     if (Overlaps(SampleOf(a, k, samples), SampleOf(b, k, samples))) return true;
   return false;
+}
+
+void Physics::NotifyComponents(Collider& self, Collider& other) {
+  GameObject& object = self.GetGameObject();
+  // A handler may add or destroy components; walk a snapshot and skip what went inactive. The
+  // snapshot's buffer is borrowed from earlier ones, and a handler that gets here again
+  // borrows another.
+  std::vector<Ref<Component>> components;
+  if (!_spareSnapshots.empty()) {
+    components = std::move(_spareSnapshots.back());
+    _spareSnapshots.pop_back();
+  }
+  components.reserve(object.Components().size());
+  for (const auto& c : object.Components()) components.emplace_back(c.get());
+  for (const Ref<Component>& ref : components) {
+    Component* c = ref.Get();
+    if (!self.IsActiveAndEnabled() || !other.IsActiveAndEnabled()) break;
+    if (c && c->IsActiveAndEnabled())
+      CallHook(*c, "OnTriggerEnter", [&] { c->OnTriggerEnter(other); });
+  }
+  components.clear();
+  _spareSnapshots.push_back(std::move(components));
 }
 
 void Physics::Deliver(std::vector<std::pair<Ref<Collider>, Ref<Collider>>>& enters) {

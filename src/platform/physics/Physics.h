@@ -107,6 +107,7 @@ class Physics {
   static bool Detect(Sweep& a, Sweep& b, bool wasTouching, bool& touchingNow);
   std::vector<WorldShape> TakeSpareSamples();
   static const WorldShape& SampleOf(Sweep& sweep, int k, int count);
+  void NotifyComponents(Collider& self, Collider& other);
   void Deliver(std::vector<std::pair<Ref<Collider>, Ref<Collider>>>& enters);
 
   std::vector<Body> _bodies;           // in the order they joined; ids ascending
@@ -114,6 +115,8 @@ class Physics {
   std::vector<PairKey> _nextTouching;  // reused between steps
   std::vector<Sweep> _sweeps;          // reused between steps
   std::vector<std::vector<WorldShape>> _spareSamples;
+  std::vector<std::pair<Ref<Collider>, Ref<Collider>>> _spareEnters;  // reused between steps
+  std::vector<std::vector<Ref<Component>>> _spareSnapshots;           // of NotifyComponents
   std::uint64_t _nextId = 1;
 };
 

@@ -191,11 +191,27 @@ bool KeyValueStore::SetAside(const std::string& reason) {
 
 void KeyValueStore::Put(const std::string& key, StoredKind kind, StoredValue value) {
   _values[key] = std::move(value);
-  _pending[key] = kind;
+  MarkPending(key, kind);
 }
 
 void KeyValueStore::DeleteKey(const std::string& key) {
-  if (_values.erase(key) > 0) _pending[key] = std::nullopt;
+  if (_values.erase(key) > 0) MarkPending(key, std::nullopt);
+}
+
+void KeyValueStore::MarkPending(const std::string& key, std::optional<StoredKind> kind) {
+  if (const auto it = _pending.find(key); it != _pending.end()) {
+    it->second = kind;
+    return;
+  }
+  if (_spareNodes.empty()) {
+    _pending.emplace(key, kind);
+    return;
+  }
+  auto node = std::move(_spareNodes.back());
+  _spareNodes.pop_back();
+  node.key() = key;
+  node.mapped() = kind;
+  _pending.insert(std::move(node));
 }
 
 std::optional<std::int32_t> KeyValueStore::FindInt(const std::string& key) const {
@@ -249,7 +265,7 @@ bool KeyValueStore::Save() {
   }
   if (status.ok()) status = _db.Exec("COMMIT");
   if (status.ok()) {
-    _pending.clear();
+    while (!_pending.empty()) _spareNodes.push_back(_pending.extract(_pending.begin()));
     if (_saveFailing)
       Console::Warning("KeyValueStore: saving to " + _path.string() + " works again");
     _saveFailing = false;

@@ -38,6 +38,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/store/KvTable.h"
 #include "platform/store/SqliteConnection.h"
@@ -110,6 +111,7 @@ class KeyValueStore {
 
  private:
   void Put(const std::string& key, StoredKind kind, StoredValue value);
+  void MarkPending(const std::string& key, std::optional<StoredKind> kind);
   SqliteStatus OpenForWriting();
   SqliteStatus OpenForReading(bool ignoreLog);
   bool SetAside(const std::string& reason);
@@ -127,6 +129,9 @@ class KeyValueStore {
   std::map<std::string, StoredValue> _values;
   // Keys written since the last Save, with the kind to store; nullopt: deleted.
   std::map<std::string, std::optional<StoredKind>> _pending;
+  // The entries of saved writes, kept for the next ones: a steady stream of saves of the
+  // same few keys then allocates nothing.
+  std::vector<std::map<std::string, std::optional<StoredKind>>::node_type> _spareNodes;
   // Which of the store's files existed before this store opened them.
   std::map<std::string, bool> _existedBefore;
 };

@@ -1,6 +1,7 @@
 #include "platform/tween/TransformTweens.h"
 
 #include <memory>
+#include <utility>
 
 #include "platform/Transform.h"
 #include "platform/tween/Tweens.h"
@@ -9,18 +10,18 @@ namespace makiru::Tweens {
 namespace {
 
 // The setters hold the transform by address: the tween targets it, and the engine stops
-// the tween before any setter runs once the transform's object is gone.
-Tween OnTransform(Transform& transform, std::unique_ptr<TweenValue> value, float duration) {
-  return Create(std::move(value), duration).SetTarget(&transform);
+// the tween before any setter runs once the transform's object is gone. The value is built
+// in the tween's pooled record.
+template <typename Value, typename... Args>
+Tween OnTransform(Transform& transform, float duration, Args&&... args) {
+  return Emplace<Value>(duration, std::forward<Args>(args)...).SetTarget(&transform);
 }
 
 template <typename Get, typename Set>
 Tween Axis(Transform& transform, float end, float duration, Get get, Set set) {
   Transform* t = &transform;
-  return OnTransform(transform,
-                     std::make_unique<ValueTween<float>>([t, get] { return get(*t); },
-                                                         [t, set](float v) { set(*t, v); }, end),
-                     duration);
+  return OnTransform<ValueTween<float>>(
+      transform, duration, [t, get] { return get(*t); }, [t, set](float v) { set(*t, v); }, end);
 }
 
 std::function<Vector3()> WorldPosition(Transform* t) {
@@ -40,9 +41,8 @@ std::function<void(Vector3)> SetLocalPosition(Transform* t) {
 
 Tween Move(Transform& transform, Vector3 end, float duration) {
   Transform* t = &transform;
-  return OnTransform(
-      transform, std::make_unique<ValueTween<Vector3>>(WorldPosition(t), SetWorldPosition(t), end),
-      duration);
+  return OnTransform<ValueTween<Vector3>>(transform, duration, WorldPosition(t),
+                                          SetWorldPosition(t), end);
 }
 
 Tween MoveX(Transform& transform, float end, float duration) {
@@ -77,9 +77,8 @@ Tween MoveZ(Transform& transform, float end, float duration) {
 
 Tween LocalMove(Transform& transform, Vector3 end, float duration) {
   Transform* t = &transform;
-  return OnTransform(
-      transform, std::make_unique<ValueTween<Vector3>>(LocalPosition(t), SetLocalPosition(t), end),
-      duration);
+  return OnTransform<ValueTween<Vector3>>(transform, duration, LocalPosition(t),
+                                          SetLocalPosition(t), end);
 }
 
 Tween LocalMoveX(Transform& transform, float end, float duration) {
@@ -114,29 +113,23 @@ Tween LocalMoveZ(Transform& transform, float end, float duration) {
 
 Tween Rotate(Transform& transform, Vector3 end, float duration, RotateMode mode) {
   Transform* t = &transform;
-  return OnTransform(
-      transform,
-      std::make_unique<RotationTween>([t] { return t->Rotation(); },
-                                      [t](Quaternion q) { t->SetRotation(q); }, end, mode),
-      duration);
+  return OnTransform<RotationTween>(
+      transform, duration, [t] { return t->Rotation(); }, [t](Quaternion q) { t->SetRotation(q); },
+      end, mode);
 }
 
 Tween LocalRotate(Transform& transform, Vector3 end, float duration, RotateMode mode) {
   Transform* t = &transform;
-  return OnTransform(
-      transform,
-      std::make_unique<RotationTween>([t] { return t->LocalRotation(); },
-                                      [t](Quaternion q) { t->SetLocalRotation(q); }, end, mode),
-      duration);
+  return OnTransform<RotationTween>(
+      transform, duration, [t] { return t->LocalRotation(); },
+      [t](Quaternion q) { t->SetLocalRotation(q); }, end, mode);
 }
 
 Tween Scale(Transform& transform, Vector3 end, float duration) {
   Transform* t = &transform;
-  return OnTransform(
-      transform,
-      std::make_unique<ValueTween<Vector3>>([t] { return t->LocalScale(); },
-                                            [t](Vector3 s) { t->SetLocalScale(s); }, end),
-      duration);
+  return OnTransform<ValueTween<Vector3>>(
+      transform, duration, [t] { return t->LocalScale(); }, [t](Vector3 s) { t->SetLocalScale(s); },
+      end);
 }
 
 Tween Scale(Transform& transform, float end, float duration) {
@@ -145,55 +138,43 @@ Tween Scale(Transform& transform, float end, float duration) {
 
 Tween Jump(Transform& transform, Vector3 end, float power, int jumps, float duration) {
   Transform* t = &transform;
-  return OnTransform(
-      transform,
-      std::make_unique<JumpTween>(WorldPosition(t), SetWorldPosition(t), end, power, jumps),
-      duration);
+  return OnTransform<JumpTween>(transform, duration, WorldPosition(t), SetWorldPosition(t), end,
+                                power, jumps);
 }
 
 Tween LocalJump(Transform& transform, Vector3 end, float power, int jumps, float duration) {
   Transform* t = &transform;
-  return OnTransform(
-      transform,
-      std::make_unique<JumpTween>(LocalPosition(t), SetLocalPosition(t), end, power, jumps),
-      duration);
+  return OnTransform<JumpTween>(transform, duration, LocalPosition(t), SetLocalPosition(t), end,
+                                power, jumps);
 }
 
 Tween Path(Transform& transform, std::vector<Vector3> waypoints, float duration, PathType type,
            int resolution) {
   Transform* t = &transform;
-  return OnTransform(transform,
-                     std::make_unique<PathTween>(WorldPosition(t), SetWorldPosition(t),
-                                                 std::move(waypoints), type, resolution),
-                     duration);
+  return OnTransform<PathTween>(transform, duration, WorldPosition(t), SetWorldPosition(t),
+                                std::move(waypoints), type, resolution);
 }
 
 Tween LocalPath(Transform& transform, std::vector<Vector3> waypoints, float duration, PathType type,
                 int resolution) {
   Transform* t = &transform;
-  return OnTransform(transform,
-                     std::make_unique<PathTween>(LocalPosition(t), SetLocalPosition(t),
-                                                 std::move(waypoints), type, resolution),
-                     duration);
+  return OnTransform<PathTween>(transform, duration, LocalPosition(t), SetLocalPosition(t),
+                                std::move(waypoints), type, resolution);
 }
 
 Tween PunchPosition(Transform& transform, Vector3 punch, float duration, int vibrato,
                     float elasticity) {
   Transform* t = &transform;
-  return OnTransform(transform,
-                     std::make_unique<PunchTween>(LocalPosition(t), SetLocalPosition(t), punch,
-                                                  vibrato, elasticity),
-                     duration);
+  return OnTransform<PunchTween>(transform, duration, LocalPosition(t), SetLocalPosition(t), punch,
+                                 vibrato, elasticity);
 }
 
 Tween PunchScale(Transform& transform, Vector3 punch, float duration, int vibrato,
                  float elasticity) {
   Transform* t = &transform;
-  return OnTransform(transform,
-                     std::make_unique<PunchTween>([t] { return t->LocalScale(); },
-                                                  [t](Vector3 s) { t->SetLocalScale(s); }, punch,
-                                                  vibrato, elasticity),
-                     duration);
+  return OnTransform<PunchTween>(
+      transform, duration, [t] { return t->LocalScale(); }, [t](Vector3 s) { t->SetLocalScale(s); },
+      punch, vibrato, elasticity);
 }
 
 Tween PunchRotation(Transform& transform, Vector3 punch, float duration, int vibrato,
@@ -201,16 +182,14 @@ Tween PunchRotation(Transform& transform, Vector3 punch, float duration, int vib
   Transform* t = &transform;
   // The swing is added to the rotation the transform had when the punch started.
   auto start = std::make_shared<Quaternion>();
-  return OnTransform(
-      transform,
-      std::make_unique<PunchTween>(
-          [t, start] {
-            *start = t->LocalRotation();
-            return Vector3::Zero();
-          },
-          [t, start](Vector3 e) { t->SetLocalRotation(*start * Quaternion::Euler(e)); }, punch,
-          vibrato, elasticity),
-      duration);
+  return OnTransform<PunchTween>(
+      transform, duration,
+      [t, start] {
+        *start = t->LocalRotation();
+        return Vector3::Zero();
+      },
+      [t, start](Vector3 e) { t->SetLocalRotation(*start * Quaternion::Euler(e)); }, punch, vibrato,
+      elasticity);
 }
 
 }  // namespace makiru::Tweens

@@ -1,8 +1,10 @@
 #include "platform/tween/TweenEngine.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/Console.h"
 #include "platform/tween/Sequence.h"
@@ -74,8 +76,18 @@ Tween TweenEngine::HandleOf(const TweenState& state) const {
 Tween TweenEngine::Create(std::unique_ptr<TweenValue> value, float duration) {
   TweenState& state = Allocate();
   state.duration = std::max(0.0f, duration);
-  state.value = std::move(value);
+  state.value.Adopt(std::move(value));
   return HandleOf(state);
+}
+
+Tween TweenEngine::CreateEmpty(float duration) {
+  TweenState& state = Allocate();
+  state.duration = std::max(0.0f, duration);
+  return HandleOf(state);
+}
+
+TweenValueStorage& TweenEngine::ValueStorage(const Tween& tween) {
+  return tween.State()->value;
 }
 
 Tween TweenEngine::CreateDelayedCall(float delay, std::function<void()> callback,
@@ -344,7 +356,17 @@ void TweenEngine::Compact() {
     // A slot is free for reuse only once its old record is gone entirely.
     for (std::uint32_t index : _releasing) {
       Slot& slot = SlotAt(index);
-      slot.state = TweenState{};
+      // The value goes first, while the rest of the record is whole: its destructor may
+      // call back in. The record is then made afresh where it stands, since its value's
+      // inline bytes cannot move.
+      // A sequence's timeline keeps its capacity for the next record of the slot, so a
+      // steady stream of sequences stops allocating once the slots have grown.
+      slot.state.value.Reset();
+      std::vector<SequenceItem> items = std::move(slot.state.items);
+      items.clear();
+      std::destroy_at(&slot.state);
+      std::construct_at(&slot.state);
+      slot.state.items = std::move(items);
       slot.used = false;
       _free.push_back(index);
     }

@@ -32,6 +32,7 @@ class Tween;
 class Sequence;
 class TweenCallback;
 class TweenValue;
+class TweenValueStorage;
 struct TweenState;
 
 class TweenEngine {
@@ -45,6 +46,10 @@ class TweenEngine {
 
   // A tween of `value` over `duration` seconds; see Tweens.h for the typed front ends.
   Tween Create(std::unique_ptr<TweenValue> value, float duration);
+  // A tween without a value yet, over `duration` seconds, and the storage in its record
+  // where the value is then built in place (Tweens::Emplace does both).
+  Tween CreateEmpty(float duration);
+  TweenValueStorage& ValueStorage(const Tween& tween);
   // Runs `callback` after `delay` seconds (real seconds with ignoreTimeScale).
   Tween CreateDelayedCall(float delay, std::function<void()> callback, bool ignoreTimeScale);
   Sequence CreateSequence();

@@ -16,6 +16,7 @@
 #include "platform/tween/TweenCallback.h"
 #include "platform/tween/TweenEngine.h"
 #include "platform/tween/TweenValue.h"
+#include "platform/tween/TweenValueStorage.h"
 
 namespace makiru {
 
@@ -34,9 +35,8 @@ struct TweenState {
   // The fields every update reads come first, so that a frame touches few cache lines.
   std::uint32_t index = 0;
   std::uint32_t generation = 0;
-  TweenState* parent = nullptr;       // the sequence this tween is nested in
-  std::unique_ptr<TweenValue> value;  // null for delayed calls and sequences
-  std::vector<SequenceItem> items;    // sequences only
+  TweenState* parent = nullptr;     // the sequence this tween is nested in
+  std::vector<SequenceItem> items;  // sequences only
 
   double duration = 0;  // of one loop
   double delay = 0;
@@ -77,6 +77,10 @@ struct TweenState {
   // Where the children were last brought to in the current loop; below zero before a loop
   // that starts afresh, so callbacks at time zero fire.
   double timeline = -1;
+
+  // Empty for delayed calls and sequences. Last, since its inline bytes are large and most
+  // of them are only touched through the value's own functions.
+  TweenValueStorage value;
 
   bool Nested() const { return parent != nullptr; }
   double TotalDuration() const;

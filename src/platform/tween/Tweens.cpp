@@ -1,9 +1,69 @@
 #include "platform/tween/Tweens.h"
 
+#include <typeinfo>
+#include <utility>
+
 #include "platform/Engine.h"
 
 namespace makiru::Tweens {
 namespace {
+
+// The alpha of a colour read and written through a colour's getter and setter; kept apart from
+// ValueTween<float> so that the getter and setter need not be wrapped in functions of their own.
+class AlphaTween final : public TweenValue {
+ public:
+  using Traits = TweenTraits<float>;
+
+  AlphaTween(std::function<Color()> getter, std::function<void(Color)> setter, float endAlpha)
+      : _getter(std::move(getter)), _setter(std::move(setter)), _end(endAlpha) {}
+
+  void Startup(bool relative) override {
+    if (_ready) return;
+    _ready = true;
+    _start = _getter().a;
+    if (relative) _end = Traits::Sum(_start, _end);
+    _change = Traits::Difference(_end, _start);
+  }
+
+  void Apply(float eased, int increment, bool snapping) override {
+    float alpha = Traits::At(_start, _change, static_cast<float>(increment) + eased);
+    if (snapping) alpha = Traits::Snap(alpha);
+    Write(alpha);
+  }
+
+  bool StartFromEnd(bool relative) override {
+    const float current = _getter().a;
+    return Fix(relative ? Traits::Sum(current, _end) : _end, current);
+  }
+
+  bool StartFrom(const void* value, const std::type_info& type) override {
+    if (type != typeid(float)) return false;
+    return Fix(*static_cast<const float*>(value), _end);
+  }
+
+ private:
+  void Write(float alpha) {
+    Color color = _getter();
+    color.a = alpha;
+    _setter(color);
+  }
+
+  bool Fix(float from, float to) {
+    _ready = true;
+    _start = from;
+    _end = to;
+    _change = Traits::Difference(_end, _start);
+    Write(_start);
+    return true;
+  }
+
+  std::function<Color()> _getter;
+  std::function<void(Color)> _setter;
+  float _end;
+  float _start = 0;
+  float _change = 0;
+  bool _ready = false;
+};
 
 TweenEngine* Existing() {
   return makiru::Engine::HasCurrent() ? &makiru::Engine::Current().Tweens() : nullptr;
@@ -21,13 +81,7 @@ Tween Create(std::unique_ptr<TweenValue> value, float duration) {
 
 Tween ToAlpha(std::function<Color()> getter, std::function<void(Color)> setter, float endAlpha,
               float duration) {
-  return To<float>([getter] { return getter().a; },
-                   [getter, setter](float alpha) {
-                     Color color = getter();
-                     color.a = alpha;
-                     setter(color);
-                   },
-                   endAlpha, duration);
+  return Emplace<AlphaTween>(duration, std::move(getter), std::move(setter), endAlpha);
 }
 
 Tween DelayedCall(float delay, std::function<void()> callback, bool ignoreTimeScale) {

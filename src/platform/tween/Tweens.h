@@ -16,14 +16,17 @@
 // These functions work on the current engine (Engine::Current()); creating a tween without
 // one throws std::logic_error, the other calls then do nothing.
 
+#include <concepts>
 #include <cstddef>
 #include <functional>
 #include <type_traits>
+#include <utility>
 
 #include "platform/Math.h"
 #include "platform/tween/Sequence.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenValue.h"
+#include "platform/tween/TweenValueStorage.h"
 
 namespace makiru {
 
@@ -62,14 +65,27 @@ bool IsTweening(const void* target, bool alsoPlaying = false);
 std::size_t TotalActiveTweens();
 std::size_t TotalPlayingTweens();
 
-// The typed front ends build on this.
+// The typed front ends build on these: a value made elsewhere, or one of kind V built in
+// place in the new tween's pooled record, which costs no allocation when it fits there.
 Tween Create(std::unique_ptr<TweenValue> value, float duration);
+
+template <std::derived_from<TweenValue> V, typename... Args>
+Tween Emplace(float duration, Args&&... args) {
+  TweenEngine& engine = CurrentEngine();
+  Tween tween = engine.CreateEmpty(duration);
+  try {
+    engine.ValueStorage(tween).Emplace<V>(std::forward<Args>(args)...);
+  } catch (...) {
+    tween.Kill();
+    throw;
+  }
+  return tween;
+}
 
 template <Tweenable T>
 Tween To(std::type_identity_t<std::function<T()>> getter,
          std::type_identity_t<std::function<void(T)>> setter, T endValue, float duration) {
-  return Create(std::make_unique<ValueTween<T>>(std::move(getter), std::move(setter), endValue),
-                duration);
+  return Emplace<ValueTween<T>>(duration, std::move(getter), std::move(setter), endValue);
 }
 
 }  // namespace Tweens
