@@ -9,6 +9,7 @@
 #include "kit/InternetConnectionController.h"
 #include "platform/ClassWideReset.h"
 #include "platform/Engine.h"
+#include "platform/net/HttpWait.h"
 
 namespace makiru {
 
@@ -217,7 +218,7 @@ Routine ZelTq::InitializeRoutine() {
   const auto operation = Engine::Current().Http().Send(std::move(request));
   // Made before the yield: GCC 12 destroys a temporary with a capturing lambda twice when it is
   // built inside the co_yield expression.
-  WaitInstruction answered = Wait::Until([operation] { return operation->IsDone(); });
+  WaitInstruction answered = UntilAnswered(operation);
   co_yield std::move(answered);
   Log.Debug("Received initialization response.");
 

@@ -15,6 +15,7 @@
 #include "kit/EnumeratorExtensions.h"
 #include "kit/InternetConnectionController.h"
 #include "platform/Engine.h"
+#include "platform/net/HttpWait.h"
 
 namespace makiru {
 namespace {
@@ -338,7 +339,7 @@ Routine ZelTqLiveTune::ReportPerformanceRoutine(ZelLog log, int qualitySetting, 
   const auto operation = Engine::Current().Http().Send(std::move(request));
   // Made before the yield: GCC 12 destroys a temporary with a capturing lambda twice when it is
   // built inside the co_yield expression.
-  WaitInstruction answered = Wait::Until([operation] { return operation->IsDone(); });
+  WaitInstruction answered = UntilAnswered(operation);
   co_yield std::move(answered);
 
   const HttpResponse& response = operation->Response();

@@ -9,6 +9,7 @@
 #include "platform/Console.h"
 #include "platform/Engine.h"
 #include "platform/Json.h"
+#include "platform/net/HttpWait.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace makiru {
@@ -281,7 +282,7 @@ Routine ZelTqPlayerProgress::SendProgressRoutine() {
   request.chunkedTransfer = false;
   Log.Debug("Sending UpdatePlayerProgress request");
   const auto operation = Engine::Current().Http().Send(std::move(request));
-  WaitInstruction answered = Wait::Until([operation] { return operation->IsDone(); });
+  WaitInstruction answered = UntilAnswered(operation);
   co_yield std::move(answered);
 
   const HttpResponse& response = operation->Response();

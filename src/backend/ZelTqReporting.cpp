@@ -6,6 +6,7 @@
 #include "backend/ZelTqHelper.h"
 #include "kit/CoroutineController.h"
 #include "platform/Engine.h"
+#include "platform/net/HttpWait.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace makiru {
@@ -84,7 +85,7 @@ Routine ZelTqReporting::UpdatePlayerAdjustAttributionRoutine() {
   HttpRequest request = PlayerRequest("/updatePlayerAppsFlyerAttributes");
   request.form.AddField("conversionData", conversionData);
   const auto operation = Engine::Current().Http().Send(std::move(request));
-  WaitInstruction answered = Wait::Until([operation] { return operation->IsDone(); });
+  WaitInstruction answered = UntilAnswered(operation);
   co_yield std::move(answered);
 
   const HttpResponse& response = operation->Response();
@@ -133,7 +134,7 @@ Routine ZelTqReporting::UpdatePushTokenRoutine(std::string pushToken, std::strin
   HttpRequest request = PlayerRequest("/updatePlayerPushAttributes");
   request.form.AddField("pushToken", pushToken);
   const auto operation = Engine::Current().Http().Send(std::move(request));
-  WaitInstruction answered = Wait::Until([operation] { return operation->IsDone(); });
+  WaitInstruction answered = UntilAnswered(operation);
   co_yield std::move(answered);
 
   const HttpResponse& response = operation->Response();
@@ -166,7 +167,7 @@ Routine ZelTqReporting::UpdateAbTestAttributesCoroutine(int abTestId, int abTest
   request.form.AddField("abTestId", std::to_string(abTestId));
   request.form.AddField("abTestGroup", std::to_string(abTestGroup));
   const auto operation = Engine::Current().Http().Send(std::move(request));
-  WaitInstruction answered = Wait::Until([operation] { return operation->IsDone(); });
+  WaitInstruction answered = UntilAnswered(operation);
   co_yield std::move(answered);
 
   const bool succeeded = operation->Response().status == 200;
@@ -199,7 +200,7 @@ Routine ZelTqReporting::ReportAdvertisingIdCoroutine(bool skipAdvertisingIdUpdat
   HttpRequest request = PlayerRequest("/updatePlayerAdvertiserId");
   request.form.AddField("advertiserId", advertisingId);
   const auto operation = Engine::Current().Http().Send(std::move(request));
-  WaitInstruction answered = Wait::Until([operation] { return operation->IsDone(); });
+  WaitInstruction answered = UntilAnswered(operation);
   co_yield std::move(answered);
 
   if (operation->Response().status == 200) {

@@ -9,6 +9,7 @@
 #include "kit/CoroutineController.h"
 #include "platform/Console.h"
 #include "platform/Engine.h"
+#include "platform/net/HttpWait.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace makiru {
@@ -231,7 +232,7 @@ Routine ZelTqSessionReporting::SendSessionDataRoutine(std::string sessionData,
   request.form.AddField("sessionData", sessionData);
   request.timeoutSeconds = 10;
   const auto operation = Engine::Current().Http().Send(std::move(request));
-  WaitInstruction answered = Wait::Until([operation] { return operation->IsDone(); });
+  WaitInstruction answered = UntilAnswered(operation);
   co_yield std::move(answered);
 
   const HttpResponse& response = operation->Response();
@@ -282,7 +283,7 @@ Routine ZelTqSessionReporting::NotifyServerRoutine() {
   request.form.AddField("keys", keys);
   request.timeoutSeconds = 10;
   const auto operation = Engine::Current().Http().Send(std::move(request));
-  WaitInstruction answered = Wait::Until([operation] { return operation->IsDone(); });
+  WaitInstruction answered = UntilAnswered(operation);
   co_yield std::move(answered);
 
   const HttpResponse& response = operation->Response();

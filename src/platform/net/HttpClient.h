@@ -5,8 +5,8 @@
 //   HttpRequest request{.url = base + "/initialize", .form = form, .timeoutSeconds = 5,
 //                       .chunkedTransfer = false};
 //   auto operation = engine.Http().Send(std::move(request));
-//   WaitInstruction answered = Wait::Until([operation] { return operation->IsDone(); });
-//   co_yield std::move(answered);   // (GCC 12: no capturing lambda inside a co_yield)
+//   WaitInstruction answered = UntilAnswered(operation);   // platform/net/HttpWait.h
+//   co_yield std::move(answered);
 //   operation->Response().status;   // 200, or 0 with an error text when nothing came back
 //
 // The engine polls its client once per frame (Poll); an operation becomes done only inside a

@@ -1,4 +1,5 @@
 #include "platform/sdk/DesktopAppsFlyer.h"
+#include "platform/net/HttpWait.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -47,7 +48,7 @@ Routine DeliverConversionData(std::optional<HttpRequest> request,
   } else {
     const auto operation = Engine::Current().Http().Send(std::move(*request));
     // Made before the yield: GCC 12 destroys a capturing lambda built inside co_yield twice.
-    WaitInstruction answered = Wait::Until([operation] { return operation->IsDone(); });
+    WaitInstruction answered = UntilAnswered(operation);
     co_yield std::move(answered);
     problem = ReadAnswer(operation->Response(), data);
   }
