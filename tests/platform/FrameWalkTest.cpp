@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "UiTestSupport.h"
@@ -66,6 +68,145 @@ TEST(FrameWalk, ChangesMadeDuringTheWalkTakeEffectWhereTheWalkHasNotYetBeen) {
   log.clear();
   engine.Step(0.1);
   EXPECT_EQ(log, (std::vector<std::string>{"e.Start", "c.Update", "d.Update", "e.Update"}));
+}
+
+// Answers one frame hook (Update, LateUpdate or FixedUpdate, chosen per test) by logging its
+// name and running what the test set for it; its other frame hooks do nothing, though they
+// are its own, so it is listed in all three walks.
+class Probe : public Component {
+ public:
+  enum class Hook { Update, LateUpdate, FixedUpdate };
+  Probe(std::vector<std::string>& log, std::string name, Hook hook)
+      : _log(log), _name(std::move(name)), _hook(hook) {}
+  void FixedUpdate() override { Run(Hook::FixedUpdate); }
+  void Update() override { Run(Hook::Update); }
+  void LateUpdate() override { Run(Hook::LateUpdate); }
+  std::function<void()> action;
+
+ private:
+  void Run(Hook hook) {
+    if (hook != _hook) return;
+    _log.push_back(_name);
+    if (auto once = std::move(action)) once();
+  }
+  std::vector<std::string>& _log;
+  std::string _name;
+  Hook _hook;
+};
+
+// Components enabled, disabled or both while a walk is under way, above the walk's place (in
+// creation order, already passed) or below it: an entry put back above the walk's place waits
+// for the next walk, and no entry is visited twice or passed over because the list moved
+// under the walk. The same rules hold in each of the three walks.
+TEST(FrameWalk, EntriesAddedOrRemovedAroundTheWalksPlaceNeitherRepeatNorSkipAnyone) {
+  using Names = std::vector<std::string>;
+  using Find = std::function<Probe&(const std::string&)>;
+  struct Case {
+    const char* what;
+    Names disabledBefore;  // disabled between frames, after everyone started
+    std::string actor;     // whose hook acts
+    std::function<void(const Find&)> act;
+    Names thisFrame;
+    Names nextFrame;
+  };
+  const Names all{"a", "b", "c", "d", "e"};
+  const std::vector<Case> cases = {
+      {"one above is enabled again",
+       {"a"},
+       "c",
+       [](const Find& probe) { probe("a").SetEnabled(true); },
+       {"b", "c", "d", "e"},
+       all},
+      {"two above are enabled again, in reverse order",
+       {"a", "b"},
+       "d",
+       [](const Find& probe) {
+         probe("b").SetEnabled(true);
+         probe("a").SetEnabled(true);
+       },
+       {"c", "d", "e"},
+       all},
+      {"one above is enabled and the next one disabled",
+       {"a"},
+       "c",
+       [](const Find& probe) {
+         probe("a").SetEnabled(true);
+         probe("d").SetEnabled(false);
+       },
+       {"b", "c", "e"},
+       {"a", "b", "c", "e"}},
+      {"the actor disables and enables itself",
+       {},
+       "c",
+       [](const Find& probe) {
+         probe("c").SetEnabled(false);
+         probe("c").SetEnabled(true);
+       },
+       all,
+       all},
+      {"one passed is disabled and enabled again",
+       {},
+       "c",
+       [](const Find& probe) {
+         probe("a").SetEnabled(false);
+         probe("a").SetEnabled(true);
+       },
+       all,
+       all},
+      {"one ahead is disabled and enabled again",
+       {},
+       "c",
+       [](const Find& probe) {
+         probe("d").SetEnabled(false);
+         probe("d").SetEnabled(true);
+       },
+       all,
+       all},
+      {"the actor disables itself and one above is enabled",
+       {"a"},
+       "c",
+       [](const Find& probe) {
+         probe("c").SetEnabled(false);
+         probe("a").SetEnabled(true);
+       },
+       {"b", "c", "d", "e"},
+       {"a", "b", "d", "e"}},
+      {"one ahead is destroyed after one above is enabled",
+       {"b"},
+       "c",
+       [](const Find& probe) {
+         probe("b").SetEnabled(true);
+         Engine::Current().Destroy(probe("d").GetGameObject());
+       },
+       {"a", "c", "e"},
+       {"a", "b", "c", "e"}},
+  };
+  const std::pair<Probe::Hook, const char*> hooks[] = {{Probe::Hook::Update, "Update"},
+                                                       {Probe::Hook::LateUpdate, "LateUpdate"},
+                                                       {Probe::Hook::FixedUpdate, "FixedUpdate"}};
+  for (const auto& [hook, hookName] : hooks) {
+    for (const Case& test : cases) {
+      SCOPED_TRACE(std::string(hookName) + ": " + test.what);
+      Names log;
+      Engine engine;
+      std::map<std::string, Probe*> probes;
+      for (const std::string& name : all)
+        probes[name] = &engine.CreateGameObject(name).AddComponent<Probe>(log, name, hook);
+      const Find probe = [&](const std::string& name) -> Probe& { return *probes.at(name); };
+      // One fixed step per frame (a length that floats hold exactly), so every walk runs once.
+      constexpr float kFrame = 0.25f;
+      engine.Time().SetFixedDeltaTime(kFrame);
+      engine.Step(kFrame);
+      for (const std::string& name : test.disabledBefore) probe(name).SetEnabled(false);
+      probe(test.actor).action = [&] { test.act(probe); };
+      log.clear();
+      engine.Step(kFrame);
+      EXPECT_EQ(log, test.thisFrame);
+      log.clear();
+      engine.Step(kFrame);
+      EXPECT_EQ(log, test.nextFrame);
+    }
+  }
 }
 
 TEST(FrameWalk, ADisabledComponentStartsInTheFrameAfterItIsFirstEnabledInCreationOrder) {
