@@ -18,9 +18,11 @@
 // ease into, out of, or into and out of each half-flash (quadratically) instead of moving
 // through it at a constant speed.
 
+#include <cstdint>
+
 namespace makiru {
 
-enum class Ease {
+enum class Ease : std::uint8_t {
   Linear,
   InSine,
   OutSine,

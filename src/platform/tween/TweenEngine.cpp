@@ -114,11 +114,10 @@ void TweenEngine::Update(TweenUpdatePhase phase, double scaledDelta, double real
   // Tweens created by callbacks during this walk are appended and wait for the next one.
   const std::size_t count = _active.size();
   for (std::size_t i = 0; i < count; ++i) {
-    TweenState* state = &SlotAt(_active[i]).state;
-    if (state->killed || state->Nested() || state->phase != phase || !state->playing ||
-        state->complete)
-      continue;
-    Advance(*state, state->ignoreTimeScale ? realDelta : scaledDelta);
+    TweenState& state = SlotAt(_active[i]).state;
+    if (!state.Moves(phase)) continue;
+    const double seconds = state.ignoreTimeScale ? realDelta : scaledDelta;
+    if (!Step(state, seconds)) Advance(state, seconds);
   }
 }
 
@@ -133,10 +132,10 @@ void TweenEngine::Advance(TweenState& state, double seconds) {
     seconds = std::max(0.0, state.delayElapsed - state.delay);
     state.delayElapsed = state.delay;
   }
-  const std::uint64_t version = state.version;
+  const std::uint32_t version = state.version;
   if (!Goto(state, state.position + seconds)) return;
   // A callback may have restarted or killed it; only a move that ended here finishes it.
-  if (state.killed || state.version != version + 1 || !state.complete) return;
+  if (state.killed || state.version != version + 1u || !state.complete) return;
   if (state.autoKill)
     KillState(state, true);
   else
@@ -176,9 +175,9 @@ void TweenEngine::CompleteState(TweenState& state, bool killAfter) {
   }
   if (state.loops >= 0 && !state.complete) {
     state.delayElapsed = state.delay;
-    const std::uint64_t version = state.version;
+    const std::uint32_t version = state.version;
     if (!Goto(state, state.TotalDuration())) return;
-    if (state.killed || state.version != version + 1) return;
+    if (state.killed || state.version != version + 1u) return;
   }
   if (killAfter || (state.complete && state.autoKill))
     KillState(state, true);

@@ -26,7 +26,7 @@
 
 namespace makiru {
 
-enum class TweenUpdatePhase { Normal, Late };
+enum class TweenUpdatePhase : std::uint8_t { Normal, Late };
 
 class Tween;
 class Sequence;
@@ -84,6 +84,11 @@ class TweenEngine {
   TweenState& Allocate();
   Tween HandleOf(const TweenState& state) const;
 
+  // The common move of a running tween, done in one pass over its first cache line and its
+  // value: a plain tween past its delay and its start, without an update callback, staying
+  // in the loop it is in. It makes exactly the move Advance would make (the same numbers, the
+  // same write) and returns true; for any other move it does nothing and returns false.
+  bool Step(TweenState& state, double seconds);
   void Advance(TweenState& state, double seconds);
   bool Goto(TweenState& state, double position);
   bool GotoTweener(TweenState& state, double position);

@@ -28,8 +28,8 @@ class TweenEngine::Move {
  private:
   TweenState& _state;
   TweenState& _root;
-  std::uint64_t _version;
-  std::uint64_t _rootVersion;
+  std::uint32_t _version;
+  std::uint32_t _rootVersion;
 };
 
 namespace {
@@ -118,6 +118,30 @@ bool TweenEngine::ApplyValue(TweenState& state, int loop, double inLoop) {
     Fail(state, "unknown exception");
     return false;
   }
+  return true;
+}
+
+bool TweenEngine::Step(TweenState& state, double seconds) {
+  if (state.kind != TweenKind::Tweener || !state.started || state.hasUpdateCallback ||
+      !state.value || state.delayElapsed < state.delay || state.duration <= 0)
+    return false;
+  if ((state.hasTargetLifetime || state.hasLinkLifetime) && TargetGone(state)) return false;
+  if (seconds < 0) seconds = 0;
+  double position = state.position + seconds;
+  if (position < 0) position = 0;
+  // Where Locate puts the position, for a move that stays inside the current loop.
+  const double total = state.TotalDuration();
+  if (state.loops >= 0 && position + TimeSlack(total) >= total) return false;
+  int loop = 0;
+  double inLoop = position;  // within the one loop there is, short of its end
+  if (state.loops != 1) {
+    loop = ClampedLoop(std::floor((position + TimeSlack(state.duration)) / state.duration));
+    inLoop = std::clamp(position - loop * state.duration, 0.0, state.duration);
+  }
+  if (loop != state.completedLoops) return false;
+  ++state.version;  // a move, as far as a callback watching for one can tell
+  state.position = position;
+  ApplyValue(state, loop, inLoop);  // a failure has stopped the tween, which is all there is
   return true;
 }
 
