@@ -236,22 +236,49 @@ bool TweenEngine::Targets(const TweenState& state, const void* target) const {
   return false;
 }
 
-std::vector<Tween> TweenEngine::TopLevelOf(const void* target) const {
-  std::vector<Tween> found;
-  if (_tearingDown || target == nullptr) return found;
-  for (std::uint32_t index : _active) {
-    const TweenState* state = &SlotAt(index).state;
-    if (!state->killed && !state->Nested() && Targets(*state, target))
-      found.push_back(HandleOf(*state));
-  }
-  return found;
+bool TweenEngine::TopLevelOf(const TweenState& state, const void* target) const {
+  return !state.killed && !state.Nested() && Targets(state, target);
 }
+
+// The top-level tweens of a target (or every one), picked before an operation that runs
+// callbacks, so that it works on exactly the tweens there were when it began; a tween that
+// a callback kills meanwhile reads as null. A callback may pick again, so picks stack up in
+// the engine's one buffer, which keeps its capacity: picking allocates nothing once grown.
+class TweenEngine::Picked {
+ public:
+  Picked(TweenEngine& engine, const void* target, bool all)
+      : _engine(engine), _from(engine._picked.size()) {
+    if (!engine._tearingDown && (all || target != nullptr)) {
+      for (std::uint32_t index : engine._active) {
+        const TweenState& state = engine.SlotAt(index).state;
+        if (all ? !state.killed && !state.Nested() : engine.TopLevelOf(state, target))
+          engine._picked.emplace_back(index, state.generation);
+      }
+    }
+    _to = engine._picked.size();
+  }
+  ~Picked() { _engine._picked.resize(_from); }
+  Picked(const Picked&) = delete;
+  Picked& operator=(const Picked&) = delete;
+
+  std::size_t Count() const { return _to - _from; }
+  TweenState* At(std::size_t n) const {
+    const auto [index, generation] = _engine._picked[_from + n];
+    return _engine.Find(index, generation);
+  }
+
+ private:
+  TweenEngine& _engine;
+  std::size_t _from;
+  std::size_t _to;
+};
 
 int TweenEngine::Kill(const void* target, bool complete) {
   Scope scope(*this);
+  const Picked picked(*this, target, false);
   int count = 0;
-  for (const Tween& handle : TopLevelOf(target)) {
-    TweenState* state = handle.State();
+  for (std::size_t n = 0; n < picked.Count(); ++n) {
+    TweenState* state = picked.At(n);
     if (!state) continue;  // an earlier kill's callback took it
     ++count;
     if (complete)
@@ -264,9 +291,10 @@ int TweenEngine::Kill(const void* target, bool complete) {
 
 int TweenEngine::Complete(const void* target) {
   Scope scope(*this);
+  const Picked picked(*this, target, false);
   int count = 0;
-  for (const Tween& handle : TopLevelOf(target)) {
-    TweenState* state = handle.State();
+  for (std::size_t n = 0; n < picked.Count(); ++n) {
+    TweenState* state = picked.At(n);
     if (!state || state->loops < 0) continue;
     ++count;
     CompleteState(*state, false);
@@ -274,21 +302,25 @@ int TweenEngine::Complete(const void* target) {
   return count;
 }
 
+// Pausing and playing run no callbacks, so they need not pick first.
 int TweenEngine::Pause(const void* target) {
+  if (_tearingDown || target == nullptr) return 0;
   int count = 0;
-  for (const Tween& handle : TopLevelOf(target))
-    if (TweenState* state = handle.State(); state && state->playing) {
-      state->playing = false;
+  for (std::uint32_t index : _active)
+    if (TweenState& state = SlotAt(index).state; TopLevelOf(state, target) && state.playing) {
+      state.playing = false;
       ++count;
     }
   return count;
 }
 
 int TweenEngine::Play(const void* target) {
+  if (_tearingDown || target == nullptr) return 0;
   int count = 0;
-  for (const Tween& handle : TopLevelOf(target))
-    if (TweenState* state = handle.State(); state && !state->playing && !state->complete) {
-      state->playing = true;
+  for (std::uint32_t index : _active)
+    if (TweenState& state = SlotAt(index).state;
+        TopLevelOf(state, target) && !state.playing && !state.complete) {
+      state.playing = true;
       ++count;
     }
   return count;
@@ -297,14 +329,10 @@ int TweenEngine::Play(const void* target) {
 int TweenEngine::KillAll(bool complete) {
   if (_tearingDown) return 0;
   Scope scope(*this);
-  std::vector<Tween> all;
-  for (std::uint32_t index : _active) {
-    const TweenState* state = &SlotAt(index).state;
-    if (!state->killed && !state->Nested()) all.push_back(HandleOf(*state));
-  }
+  const Picked picked(*this, nullptr, true);
   int count = 0;
-  for (const Tween& handle : all) {
-    TweenState* state = handle.State();
+  for (std::size_t n = 0; n < picked.Count(); ++n) {
+    TweenState* state = picked.At(n);
     if (!state) continue;
     ++count;
     if (complete)
@@ -316,9 +344,11 @@ int TweenEngine::KillAll(bool complete) {
 }
 
 bool TweenEngine::IsTweening(const void* target, bool alsoPlaying) const {
-  for (const Tween& handle : TopLevelOf(target)) {
-    const TweenState* state = handle.State();
-    if (state && (!alsoPlaying || (state->playing && !state->complete))) return true;
+  if (_tearingDown || target == nullptr) return false;
+  for (std::uint32_t index : _active) {
+    const TweenState& state = SlotAt(index).state;
+    if (TopLevelOf(state, target) && (!alsoPlaying || (state.playing && !state.complete)))
+      return true;
   }
   return false;
 }

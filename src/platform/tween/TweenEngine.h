@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace makiru {
@@ -73,6 +74,7 @@ class TweenEngine {
   friend class Sequence;
   class Scope;
   class Move;
+  class Picked;
 
   // Records live in fixed chunks of slots, so they sit side by side in memory, never move
   // while a callback runs inside one, and are reused in place instead of freed.
@@ -106,7 +108,7 @@ class TweenEngine {
   void Fail(TweenState& state, const char* what);
   bool TargetGone(const TweenState& state) const;
   bool Targets(const TweenState& state, const void* target) const;
-  std::vector<Tween> TopLevelOf(const void* target) const;
+  bool TopLevelOf(const TweenState& state, const void* target) const;
   void Compact();
 
   std::shared_ptr<TweenEngine* const> _anchor;
@@ -116,6 +118,8 @@ class TweenEngine {
   std::vector<std::uint32_t> _active;     // top-level tweens in creation order
   std::vector<std::uint32_t> _killed;     // slots to release once no tween code runs
   std::vector<std::uint32_t> _releasing;  // the slots being released, kept for its capacity
+  // Slot and generation of the tweens picked by the operations running now (see Picked).
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> _picked;
   int _depth = 0;
   bool _dirty = false;
   bool _tearingDown = false;
