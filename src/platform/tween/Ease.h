@@ -54,6 +54,12 @@ inline constexpr float kDefaultEasePeriod = 0.0f;
 float EvaluateEase(Ease ease, float t, float overshoot = kDefaultEaseOvershoot,
                    float period = kDefaultEasePeriod);
 
+// Whether `overshoot` and `period` shape the curve (the back and flash families); every
+// other curve ignores them.
+constexpr bool EaseIsShaped(Ease ease) {
+  return ease >= Ease::InBack;
+}
+
 const char* EaseName(Ease ease);
 
 }  // namespace makiru

@@ -12,21 +12,6 @@
 
 namespace makiru {
 
-// Marks a stretch of tween code. Records are released only when the outermost one ends, so
-// a callback never runs inside a record that has been freed under it.
-class TweenEngine::Scope {
- public:
-  explicit Scope(TweenEngine& engine) : _engine(engine) { ++_engine._depth; }
-  ~Scope() {
-    if (--_engine._depth == 0 && _engine._dirty) _engine.Compact();
-  }
-  Scope(const Scope&) = delete;
-  Scope& operator=(const Scope&) = delete;
-
- private:
-  TweenEngine& _engine;
-};
-
 TweenEngine::TweenEngine() : _anchor(std::make_shared<TweenEngine* const>(this)) {}
 
 TweenEngine::~TweenEngine() {
@@ -65,7 +50,7 @@ TweenState& TweenEngine::Allocate() {
   slot.used = true;
   slot.state.index = index;
   slot.state.generation = slot.generation;
-  _active.push_back(index);
+  _active.push_back(&slot.state);
   return slot.state;
 }
 
@@ -105,20 +90,6 @@ Sequence TweenEngine::CreateSequence() {
   state.kind = TweenKind::Sequence;
   state.ease = Ease::Linear;
   return Sequence(HandleOf(state));
-}
-
-void TweenEngine::Update(TweenUpdatePhase phase, double scaledDelta, double realDelta) {
-  if (_tearingDown) return;
-  if (phase == TweenUpdatePhase::Late && !_lateTweens) return;  // spares a walk per frame
-  Scope scope(*this);
-  // Tweens created by callbacks during this walk are appended and wait for the next one.
-  const std::size_t count = _active.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    TweenState& state = SlotAt(_active[i]).state;
-    if (!state.Moves(phase)) continue;
-    const double seconds = state.ignoreTimeScale ? realDelta : scaledDelta;
-    if (!Step(state, seconds)) Advance(state, seconds);
-  }
 }
 
 void TweenEngine::Advance(TweenState& state, double seconds) {
@@ -249,11 +220,9 @@ class TweenEngine::Picked {
   Picked(TweenEngine& engine, const void* target, bool all)
       : _engine(engine), _from(engine._picked.size()) {
     if (!engine._tearingDown && (all || target != nullptr)) {
-      for (std::uint32_t index : engine._active) {
-        const TweenState& state = engine.SlotAt(index).state;
-        if (all ? !state.killed && !state.Nested() : engine.TopLevelOf(state, target))
-          engine._picked.emplace_back(index, state.generation);
-      }
+      for (const TweenState* state : engine._active)
+        if (all ? !state->killed && !state->Nested() : engine.TopLevelOf(*state, target))
+          engine._picked.emplace_back(state->index, state->generation);
     }
     _to = engine._picked.size();
   }
@@ -306,9 +275,9 @@ int TweenEngine::Complete(const void* target) {
 int TweenEngine::Pause(const void* target) {
   if (_tearingDown || target == nullptr) return 0;
   int count = 0;
-  for (std::uint32_t index : _active)
-    if (TweenState& state = SlotAt(index).state; TopLevelOf(state, target) && state.playing) {
-      state.playing = false;
+  for (TweenState* state : _active)
+    if (TopLevelOf(*state, target) && state->playing) {
+      state->playing = false;
       ++count;
     }
   return count;
@@ -317,10 +286,9 @@ int TweenEngine::Pause(const void* target) {
 int TweenEngine::Play(const void* target) {
   if (_tearingDown || target == nullptr) return 0;
   int count = 0;
-  for (std::uint32_t index : _active)
-    if (TweenState& state = SlotAt(index).state;
-        TopLevelOf(state, target) && !state.playing && !state.complete) {
-      state.playing = true;
+  for (TweenState* state : _active)
+    if (TopLevelOf(*state, target) && !state->playing && !state->complete) {
+      state->playing = true;
       ++count;
     }
   return count;
@@ -345,29 +313,23 @@ int TweenEngine::KillAll(bool complete) {
 
 bool TweenEngine::IsTweening(const void* target, bool alsoPlaying) const {
   if (_tearingDown || target == nullptr) return false;
-  for (std::uint32_t index : _active) {
-    const TweenState& state = SlotAt(index).state;
-    if (TopLevelOf(state, target) && (!alsoPlaying || (state.playing && !state.complete)))
+  for (const TweenState* state : _active)
+    if (TopLevelOf(*state, target) && (!alsoPlaying || (state->playing && !state->complete)))
       return true;
-  }
   return false;
 }
 
 std::size_t TweenEngine::ActiveCount() const {
   std::size_t count = 0;
-  for (std::uint32_t index : _active) {
-    const TweenState* state = &SlotAt(index).state;
+  for (const TweenState* state : _active)
     if (!state->killed && !state->Nested()) ++count;
-  }
   return count;
 }
 
 std::size_t TweenEngine::PlayingCount() const {
   std::size_t count = 0;
-  for (std::uint32_t index : _active) {
-    const TweenState* state = &SlotAt(index).state;
+  for (const TweenState* state : _active)
     if (!state->killed && !state->Nested() && state->playing && !state->complete) ++count;
-  }
   return count;
 }
 
@@ -376,10 +338,8 @@ void TweenEngine::Compact() {
   // find the tables consistent, and whatever they kill is collected by the next round.
   while (_dirty && _depth == 0) {
     _dirty = false;
-    std::erase_if(_active, [&](std::uint32_t index) {
-      const Slot& slot = SlotAt(index);
-      return !slot.used || slot.state.killed || slot.state.Nested();
-    });
+    std::erase_if(_active,
+                  [](const TweenState* state) { return state->killed || state->Nested(); });
     std::swap(_releasing, _killed);
     ++_depth;
     // A slot is free for reuse only once its old record is gone entirely.

@@ -115,7 +115,7 @@ class TweenEngine {
   std::vector<std::unique_ptr<Slot[]>> _chunks;
   std::uint32_t _slotCount = 0;
   std::vector<std::uint32_t> _free;
-  std::vector<std::uint32_t> _active;     // top-level tweens in creation order
+  std::vector<TweenState*> _active;       // top-level tweens in creation order
   std::vector<std::uint32_t> _killed;     // slots to release once no tween code runs
   std::vector<std::uint32_t> _releasing;  // the slots being released, kept for its capacity
   // Slot and generation of the tweens picked by the operations running now (see Picked).

@@ -1,5 +1,5 @@
-// How a tween gets to a point of its timeline: loops, values, callbacks, and the children
-// of sequences.
+// How tweens move: the frame's walk over the running ones, and how a tween gets to a point
+// of its timeline (loops, values, callbacks, and the children of sequences).
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -102,12 +102,14 @@ bool TweenEngine::Goto(TweenState& state, double position) {
                                            : GotoTweener(state, position);
 }
 
-bool TweenEngine::ApplyValue(TweenState& state, int loop, double inLoop) {
+inline bool TweenEngine::ApplyValue(TweenState& state, int loop, double inLoop) {
   if (!state.value) return true;
   double t = state.duration > 0 ? inLoop / state.duration : 1.0;
   if (Backwards(state, loop)) t = 1 - t;
-  const float eased =
-      EvaluateEase(state.ease, static_cast<float>(t), state.overshoot, state.period);
+  // The shape sits further on in the record than a move otherwise reads.
+  const float eased = EaseIsShaped(state.ease) ? EvaluateEase(state.ease, static_cast<float>(t),
+                                                              state.overshoot, state.period)
+                                               : EvaluateEase(state.ease, static_cast<float>(t));
   const int increment = state.loopType == LoopType::Incremental ? loop : 0;
   try {
     state.value->Apply(eased, increment, state.snapping);
@@ -121,7 +123,7 @@ bool TweenEngine::ApplyValue(TweenState& state, int loop, double inLoop) {
   return true;
 }
 
-bool TweenEngine::Step(TweenState& state, double seconds) {
+inline bool TweenEngine::Step(TweenState& state, double seconds) {
   if (state.kind != TweenKind::Tweener || !state.started || state.hasUpdateCallback ||
       !state.value || state.delayElapsed < state.delay || state.duration <= 0)
     return false;
@@ -143,6 +145,20 @@ bool TweenEngine::Step(TweenState& state, double seconds) {
   state.position = position;
   ApplyValue(state, loop, inLoop);  // a failure has stopped the tween, which is all there is
   return true;
+}
+
+void TweenEngine::Update(TweenUpdatePhase phase, double scaledDelta, double realDelta) {
+  if (_tearingDown) return;
+  if (phase == TweenUpdatePhase::Late && !_lateTweens) return;  // spares a walk per frame
+  Scope scope(*this);
+  // Tweens created by callbacks during this walk are appended and wait for the next one.
+  const std::size_t count = _active.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    TweenState& state = *_active[i];
+    if (!state.Moves(phase)) continue;
+    const double seconds = state.ignoreTimeScale ? realDelta : scaledDelta;
+    if (!Step(state, seconds)) Advance(state, seconds);
+  }
 }
 
 bool TweenEngine::GotoTweener(TweenState& state, double position) {

@@ -106,6 +106,21 @@ struct TweenEngine::Slot {
   bool used = false;
 };
 
+// Marks a stretch of tween code. Records are released only when the outermost one ends, so
+// a callback never runs inside a record that has been freed under it.
+class TweenEngine::Scope {
+ public:
+  explicit Scope(TweenEngine& engine) : _engine(engine) { ++_engine._depth; }
+  ~Scope() {
+    if (--_engine._depth == 0 && _engine._dirty) _engine.Compact();
+  }
+  Scope(const Scope&) = delete;
+  Scope& operator=(const Scope&) = delete;
+
+ private:
+  TweenEngine& _engine;
+};
+
 // Frame times add up with rounding errors (ten steps of 0.1 s fall short of 1 s) and
 // durations arrive as floats (0.1f is a little over 0.1); a point of time this close to the
 // end of a span counts as reaching it.
