@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "TweenTestSupport.h"
+#include "platform/AllocationCounter.h"
 #include "platform/Console.h"
 #include "platform/tween/TransformTweens.h"
 
@@ -85,6 +86,28 @@ TEST_F(TweenTest, KillingATargetWithCompleteFinishesItsTweens) {
   EXPECT_EQ(Tweens::Kill(&value, true), 1);
   EXPECT_EQ(value, 7);
   EXPECT_EQ(log, Log{"complete"});
+}
+
+// A kill's callbacks may kill the same target again, or start new tweens of it: each kill
+// works on the tweens the target had when that kill began.
+TEST_F(TweenTest, AKillOfATargetInsideAnotherWorksOnTheTweensItFinds) {
+  int target = 0;
+  int inner = -1;
+  Tween late;
+  FloatTo(1, 1.0f).SetTarget(&target).OnKill([&] {
+    log.push_back("first");
+    inner = Tweens::Kill(&target);
+    late = Tweens::DelayedCall(1, [] {}).SetTarget(&target).OnKill(Note("late"));
+  });
+  FloatTo(1, 1.0f).SetTarget(&target).OnKill(Note("second"));
+  FloatTo(1, 1.0f).SetTarget(&value).OnKill(Note("other"));
+  EXPECT_EQ(Tweens::Kill(&target), 1) << "the inner kill took the second tween";
+  EXPECT_EQ(inner, 1);
+  EXPECT_EQ(log, (Log{"first", "second"}));
+  EXPECT_TRUE(late.IsActive()) << "a tween started during the kill is not part of it";
+  EXPECT_EQ(Tweens::TotalActiveTweens(), 2u);
+  EXPECT_EQ(Tweens::KillAll(), 2);
+  EXPECT_EQ(log, (Log{"first", "second", "other", "late"})) << "in the order they were made";
 }
 
 // A component with a value that tweens write into through a raw pointer.
@@ -209,6 +232,29 @@ TEST_F(TweenTest, AFailingSetterStopsOnlyItsTween) {
   EXPECT_TRUE(log.empty()) << "a failed tween is dropped without callbacks";
   EXPECT_TRUE(capture.Contains(ConsoleChannel::Exception,
                                "tween stopped: a callback or setter failed: gauge is gone"));
+}
+
+// What a button does on every press: stop its transform's tweens (completing them) and
+// punch it again. Once the records have grown, none of it allocates.
+TEST_F(TweenTest, KillingATargetAndPunchingItAllocateNothingOnceGrown) {
+  GameObject& button = engine.CreateGameObject("button");
+  Transform& transform = button.GetTransform();
+  int killed = 0;
+  auto press = [&] {
+    killed += Tweens::Kill(&transform, true);
+    Tweens::PunchRotation(transform, {0, 0, 20}, 0.3f);
+    Tweens::PunchScale(transform, {0.2f, 0.2f, 0}, 0.3f);
+    Tweens::Pause(&transform);
+    Tweens::Play(&transform);
+    engine.Step(1.0 / 30);
+  };
+  for (int n = 0; n < 10; ++n) press();
+  const int killedBefore = killed;
+  const long long before = test::AllocationCount();
+  for (int n = 0; n < 100; ++n) press();
+  EXPECT_EQ(test::AllocationCount() - before, 0);
+  EXPECT_EQ(killed - killedBefore, 200) << "every press stopped the two punches before it";
+  EXPECT_TRUE(Tweens::IsTweening(&transform, true));
 }
 
 TEST_F(TweenTest, CountsSayWhatIsRunning) {

@@ -169,6 +169,22 @@ TEST_F(TransformTweenTest, APunchSwingsAndComesToRest) {
   ExpectNear(transform.LocalPosition(), {1, 1, 1});
 }
 
+TEST_F(TransformTweenTest, ARotationPunchSwingsOnTopOfTheRotationItStartedFrom) {
+  transform.SetLocalRotation(Quaternion::Euler({0, 0, 40}));
+  float farthest = 0;
+  float farthestBack = 0;
+  Tweens::PunchRotation(transform, {0, 0, 30}, 1.0f, 4, 0.5f).SetEase(Ease::Linear).OnUpdate([&] {
+    const float swing = ZAngle(transform.LocalRotation()) - 40;
+    farthest = std::max(farthest, swing);
+    farthestBack = std::min(farthestBack, swing);
+  });
+  Run(1, 1.0 / 64);
+  EXPECT_GT(farthest, 20);
+  EXPECT_LT(farthestBack, -5) << "it swings back past the start, by half as much";
+  EXPECT_GT(farthestBack, -15);
+  EXPECT_NEAR(ZAngle(transform.LocalRotation()), 40, 1e-3f);
+}
+
 TEST_F(TransformTweenTest, KillingTheTransformKillsItsTweens) {
   Tweens::LocalMove(transform, {1, 1, 1}, 1.0f);
   Tweens::Scale(transform, 3, 1.0f);

@@ -18,9 +18,11 @@
 // ease into, out of, or into and out of each half-flash (quadratically) instead of moving
 // through it at a constant speed.
 
+#include <cstdint>
+
 namespace makiru {
 
-enum class Ease {
+enum class Ease : std::uint8_t {
   Linear,
   InSine,
   OutSine,
@@ -51,6 +53,12 @@ inline constexpr float kDefaultEasePeriod = 0.0f;
 // The eased value of progress `t` (0 at the start, 1 at the end of a loop).
 float EvaluateEase(Ease ease, float t, float overshoot = kDefaultEaseOvershoot,
                    float period = kDefaultEasePeriod);
+
+// Whether `overshoot` and `period` shape the curve (the back and flash families); every
+// other curve ignores them.
+constexpr bool EaseIsShaped(Ease ease) {
+  return ease >= Ease::InBack;
+}
 
 const char* EaseName(Ease ease);
 

@@ -1,6 +1,5 @@
 #include "platform/tween/TransformTweens.h"
 
-#include <memory>
 #include <utility>
 
 #include "platform/Transform.h"
@@ -180,16 +179,9 @@ Tween PunchScale(Transform& transform, Vector3 punch, float duration, int vibrat
 Tween PunchRotation(Transform& transform, Vector3 punch, float duration, int vibrato,
                     float elasticity) {
   Transform* t = &transform;
-  // The swing is added to the rotation the transform had when the punch started.
-  auto start = std::make_shared<Quaternion>();
-  return OnTransform<PunchTween>(
-      transform, duration,
-      [t, start] {
-        *start = t->LocalRotation();
-        return Vector3::Zero();
-      },
-      [t, start](Vector3 e) { t->SetLocalRotation(*start * Quaternion::Euler(e)); }, punch, vibrato,
-      elasticity);
+  return OnTransform<PunchRotationTween>(
+      transform, duration, [t] { return t->LocalRotation(); },
+      [t](Quaternion q) { t->SetLocalRotation(q); }, punch, vibrato, elasticity);
 }
 
 }  // namespace makiru::Tweens

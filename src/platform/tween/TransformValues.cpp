@@ -25,6 +25,15 @@ Vector3 CatmullRom(Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, float t) {
          0.5f;
 }
 
+// Where a punch has swung to from `start` at eased progress `eased`: towards the punch and
+// back past the start, less far each time, at rest on the start at the end.
+Vector3 Punched(Vector3 start, Vector3 punch, int vibrato, float elasticity, float eased) {
+  const float t = std::clamp(eased, 0.0f, 1.0f);
+  float swing = std::sin(kPi * static_cast<float>(vibrato) * t) * (1 - t);
+  if (swing < 0) swing *= elasticity;
+  return t >= 1 ? start : start + punch * swing;
+}
+
 }  // namespace
 
 void RotationTween::Startup(bool relative) {
@@ -147,11 +156,21 @@ void PunchTween::Startup(bool relative) {
 
 void PunchTween::Apply(float eased, int increment, bool snapping) {
   (void)increment;
-  const float t = std::clamp(eased, 0.0f, 1.0f);
-  float swing = std::sin(kPi * static_cast<float>(_vibrato) * t) * (1 - t);
-  if (swing < 0) swing *= _elasticity;
-  const Vector3 value = t >= 1 ? _start : _start + _punch * swing;
+  const Vector3 value = Punched(_start, _punch, _vibrato, _elasticity, eased);
   _setter(snapping ? Rounded(value) : value);
+}
+
+void PunchRotationTween::Startup(bool relative) {
+  (void)relative;
+  if (_ready) return;
+  _ready = true;
+  _startRotation = _getter();
+}
+
+void PunchRotationTween::Apply(float eased, int increment, bool snapping) {
+  (void)increment;
+  const Vector3 angles = Punched(Vector3::Zero(), _punch, _vibrato, _elasticity, eased);
+  _setter(_startRotation * Quaternion::Euler(snapping ? Rounded(angles) : angles));
 }
 
 }  // namespace makiru

@@ -24,7 +24,7 @@ class RotationTween final : public TweenValue {
  public:
   RotationTween(std::function<Quaternion()> getter, std::function<void(Quaternion)> setter,
                 Vector3 endEuler, RotateMode mode)
-      : _getter(std::move(getter)), _setter(std::move(setter)), _end(endEuler), _mode(mode) {}
+      : _setter(std::move(setter)), _mode(mode), _end(endEuler), _getter(std::move(getter)) {}
 
   void Startup(bool relative) override;
   void Apply(float eased, int increment, bool snapping) override;
@@ -37,14 +37,15 @@ class RotationTween final : public TweenValue {
   }
   void Fix(Vector3 fromEuler, Vector3 toEuler, bool shortest);
 
-  std::function<Quaternion()> _getter;
+  // What Apply reads comes first, next to the object's start (in every value kind here).
   std::function<void(Quaternion)> _setter;
-  Vector3 _end;
-  RotateMode _mode;
   Quaternion _startRotation;  // additive modes
-  Vector3 _start;             // Euler modes
+  RotateMode _mode;
+  Vector3 _end;
+  Vector3 _start;  // Euler modes
   Vector3 _change;
   bool _ready = false;
+  std::function<Quaternion()> _getter;
 };
 
 // A parabolic jump (or several) to a point: the position moves straight to the end while
@@ -53,23 +54,23 @@ class JumpTween final : public TweenValue {
  public:
   JumpTween(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 end,
             float power, int jumps)
-      : _getter(std::move(getter)),
-        _setter(std::move(setter)),
+      : _setter(std::move(setter)),
         _end(end),
         _power(power),
-        _jumps(std::max(1, jumps)) {}
+        _jumps(std::max(1, jumps)),
+        _getter(std::move(getter)) {}
 
   void Startup(bool relative) override;
   void Apply(float eased, int increment, bool snapping) override;
 
  private:
-  std::function<Vector3()> _getter;
   std::function<void(Vector3)> _setter;
+  Vector3 _start;
   Vector3 _end;
   float _power;
   int _jumps;
-  Vector3 _start;
   bool _ready = false;
+  std::function<Vector3()> _getter;
 };
 
 enum class PathType {
@@ -84,11 +85,11 @@ class PathTween final : public TweenValue {
  public:
   PathTween(std::function<Vector3()> getter, std::function<void(Vector3)> setter,
             std::vector<Vector3> waypoints, PathType type, int resolution)
-      : _getter(std::move(getter)),
-        _setter(std::move(setter)),
+      : _setter(std::move(setter)),
         _waypoints(std::move(waypoints)),
         _type(type),
-        _resolution(std::max(1, resolution)) {}
+        _resolution(std::max(1, resolution)),
+        _getter(std::move(getter)) {}
 
   void Startup(bool relative) override;
   void Apply(float eased, int increment, bool snapping) override;
@@ -98,14 +99,14 @@ class PathTween final : public TweenValue {
   float Length() const { return _lengths.empty() ? 0 : _lengths.back(); }
 
  private:
-  std::function<Vector3()> _getter;
   std::function<void(Vector3)> _setter;
+  std::vector<Vector3> _points;  // the sampled path
+  std::vector<float> _lengths;   // distance along the path at each sampled point
   std::vector<Vector3> _waypoints;
   PathType _type;
   int _resolution;
-  std::vector<Vector3> _points;  // the sampled path
-  std::vector<float> _lengths;   // distance along the path at each sampled point
   bool _ready = false;
+  std::function<Vector3()> _getter;
 };
 
 // A punch: the value is knocked by `punch`, swings back and forth `vibrato` times with a
@@ -115,23 +116,48 @@ class PunchTween final : public TweenValue {
  public:
   PunchTween(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 punch,
              int vibrato, float elasticity)
-      : _getter(std::move(getter)),
-        _setter(std::move(setter)),
+      : _setter(std::move(setter)),
         _punch(punch),
         _vibrato(std::max(1, vibrato)),
-        _elasticity(std::clamp(elasticity, 0.0f, 1.0f)) {}
+        _elasticity(std::clamp(elasticity, 0.0f, 1.0f)),
+        _getter(std::move(getter)) {}
 
   void Startup(bool relative) override;
   void Apply(float eased, int increment, bool snapping) override;
 
  private:
-  std::function<Vector3()> _getter;
   std::function<void(Vector3)> _setter;
+  Vector3 _start;
   Vector3 _punch;
   int _vibrato;
   float _elasticity;
-  Vector3 _start;
   bool _ready = false;
+  std::function<Vector3()> _getter;
+};
+
+// A punch of a rotation: Euler angles (degrees) knocked by `punch` and swinging back as a
+// PunchTween swings, turned on top of the rotation the target had when the punch started.
+class PunchRotationTween final : public TweenValue {
+ public:
+  PunchRotationTween(std::function<Quaternion()> getter, std::function<void(Quaternion)> setter,
+                     Vector3 punch, int vibrato, float elasticity)
+      : _setter(std::move(setter)),
+        _punch(punch),
+        _vibrato(std::max(1, vibrato)),
+        _elasticity(std::clamp(elasticity, 0.0f, 1.0f)),
+        _getter(std::move(getter)) {}
+
+  void Startup(bool relative) override;
+  void Apply(float eased, int increment, bool snapping) override;
+
+ private:
+  std::function<void(Quaternion)> _setter;
+  Quaternion _startRotation;
+  Vector3 _punch;
+  int _vibrato;
+  float _elasticity;
+  bool _ready = false;
+  std::function<Quaternion()> _getter;
 };
 
 }  // namespace makiru

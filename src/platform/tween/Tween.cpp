@@ -193,7 +193,10 @@ Tween& Tween::OnStart(std::function<void()> callback) {
 }
 
 Tween& Tween::OnUpdate(std::function<void()> callback) {
-  if (TweenState* state = State()) state->onUpdate.Set(std::move(callback));
+  if (TweenState* state = State()) {
+    if (callback) state->hasUpdateCallback = true;
+    state->onUpdate.Set(std::move(callback));
+  }
   return *this;
 }
 

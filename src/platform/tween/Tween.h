@@ -43,7 +43,7 @@ namespace makiru {
 class Transform;
 struct TweenState;
 
-enum class LoopType {
+enum class LoopType : std::uint8_t {
   Restart,      // every loop starts again from the start value
   Yoyo,         // every other loop plays backwards, from the end value to the start
   Incremental,  // every loop carries on from where the previous one ended

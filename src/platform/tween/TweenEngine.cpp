@@ -12,21 +12,6 @@
 
 namespace makiru {
 
-// Marks a stretch of tween code. Records are released only when the outermost one ends, so
-// a callback never runs inside a record that has been freed under it.
-class TweenEngine::Scope {
- public:
-  explicit Scope(TweenEngine& engine) : _engine(engine) { ++_engine._depth; }
-  ~Scope() {
-    if (--_engine._depth == 0 && _engine._dirty) _engine.Compact();
-  }
-  Scope(const Scope&) = delete;
-  Scope& operator=(const Scope&) = delete;
-
- private:
-  TweenEngine& _engine;
-};
-
 TweenEngine::TweenEngine() : _anchor(std::make_shared<TweenEngine* const>(this)) {}
 
 TweenEngine::~TweenEngine() {
@@ -65,7 +50,7 @@ TweenState& TweenEngine::Allocate() {
   slot.used = true;
   slot.state.index = index;
   slot.state.generation = slot.generation;
-  _active.push_back(index);
+  _active.push_back(&slot.state);
   return slot.state;
 }
 
@@ -107,21 +92,6 @@ Sequence TweenEngine::CreateSequence() {
   return Sequence(HandleOf(state));
 }
 
-void TweenEngine::Update(TweenUpdatePhase phase, double scaledDelta, double realDelta) {
-  if (_tearingDown) return;
-  if (phase == TweenUpdatePhase::Late && !_lateTweens) return;  // spares a walk per frame
-  Scope scope(*this);
-  // Tweens created by callbacks during this walk are appended and wait for the next one.
-  const std::size_t count = _active.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    TweenState* state = &SlotAt(_active[i]).state;
-    if (state->killed || state->Nested() || state->phase != phase || !state->playing ||
-        state->complete)
-      continue;
-    Advance(*state, state->ignoreTimeScale ? realDelta : scaledDelta);
-  }
-}
-
 void TweenEngine::Advance(TweenState& state, double seconds) {
   if (seconds < 0) seconds = 0;
   if (state.delayElapsed < state.delay) {
@@ -133,10 +103,10 @@ void TweenEngine::Advance(TweenState& state, double seconds) {
     seconds = std::max(0.0, state.delayElapsed - state.delay);
     state.delayElapsed = state.delay;
   }
-  const std::uint64_t version = state.version;
+  const std::uint32_t version = state.version;
   if (!Goto(state, state.position + seconds)) return;
   // A callback may have restarted or killed it; only a move that ended here finishes it.
-  if (state.killed || state.version != version + 1 || !state.complete) return;
+  if (state.killed || state.version != version + 1u || !state.complete) return;
   if (state.autoKill)
     KillState(state, true);
   else
@@ -176,9 +146,9 @@ void TweenEngine::CompleteState(TweenState& state, bool killAfter) {
   }
   if (state.loops >= 0 && !state.complete) {
     state.delayElapsed = state.delay;
-    const std::uint64_t version = state.version;
+    const std::uint32_t version = state.version;
     if (!Goto(state, state.TotalDuration())) return;
-    if (state.killed || state.version != version + 1) return;
+    if (state.killed || state.version != version + 1u) return;
   }
   if (killAfter || (state.complete && state.autoKill))
     KillState(state, true);
@@ -237,22 +207,47 @@ bool TweenEngine::Targets(const TweenState& state, const void* target) const {
   return false;
 }
 
-std::vector<Tween> TweenEngine::TopLevelOf(const void* target) const {
-  std::vector<Tween> found;
-  if (_tearingDown || target == nullptr) return found;
-  for (std::uint32_t index : _active) {
-    const TweenState* state = &SlotAt(index).state;
-    if (!state->killed && !state->Nested() && Targets(*state, target))
-      found.push_back(HandleOf(*state));
-  }
-  return found;
+bool TweenEngine::TopLevelOf(const TweenState& state, const void* target) const {
+  return !state.killed && !state.Nested() && Targets(state, target);
 }
+
+// The top-level tweens of a target (or every one), picked before an operation that runs
+// callbacks, so that it works on exactly the tweens there were when it began; a tween that
+// a callback kills meanwhile reads as null. A callback may pick again, so picks stack up in
+// the engine's one buffer, which keeps its capacity: picking allocates nothing once grown.
+class TweenEngine::Picked {
+ public:
+  Picked(TweenEngine& engine, const void* target, bool all)
+      : _engine(engine), _from(engine._picked.size()) {
+    if (!engine._tearingDown && (all || target != nullptr)) {
+      for (const TweenState* state : engine._active)
+        if (all ? !state->killed && !state->Nested() : engine.TopLevelOf(*state, target))
+          engine._picked.emplace_back(state->index, state->generation);
+    }
+    _to = engine._picked.size();
+  }
+  ~Picked() { _engine._picked.resize(_from); }
+  Picked(const Picked&) = delete;
+  Picked& operator=(const Picked&) = delete;
+
+  std::size_t Count() const { return _to - _from; }
+  TweenState* At(std::size_t n) const {
+    const auto [index, generation] = _engine._picked[_from + n];
+    return _engine.Find(index, generation);
+  }
+
+ private:
+  TweenEngine& _engine;
+  std::size_t _from;
+  std::size_t _to;
+};
 
 int TweenEngine::Kill(const void* target, bool complete) {
   Scope scope(*this);
+  const Picked picked(*this, target, false);
   int count = 0;
-  for (const Tween& handle : TopLevelOf(target)) {
-    TweenState* state = handle.State();
+  for (std::size_t n = 0; n < picked.Count(); ++n) {
+    TweenState* state = picked.At(n);
     if (!state) continue;  // an earlier kill's callback took it
     ++count;
     if (complete)
@@ -265,9 +260,10 @@ int TweenEngine::Kill(const void* target, bool complete) {
 
 int TweenEngine::Complete(const void* target) {
   Scope scope(*this);
+  const Picked picked(*this, target, false);
   int count = 0;
-  for (const Tween& handle : TopLevelOf(target)) {
-    TweenState* state = handle.State();
+  for (std::size_t n = 0; n < picked.Count(); ++n) {
+    TweenState* state = picked.At(n);
     if (!state || state->loops < 0) continue;
     ++count;
     CompleteState(*state, false);
@@ -275,10 +271,12 @@ int TweenEngine::Complete(const void* target) {
   return count;
 }
 
+// Pausing and playing run no callbacks, so they need not pick first.
 int TweenEngine::Pause(const void* target) {
+  if (_tearingDown || target == nullptr) return 0;
   int count = 0;
-  for (const Tween& handle : TopLevelOf(target))
-    if (TweenState* state = handle.State(); state && state->playing) {
+  for (TweenState* state : _active)
+    if (TopLevelOf(*state, target) && state->playing) {
       state->playing = false;
       ++count;
     }
@@ -286,9 +284,10 @@ int TweenEngine::Pause(const void* target) {
 }
 
 int TweenEngine::Play(const void* target) {
+  if (_tearingDown || target == nullptr) return 0;
   int count = 0;
-  for (const Tween& handle : TopLevelOf(target))
-    if (TweenState* state = handle.State(); state && !state->playing && !state->complete) {
+  for (TweenState* state : _active)
+    if (TopLevelOf(*state, target) && !state->playing && !state->complete) {
       state->playing = true;
       ++count;
     }
@@ -298,14 +297,10 @@ int TweenEngine::Play(const void* target) {
 int TweenEngine::KillAll(bool complete) {
   if (_tearingDown) return 0;
   Scope scope(*this);
-  std::vector<Tween> all;
-  for (std::uint32_t index : _active) {
-    const TweenState* state = &SlotAt(index).state;
-    if (!state->killed && !state->Nested()) all.push_back(HandleOf(*state));
-  }
+  const Picked picked(*this, nullptr, true);
   int count = 0;
-  for (const Tween& handle : all) {
-    TweenState* state = handle.State();
+  for (std::size_t n = 0; n < picked.Count(); ++n) {
+    TweenState* state = picked.At(n);
     if (!state) continue;
     ++count;
     if (complete)
@@ -317,28 +312,24 @@ int TweenEngine::KillAll(bool complete) {
 }
 
 bool TweenEngine::IsTweening(const void* target, bool alsoPlaying) const {
-  for (const Tween& handle : TopLevelOf(target)) {
-    const TweenState* state = handle.State();
-    if (state && (!alsoPlaying || (state->playing && !state->complete))) return true;
-  }
+  if (_tearingDown || target == nullptr) return false;
+  for (const TweenState* state : _active)
+    if (TopLevelOf(*state, target) && (!alsoPlaying || (state->playing && !state->complete)))
+      return true;
   return false;
 }
 
 std::size_t TweenEngine::ActiveCount() const {
   std::size_t count = 0;
-  for (std::uint32_t index : _active) {
-    const TweenState* state = &SlotAt(index).state;
+  for (const TweenState* state : _active)
     if (!state->killed && !state->Nested()) ++count;
-  }
   return count;
 }
 
 std::size_t TweenEngine::PlayingCount() const {
   std::size_t count = 0;
-  for (std::uint32_t index : _active) {
-    const TweenState* state = &SlotAt(index).state;
+  for (const TweenState* state : _active)
     if (!state->killed && !state->Nested() && state->playing && !state->complete) ++count;
-  }
   return count;
 }
 
@@ -347,10 +338,8 @@ void TweenEngine::Compact() {
   // find the tables consistent, and whatever they kill is collected by the next round.
   while (_dirty && _depth == 0) {
     _dirty = false;
-    std::erase_if(_active, [&](std::uint32_t index) {
-      const Slot& slot = SlotAt(index);
-      return !slot.used || slot.state.killed || slot.state.Nested();
-    });
+    std::erase_if(_active,
+                  [](const TweenState* state) { return state->killed || state->Nested(); });
     std::swap(_releasing, _killed);
     ++_depth;
     // A slot is free for reuse only once its old record is gone entirely.

@@ -22,11 +22,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace makiru {
 
-enum class TweenUpdatePhase { Normal, Late };
+enum class TweenUpdatePhase : std::uint8_t { Normal, Late };
 
 class Tween;
 class Sequence;
@@ -73,6 +74,7 @@ class TweenEngine {
   friend class Sequence;
   class Scope;
   class Move;
+  class Picked;
 
   // Records live in fixed chunks of slots, so they sit side by side in memory, never move
   // while a callback runs inside one, and are reused in place instead of freed.
@@ -84,6 +86,11 @@ class TweenEngine {
   TweenState& Allocate();
   Tween HandleOf(const TweenState& state) const;
 
+  // The common move of a running tween, done in one pass over its first cache line and its
+  // value: a plain tween past its delay and its start, without an update callback, staying
+  // in the loop it is in. It makes exactly the move Advance would make (the same numbers, the
+  // same write) and returns true; for any other move it does nothing and returns false.
+  bool Step(TweenState& state, double seconds);
   void Advance(TweenState& state, double seconds);
   bool Goto(TweenState& state, double position);
   bool GotoTweener(TweenState& state, double position);
@@ -101,16 +108,18 @@ class TweenEngine {
   void Fail(TweenState& state, const char* what);
   bool TargetGone(const TweenState& state) const;
   bool Targets(const TweenState& state, const void* target) const;
-  std::vector<Tween> TopLevelOf(const void* target) const;
+  bool TopLevelOf(const TweenState& state, const void* target) const;
   void Compact();
 
   std::shared_ptr<TweenEngine* const> _anchor;
   std::vector<std::unique_ptr<Slot[]>> _chunks;
   std::uint32_t _slotCount = 0;
   std::vector<std::uint32_t> _free;
-  std::vector<std::uint32_t> _active;     // top-level tweens in creation order
+  std::vector<TweenState*> _active;       // top-level tweens in creation order
   std::vector<std::uint32_t> _killed;     // slots to release once no tween code runs
   std::vector<std::uint32_t> _releasing;  // the slots being released, kept for its capacity
+  // Slot and generation of the tweens picked by the operations running now (see Picked).
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> _picked;
   int _depth = 0;
   bool _dirty = false;
   bool _tearingDown = false;

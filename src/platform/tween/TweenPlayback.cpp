@@ -1,5 +1,5 @@
-// How a tween gets to a point of its timeline: loops, values, callbacks, and the children
-// of sequences.
+// How tweens move: the frame's walk over the running ones, and how a tween gets to a point
+// of its timeline (loops, values, callbacks, and the children of sequences).
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -28,8 +28,8 @@ class TweenEngine::Move {
  private:
   TweenState& _state;
   TweenState& _root;
-  std::uint64_t _version;
-  std::uint64_t _rootVersion;
+  std::uint32_t _version;
+  std::uint32_t _rootVersion;
 };
 
 namespace {
@@ -102,12 +102,14 @@ bool TweenEngine::Goto(TweenState& state, double position) {
                                            : GotoTweener(state, position);
 }
 
-bool TweenEngine::ApplyValue(TweenState& state, int loop, double inLoop) {
+inline bool TweenEngine::ApplyValue(TweenState& state, int loop, double inLoop) {
   if (!state.value) return true;
   double t = state.duration > 0 ? inLoop / state.duration : 1.0;
   if (Backwards(state, loop)) t = 1 - t;
-  const float eased =
-      EvaluateEase(state.ease, static_cast<float>(t), state.overshoot, state.period);
+  // The shape sits further on in the record than a move otherwise reads.
+  const float eased = EaseIsShaped(state.ease) ? EvaluateEase(state.ease, static_cast<float>(t),
+                                                              state.overshoot, state.period)
+                                               : EvaluateEase(state.ease, static_cast<float>(t));
   const int increment = state.loopType == LoopType::Incremental ? loop : 0;
   try {
     state.value->Apply(eased, increment, state.snapping);
@@ -119,6 +121,44 @@ bool TweenEngine::ApplyValue(TweenState& state, int loop, double inLoop) {
     return false;
   }
   return true;
+}
+
+inline bool TweenEngine::Step(TweenState& state, double seconds) {
+  if (state.kind != TweenKind::Tweener || !state.started || state.hasUpdateCallback ||
+      !state.value || state.delayElapsed < state.delay || state.duration <= 0)
+    return false;
+  if ((state.hasTargetLifetime || state.hasLinkLifetime) && TargetGone(state)) return false;
+  if (seconds < 0) seconds = 0;
+  double position = state.position + seconds;
+  if (position < 0) position = 0;
+  // Where Locate puts the position, for a move that stays inside the current loop.
+  const double total = state.TotalDuration();
+  if (state.loops >= 0 && position + TimeSlack(total) >= total) return false;
+  int loop = 0;
+  double inLoop = position;  // within the one loop there is, short of its end
+  if (state.loops != 1) {
+    loop = ClampedLoop(std::floor((position + TimeSlack(state.duration)) / state.duration));
+    inLoop = std::clamp(position - loop * state.duration, 0.0, state.duration);
+  }
+  if (loop != state.completedLoops) return false;
+  ++state.version;  // a move, as far as a callback watching for one can tell
+  state.position = position;
+  ApplyValue(state, loop, inLoop);  // a failure has stopped the tween, which is all there is
+  return true;
+}
+
+void TweenEngine::Update(TweenUpdatePhase phase, double scaledDelta, double realDelta) {
+  if (_tearingDown) return;
+  if (phase == TweenUpdatePhase::Late && !_lateTweens) return;  // spares a walk per frame
+  Scope scope(*this);
+  // Tweens created by callbacks during this walk are appended and wait for the next one.
+  const std::size_t count = _active.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    TweenState& state = *_active[i];
+    if (!state.Moves(phase)) continue;
+    const double seconds = state.ignoreTimeScale ? realDelta : scaledDelta;
+    if (!Step(state, seconds)) Advance(state, seconds);
+  }
 }
 
 bool TweenEngine::GotoTweener(TweenState& state, double position) {

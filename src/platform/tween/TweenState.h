@@ -20,7 +20,7 @@
 
 namespace makiru {
 
-enum class TweenKind { Tweener, Sequence };
+enum class TweenKind : std::uint8_t { Tweener, Sequence };
 
 struct TweenState;
 
@@ -31,37 +31,45 @@ struct SequenceItem {
   TweenCallback callback;       // when `tween` is null
 };
 
-struct TweenState {
-  // The fields every update reads come first, so that a frame touches few cache lines.
-  std::uint32_t index = 0;
-  std::uint32_t generation = 0;
-  TweenState* parent = nullptr;     // the sequence this tween is nested in
-  std::vector<SequenceItem> items;  // sequences only
-
+// The first cache line holds everything a running tween's update reads, ending with the
+// pointer to its value; the value's own first bytes (its setter and numbers) fill the next
+// line, so a frame of a plain tween touches two adjacent lines. What only starts, ends or
+// controls a tween (callbacks, target, timeline) comes after.
+struct alignas(64) TweenState {
   double duration = 0;  // of one loop
+  double position = 0;  // in the whole tween, delay excluded, loops included
   double delay = 0;
   double delayElapsed = 0;
-  double position = 0;        // in the whole tween, delay excluded, loops included
-  std::uint64_t version = 0;  // advances on every move, so a move can tell it was overtaken
-  int loops = 1;              // -1: for ever
+  TweenState* parent = nullptr;  // the sequence this tween is nested in
+  std::uint32_t version = 0;     // advances on every move, so a move can tell it was overtaken
+  int loops = 1;                 // -1: for ever
   int completedLoops = 0;
-  TweenKind kind = TweenKind::Tweener;
-  LoopType loopType = LoopType::Restart;
   Ease ease = kDefaultEase;
+  TweenKind kind : 1 = TweenKind::Tweener;
+  LoopType loopType : 2 = LoopType::Restart;
+  TweenUpdatePhase phase : 1 = TweenUpdatePhase::Normal;
+  bool ignoreTimeScale : 1 = false;
+  bool snapping : 1 = false;
+  bool relative : 1 = false;
+  bool autoKill : 1 = true;
+  bool started : 1 = false;
+  bool playing : 1 = true;
+  bool complete : 1 = false;
+  bool killed : 1 = false;
+  bool commanded : 1 = false;  // inside Complete or Restart: a callback asking again is ignored
+  bool hasTargetLifetime : 1 = false;
+  bool hasLinkLifetime : 1 = false;
+  // An update callback has been set at some time: such a tween takes the full path of a move.
+  bool hasUpdateCallback : 1 = false;
+
+  // Empty for delayed calls and sequences.
+  TweenValueStorage value;
+
   float overshoot = kDefaultEaseOvershoot;
   float period = kDefaultEasePeriod;
-  TweenUpdatePhase phase = TweenUpdatePhase::Normal;
-  bool ignoreTimeScale = false;
-  bool snapping = false;
-  bool relative = false;
-  bool autoKill = true;
-  bool started = false;
-  bool playing = true;
-  bool complete = false;
-  bool killed = false;
-  bool commanded = false;  // inside Complete or Restart: a callback asking again is ignored
-  bool hasTargetLifetime = false;
-  bool hasLinkLifetime = false;
+  std::uint32_t index = 0;
+  std::uint32_t generation = 0;
+  std::vector<SequenceItem> items;  // sequences only
 
   TweenCallback onUpdate, onStart, onStepComplete, onComplete, onKill;
 
@@ -78,11 +86,11 @@ struct TweenState {
   // that starts afresh, so callbacks at time zero fire.
   double timeline = -1;
 
-  // Empty for delayed calls and sequences. Last, since its inline bytes are large and most
-  // of them are only touched through the value's own functions.
-  TweenValueStorage value;
-
   bool Nested() const { return parent != nullptr; }
+  // Whether the update of `phase` moves this top-level tween.
+  bool Moves(TweenUpdatePhase updatePhase) const {
+    return !killed && parent == nullptr && phase == updatePhase && playing && !complete;
+  }
   double TotalDuration() const;
   TweenState& Root() {
     TweenState* s = this;
@@ -96,6 +104,21 @@ struct TweenEngine::Slot {
   TweenState state;
   std::uint32_t generation = 1;
   bool used = false;
+};
+
+// Marks a stretch of tween code. Records are released only when the outermost one ends, so
+// a callback never runs inside a record that has been freed under it.
+class TweenEngine::Scope {
+ public:
+  explicit Scope(TweenEngine& engine) : _engine(engine) { ++_engine._depth; }
+  ~Scope() {
+    if (--_engine._depth == 0 && _engine._dirty) _engine.Compact();
+  }
+  Scope(const Scope&) = delete;
+  Scope& operator=(const Scope&) = delete;
+
+ private:
+  TweenEngine& _engine;
 };
 
 // Frame times add up with rounding errors (ten steps of 0.1 s fall short of 1 s) and

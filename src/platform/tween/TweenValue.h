@@ -120,7 +120,7 @@ class ValueTween final : public TweenValue {
   using Traits = TweenTraits<T>;
 
   ValueTween(std::function<T()> getter, std::function<void(T)> setter, T endValue)
-      : _getter(std::move(getter)), _setter(std::move(setter)), _end(endValue) {}
+      : _setter(std::move(setter)), _end(endValue), _getter(std::move(getter)) {}
 
   void Startup(bool relative) override {
     if (_ready) return;
@@ -157,12 +157,13 @@ class ValueTween final : public TweenValue {
     return true;
   }
 
-  std::function<T()> _getter;
+  // What Apply reads comes first, next to the object's start.
   std::function<void(T)> _setter;
-  T _end;
   T _start{};
   T _change{};
+  T _end;
   bool _ready = false;
+  std::function<T()> _getter;
 };
 
 }  // namespace makiru

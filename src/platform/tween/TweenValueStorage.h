@@ -26,6 +26,10 @@ class TweenValueStorage {
   // Room for every value kind of the engine (rotations, punches, jumps, paths) with getters
   // and setters that capture a pointer or two.
   static constexpr std::size_t kInlineBytes = 192;
+  // The value's bytes follow the pointer to it directly, so that a record can place the
+  // pointer at the end of one cache line and the value's first bytes at the start of the
+  // next. Every value kind of the engine needs no more than a pointer's alignment.
+  static constexpr std::size_t kInlineAlignment = alignof(void*);
 
   TweenValueStorage() = default;
   ~TweenValueStorage() { Reset(); }
@@ -35,7 +39,7 @@ class TweenValueStorage {
   template <std::derived_from<TweenValue> V, typename... Args>
   V& Emplace(Args&&... args) {
     Reset();
-    if constexpr (sizeof(V) <= kInlineBytes && alignof(V) <= alignof(std::max_align_t)) {
+    if constexpr (sizeof(V) <= kInlineBytes && alignof(V) <= kInlineAlignment) {
       V* value = ::new (static_cast<void*>(_buffer)) V(std::forward<Args>(args)...);
       _value = value;
       _inline = true;
@@ -71,8 +75,8 @@ class TweenValueStorage {
 
  private:
   TweenValue* _value = nullptr;
+  alignas(kInlineAlignment) std::byte _buffer[kInlineBytes];
   bool _inline = false;
-  alignas(std::max_align_t) std::byte _buffer[kInlineBytes];
 };
 
 }  // namespace makiru

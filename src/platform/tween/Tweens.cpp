@@ -15,7 +15,7 @@ class AlphaTween final : public TweenValue {
   using Traits = TweenTraits<float>;
 
   AlphaTween(std::function<Color()> getter, std::function<void(Color)> setter, float endAlpha)
-      : _getter(std::move(getter)), _setter(std::move(setter)), _end(endAlpha) {}
+      : _setter(std::move(setter)), _getter(std::move(getter)), _end(endAlpha) {}
 
   void Startup(bool relative) override {
     if (_ready) return;
@@ -57,11 +57,12 @@ class AlphaTween final : public TweenValue {
     return true;
   }
 
-  std::function<Color()> _getter;
+  // What Apply reads comes first, next to the object's start.
   std::function<void(Color)> _setter;
-  float _end;
+  std::function<Color()> _getter;
   float _start = 0;
   float _change = 0;
+  float _end;
   bool _ready = false;
 };
 
