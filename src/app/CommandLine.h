@@ -24,9 +24,13 @@ struct CommandLine {
   bool version = false;
   double seconds = 60;
   double fps = 30;
-  double tapRate = 0;             // taps per second at the screen centre in headless runs; 0: none
-  bool autoplay = false;          // a bot plays the game through pointer input
-  double levels = 0;              // a headless run ends once this many levels are completed
+  double tapRate = 0;     // taps per second at the screen centre in headless runs; 0: none
+  bool autoplay = false;  // a bot plays the game through pointer input
+  double levels = 0;      // a headless run ends once this many levels are completed
+  // The player leaves a headless run after this many simulated seconds: the game is paused and
+  // loses its focus, and the frames go on to the end, as an app left on a phone runs on for a
+  // while (the reports sent at the switch get their answers). Unset: never.
+  std::optional<double> backgroundAt;
   std::filesystem::path dataDir;  // empty: the default location
   // An offscreen picture of the run, taken after `screenshotAt` simulated seconds (unset: at
   // the end of the run). Asking for one makes the run headless.

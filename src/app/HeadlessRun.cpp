@@ -91,7 +91,14 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
   auto enoughLevels = [&] {
     return options.levels > 0 && static_cast<double>(counters.LevelsCompleted()) >= options.levels;
   };
+  const long long backgroundFrame =
+      options.backgroundAt ? std::llround(std::ceil(*options.backgroundAt * options.fps - 1e-6))
+                           : frames + 1;
   for (; ran < frames && !engine.QuitRequested() && !enoughLevels(); ++ran) {
+    if (ran == backgroundFrame) {
+      engine.NotifyPause(true);
+      engine.NotifyFocus(false);
+    }
     finger.BeforeFrame(frame);
     if (bot) bot->BeforeFrame(frame);
     if (replay)

@@ -7,6 +7,7 @@
 #include "backend/ZelTq.h"
 #include "backend/ZelTqControllerBase.h"
 #include "kit/CoroutineController.h"
+#include "kit/Json.h"
 #include "platform/Console.h"
 #include "platform/Engine.h"
 #include "platform/net/HttpWait.h"
@@ -21,6 +22,7 @@ constexpr const char* kSentImpressionKey = "tqSentImpressionData";
 constexpr const char* kUpdatedKeysKey = "tqUpdatedSessionDataKeys";
 constexpr const char* kDurationKey = "tqSessionDuration";
 constexpr const char* kLastKeySecondKey = "tqLastSessionDataKeySecond";
+constexpr const char* kMeasuredKey = "tqMeasuredSessionSeconds";
 constexpr const char* kIntervalKey = "tqSendSessionDataInInterval";
 constexpr const char* kEmpty = "{}";
 
@@ -40,6 +42,14 @@ std::string JoinKeys(const std::vector<std::string>& keys) {
   std::string text;
   for (const std::string& key : keys) text += (text.empty() ? "" : ",") + key;
   return text;
+}
+
+// Whether the backend took the request. The body is not examined beyond being the backend's
+// JSON: a 200 whose body is no JSON object (a proxy's page, an answer cut short) did not come
+// from the backend, and taking it as success would drop records it never stored.
+bool Taken(const HttpResponse& response) {
+  return response.status == 200 &&
+         kit::Json::Deserialize(std::string_view(response.body)).AsObject() != nullptr;
 }
 
 std::string FailureText(const char* what, const HttpResponse& response) {
@@ -146,6 +156,8 @@ void ZelTqSessionReporting::ReportSession(int duration, bool updateDuration) {
   if (updateDuration) {
     _measuredSeconds += duration;
     Store().SetInt(kDurationKey, Store().GetInt(kDurationKey) + duration);
+    // Saved with the time itself, so that a kill at any moment leaves the two in step.
+    Store().SetLong(kMeasuredKey, Store().GetLong(kMeasuredKey) + duration);
     Store().Save();
   }
   if (!ZelTq::IsInitialized()) return;
@@ -236,7 +248,7 @@ Routine ZelTqSessionReporting::SendSessionDataRoutine(std::string sessionData,
   co_yield std::move(answered);
 
   const HttpResponse& response = operation->Response();
-  if (response.status != 200) {
+  if (!Taken(response)) {
     _log.Error(FailureText("ReportSessionForNewMarketing FAILED!", response));
     CoroutineController::DoAfterGivenTime(
         _retryInterval, [this, duration] { ReportSession(duration, false); }, "RetrySessionData",
@@ -287,7 +299,7 @@ Routine ZelTqSessionReporting::NotifyServerRoutine() {
   co_yield std::move(answered);
 
   const HttpResponse& response = operation->Response();
-  if (response.status != 200) {
+  if (!Taken(response)) {
     _log.Error(FailureText("NotifyServer FAILED!", response));
     CoroutineController::DoAfterGivenTime(
         _retryInterval, [this] { NotifyServerWithKeys(); }, "RetrySessionSuccess", false);
