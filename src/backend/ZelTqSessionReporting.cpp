@@ -6,8 +6,8 @@
 
 #include "backend/ZelTq.h"
 #include "backend/ZelTqControllerBase.h"
+#include "backend/ZelTqHelper.h"
 #include "kit/CoroutineController.h"
-#include "kit/Json.h"
 #include "platform/Console.h"
 #include "platform/Engine.h"
 #include "platform/net/HttpWait.h"
@@ -42,14 +42,6 @@ std::string JoinKeys(const std::vector<std::string>& keys) {
   std::string text;
   for (const std::string& key : keys) text += (text.empty() ? "" : ",") + key;
   return text;
-}
-
-// Whether the backend took the request. The body is not examined beyond being the backend's
-// JSON: a 200 whose body is no JSON object (a proxy's page, an answer cut short) did not come
-// from the backend, and taking it as success would drop records it never stored.
-bool Taken(const HttpResponse& response) {
-  return response.status == 200 &&
-         kit::Json::Deserialize(std::string_view(response.body)).AsObject() != nullptr;
 }
 
 std::string FailureText(const char* what, const HttpResponse& response) {
@@ -248,7 +240,7 @@ Routine ZelTqSessionReporting::SendSessionDataRoutine(std::string sessionData,
   co_yield std::move(answered);
 
   const HttpResponse& response = operation->Response();
-  if (!Taken(response)) {
+  if (!ZelTqHelper::IsBackendAnswer(response)) {
     _log.Error(FailureText("ReportSessionForNewMarketing FAILED!", response));
     CoroutineController::DoAfterGivenTime(
         _retryInterval, [this, duration] { ReportSession(duration, false); }, "RetrySessionData",
@@ -299,7 +291,7 @@ Routine ZelTqSessionReporting::NotifyServerRoutine() {
   co_yield std::move(answered);
 
   const HttpResponse& response = operation->Response();
-  if (!Taken(response)) {
+  if (!ZelTqHelper::IsBackendAnswer(response)) {
     _log.Error(FailureText("NotifyServer FAILED!", response));
     CoroutineController::DoAfterGivenTime(
         _retryInterval, [this] { NotifyServerWithKeys(); }, "RetrySessionSuccess", false);

@@ -14,9 +14,8 @@
 // - legacy: at each switch to the background the stored time, the advert counts and the
 //   revenue estimates go once to "/updateSession", without reading the answer.
 //
-// A send counts as taken only when the answer is HTTP 200 with a JSON object for its body; a
-// 200 with anything else (a proxy's page, an answer cut short) did not come from the backend,
-// and the records or keys stay for the retry.
+// A send counts as taken only when the answer is HTTP 200 with a JSON object for its body
+// (ZelTqHelper::IsBackendAnswer); otherwise the records or keys stay for the retry.
 //
 // Other stored keys: "tqRawImpressionData" (impressions not yet packed), "tqSessionDuration"
 // (seconds not yet packed), "tqLastSessionDataKeySecond" (the second of the last record key:
