@@ -107,10 +107,20 @@ killed_before=$(ledger g)
 "$makiru" --headless --seconds 100000 --fps 30 --autoplay --data-dir "$work/g" \
   --backend-config settings.json >killed.out 2>&1 &
 game=$!
-sleep 1.5
+# Killed once it has stored some play and a stopped step (polled, at most 20 s), a moment later.
+for _ in $(seq 200); do
+  python3 - "$killed_before" "$(ledger g)" <<'PY' && break
+import json, sys
+before, now = json.loads(sys.argv[1]), json.loads(sys.argv[2])
+sys.exit(not (now["stopped_steps"] > before["stopped_steps"] and
+              now["measured_seconds"] > before["measured_seconds"]))
+PY
+  sleep 0.1
+done
+sleep 0.2
 kill -KILL "$game" "$server" 2>/dev/null || true
-wait "$game" 2>/dev/null || true
-wait "$server" 2>/dev/null || true
+{ wait "$game" || true; } 2>/dev/null
+{ wait "$server" || true; } 2>/dev/null
 game="" server=""
 python3 - "$killed_before" "$(ledger g)" <<'PY' || fail "the killed run"
 import json, sys
