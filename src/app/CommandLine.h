@@ -24,13 +24,9 @@ struct CommandLine {
   bool version = false;
   double seconds = 60;
   double fps = 30;
-  double tapRate = 0;     // taps per second at the screen centre in headless runs; 0: none
-  bool autoplay = false;  // a bot plays the game through pointer input
-  double levels = 0;      // a headless run ends once this many levels are completed
-  // The player leaves a headless run after this many simulated seconds: the game is paused and
-  // loses its focus, and the frames go on to the end, as an app left on a phone runs on for a
-  // while (the reports sent at the switch get their answers). Unset: never.
-  std::optional<double> backgroundAt;
+  double tapRate = 0;             // taps per second at the screen centre in headless runs; 0: none
+  bool autoplay = false;          // a bot plays the game through pointer input
+  double levels = 0;              // a headless run ends once this many levels are completed
   std::filesystem::path dataDir;  // empty: the default location
   // An offscreen picture of the run, taken after `screenshotAt` simulated seconds (unset: at
   // the end of the run). Asking for one makes the run headless.
@@ -39,6 +35,10 @@ struct CommandLine {
   ScreenSize size;
   // Pointer input played into the run, from a replay file.
   std::filesystem::path replay;
+  // The player leaves a headless run after this many simulated seconds: the game is paused and
+  // loses its focus, and the frames go on to the end, as an app left on a phone runs on for a
+  // while (the reports sent at the switch get their answers). Unset: never.
+  std::optional<double> backgroundAt;
   // The backend's deployment settings (empty: the default file, when there is one), a base
   // address that replaces theirs, and a run with no network connection.
   std::filesystem::path backendConfig;
