@@ -26,9 +26,10 @@ settings() {
     "$1" "$dev_key" >settings.json
 }
 fault() { "$tracker" fault set --db "$db" "$@" >/dev/null || fail "fault set $*"; }
-# Checks that ENDPOINT met fault MODE exactly N times more since the last check of it.
+# The faults met so far, by endpoint and mode.
 declare -A seen
-# A delayed answer is logged when the delay ends, which may be after the run that gave up on it.
+# Checks that ENDPOINT met fault MODE exactly N times more since the last check of it. A delayed
+# answer is logged when its delay ends, which may be after the run that gave up on it.
 met() {
   local endpoint=$1 mode=$2 expected=$3 now
   for _ in $(seq 50); do
