@@ -99,11 +99,14 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
       engine.NotifyPause(true);
       engine.NotifyFocus(false);
     }
-    finger.BeforeFrame(frame);
-    if (bot) bot->BeforeFrame(frame);
-    if (replay)
-      replay->Feed(engine.Time().RealtimeSinceStartup(), engine.Events(), engine.ScreenWidth(),
-                   engine.ScreenHeight());
+    // A player who has left the game touches it no more.
+    if (ran < backgroundFrame) {
+      finger.BeforeFrame(frame);
+      if (bot) bot->BeforeFrame(frame);
+      if (replay)
+        replay->Feed(engine.Time().RealtimeSinceStartup(), engine.Events(), engine.ScreenWidth(),
+                     engine.ScreenHeight());
+    }
     // Network time costs no simulated time: the frame waits for the answers in flight, each
     // bounded by its own time-out.
     if (engine.Http().HasInFlight()) engine.Http().AwaitInFlight(kLongestNetworkWait);
