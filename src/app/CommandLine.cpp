@@ -101,6 +101,17 @@ const std::vector<OptionSpec>& Options() {
        Flag(&CommandLine::autoplay)},
       {"--levels", "N", "end a headless run early, once N levels have been completed",
        Positive(&CommandLine::levels, "--levels")},
+      {"--background-at", "T",
+       "a headless game goes to the background after T simulated seconds\n"
+       "(paused, unfocused) and stays there while the run goes on",
+       [](CommandLine& options, const std::string& text) {
+         const auto number = ParseNumber(text);
+         if (!number || *number < 0 || *number > kMaxSeconds)
+           return "--background-at needs a number of seconds from 0 to 10000000, not \"" + text +
+                  "\"";
+         options.backgroundAt = *number;
+         return std::string();
+       }},
       {"--data-dir", "DIR",
        "where the save data lives\n(default $XDG_DATA_HOME/makiru or ~/.local/share/makiru)",
        Path(&CommandLine::dataDir, "--data-dir", "a folder")},

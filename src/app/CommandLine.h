@@ -35,6 +35,11 @@ struct CommandLine {
   ScreenSize size;
   // Pointer input played into the run, from a replay file.
   std::filesystem::path replay;
+  // The player leaves a headless run after this many simulated seconds: the game is paused and
+  // loses its focus, no input comes any more, and the frames go on to the end, as an app left
+  // on a phone runs on for a while (the reports sent at the switch get their answers). Unset:
+  // never.
+  std::optional<double> backgroundAt;
   // The backend's deployment settings (empty: the default file, when there is one), a base
   // address that replaces theirs, and a run with no network connection.
   std::filesystem::path backendConfig;

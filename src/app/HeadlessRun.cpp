@@ -91,12 +91,22 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
   auto enoughLevels = [&] {
     return options.levels > 0 && static_cast<double>(counters.LevelsCompleted()) >= options.levels;
   };
+  const long long backgroundFrame =
+      options.backgroundAt ? std::llround(std::ceil(*options.backgroundAt * options.fps - 1e-6))
+                           : frames + 1;
   for (; ran < frames && !engine.QuitRequested() && !enoughLevels(); ++ran) {
-    finger.BeforeFrame(frame);
-    if (bot) bot->BeforeFrame(frame);
-    if (replay)
-      replay->Feed(engine.Time().RealtimeSinceStartup(), engine.Events(), engine.ScreenWidth(),
-                   engine.ScreenHeight());
+    if (ran == backgroundFrame) {
+      engine.NotifyPause(true);
+      engine.NotifyFocus(false);
+    }
+    // A player who has left the game touches it no more.
+    if (ran < backgroundFrame) {
+      finger.BeforeFrame(frame);
+      if (bot) bot->BeforeFrame(frame);
+      if (replay)
+        replay->Feed(engine.Time().RealtimeSinceStartup(), engine.Events(), engine.ScreenWidth(),
+                     engine.ScreenHeight());
+    }
     // Network time costs no simulated time: the frame waits for the answers in flight, each
     // bounded by its own time-out.
     if (engine.Http().HasInFlight()) engine.Http().AwaitInFlight(kLongestNetworkWait);

@@ -24,6 +24,8 @@ constexpr const char* kUploadIdKey = "tqProgressUploadId";
 constexpr const char* kWaitingKey = "tqWaitingPlayerProgress";
 constexpr const char* kSendKey = "tqSendProgress";
 constexpr const char* kRetryKey = "tqRetrySendProgress";
+constexpr const char* kStoppedStepsKey = "tqStoppedProgressSteps";
+constexpr const char* kStoppedSecondsKey = "tqStoppedProgressSeconds";
 constexpr const char* kGameStart = "GameStart";
 
 constexpr const char* kStatusHelp =
@@ -139,6 +141,9 @@ void ZelTqPlayerProgress::StopProgress(const std::string& stepName, int status) 
   PlayerProgress stopped = *step;
   ++_stoppedSteps;
   _stoppedSeconds += stopped.stepDuration;
+  // Saved with the stopped step below, so that a kill at any moment leaves the two in step.
+  Store().SetLong(kStoppedStepsKey, Store().GetLong(kStoppedStepsKey) + stopped.stepCount);
+  Store().SetLong(kStoppedSecondsKey, Store().GetLong(kStoppedSecondsKey) + stopped.stepDuration);
   std::erase_if(_nonFinalizedProgressDictionary,
                 [&](const auto& entry) { return entry.first == stepName; });
 

@@ -9,8 +9,11 @@
 //
 // Stored keys: "tqPlayerProgress" (the stopped steps, as {"m_keys":[…],"m_values":[…]}),
 // "tqNonFinalizedPlayerProgress" (running steps, only when persistent), "tqProgressGameStart"
-// (1 once "GameStart" was stopped), "tqProgressLevel" (default 1), and, for a batch that was
-// sent but not yet answered, "tqProgressUploadId" and "tqWaitingPlayerProgress".
+// (1 once "GameStart" was stopped), "tqProgressLevel" (default 1), for a batch that was sent
+// but not yet answered, "tqProgressUploadId" and "tqWaitingPlayerProgress", and the account of
+// every step this installation has stopped, "tqStoppedProgressSteps" and
+// "tqStoppedProgressSeconds" (saved together with the stopped step, so a device's account can be
+// set against what the backend counted).
 //
 // An upload without an answer (or answered with "ServerReturnCode" -1) is kept and sent again
 // every 10 s of real time; any other answer ends it (a refusal drops the steps). A batch that

@@ -203,7 +203,7 @@ Routine ZelTqReporting::ReportAdvertisingIdCoroutine(bool skipAdvertisingIdUpdat
   WaitInstruction answered = UntilAnswered(operation);
   co_yield std::move(answered);
 
-  if (operation->Response().status == 200) {
+  if (ZelTqHelper::IsBackendAnswer(operation->Response())) {
     Log.Debug("Player Advertising Id is updated successfully");
     ZelTq::Config()->SetIsAdvertisingIdUpdated(true);
     Engine::Current().Store().Save();

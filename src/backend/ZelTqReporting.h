@@ -10,7 +10,8 @@
 //   ZelTq::Reporting().UpdateAbTestAttributes(3, 1, [](bool ok) { ... });
 //
 // Failed attribution, push-token and advertiser-id reports are tried again every 10 s of real
-// time for the life of the process; the AB test report only tells its callback. A report asked
+// time for the life of the process (the advertiser id is taken on a 200 whose body is JSON,
+// ZelTqHelper::IsBackendAnswer); the AB test report only tells its callback. A report asked
 // for while the same kind is under way is refused by the routine runner.
 //
 // Created by ZelTq for the life of the engine; main thread only.

@@ -6,6 +6,7 @@
 
 #include "backend/ZelTq.h"
 #include "backend/ZelTqControllerBase.h"
+#include "backend/ZelTqHelper.h"
 #include "kit/CoroutineController.h"
 #include "platform/Console.h"
 #include "platform/Engine.h"
@@ -21,6 +22,7 @@ constexpr const char* kSentImpressionKey = "tqSentImpressionData";
 constexpr const char* kUpdatedKeysKey = "tqUpdatedSessionDataKeys";
 constexpr const char* kDurationKey = "tqSessionDuration";
 constexpr const char* kLastKeySecondKey = "tqLastSessionDataKeySecond";
+constexpr const char* kMeasuredKey = "tqMeasuredSessionSeconds";
 constexpr const char* kIntervalKey = "tqSendSessionDataInInterval";
 constexpr const char* kEmpty = "{}";
 
@@ -146,6 +148,8 @@ void ZelTqSessionReporting::ReportSession(int duration, bool updateDuration) {
   if (updateDuration) {
     _measuredSeconds += duration;
     Store().SetInt(kDurationKey, Store().GetInt(kDurationKey) + duration);
+    // Saved with the time itself, so that a kill at any moment leaves the two in step.
+    Store().SetLong(kMeasuredKey, Store().GetLong(kMeasuredKey) + duration);
     Store().Save();
   }
   if (!ZelTq::IsInitialized()) return;
@@ -236,7 +240,7 @@ Routine ZelTqSessionReporting::SendSessionDataRoutine(std::string sessionData,
   co_yield std::move(answered);
 
   const HttpResponse& response = operation->Response();
-  if (response.status != 200) {
+  if (!ZelTqHelper::IsBackendAnswer(response)) {
     _log.Error(FailureText("ReportSessionForNewMarketing FAILED!", response));
     CoroutineController::DoAfterGivenTime(
         _retryInterval, [this, duration] { ReportSession(duration, false); }, "RetrySessionData",
@@ -287,7 +291,7 @@ Routine ZelTqSessionReporting::NotifyServerRoutine() {
   co_yield std::move(answered);
 
   const HttpResponse& response = operation->Response();
-  if (response.status != 200) {
+  if (!ZelTqHelper::IsBackendAnswer(response)) {
     _log.Error(FailureText("NotifyServer FAILED!", response));
     CoroutineController::DoAfterGivenTime(
         _retryInterval, [this] { NotifyServerWithKeys(); }, "RetrySessionSuccess", false);

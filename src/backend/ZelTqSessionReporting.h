@@ -14,9 +14,15 @@
 // - legacy: at each switch to the background the stored time, the advert counts and the
 //   revenue estimates go once to "/updateSession", without reading the answer.
 //
+// A send counts as taken only when the answer is HTTP 200 with a JSON object for its body
+// (ZelTqHelper::IsBackendAnswer); otherwise the records or keys stay for the retry.
+//
 // Other stored keys: "tqRawImpressionData" (impressions not yet packed), "tqSessionDuration"
 // (seconds not yet packed), "tqLastSessionDataKeySecond" (the second of the last record key:
-// a new key takes a later second, so no two records share one). An unreadable stored text is
+// a new key takes a later second, so no two records share one), "tqMeasuredSessionSeconds"
+// (every second of play this installation has measured and stored, saved together with the
+// seconds themselves: what the backend should have counted once the records are sent, so a
+// device's account can be set against the backend's). An unreadable stored text is
 // reported on the console (whatever the logger's mode) and read as empty; the other keys keep their
 // contents. Every stage is saved at once, so a kill at any moment resumes from the last stage.
 //

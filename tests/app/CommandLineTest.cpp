@@ -49,6 +49,9 @@ TEST(CommandLine, TheLimitsOfARunAreAccepted) {
   const CommandLine slowest = Parsed({"--seconds", "0.001", "--fps", "1", "--tap-rate", "0.01"});
   EXPECT_EQ(slowest.fps, 1);
   EXPECT_EQ(slowest.tapRate, 0.01);
+  EXPECT_FALSE(slowest.backgroundAt);
+  EXPECT_EQ(Parsed({"--background-at", "0"}).backgroundAt, 0.0);
+  EXPECT_EQ(Parsed({"--background-at", "1e7"}).backgroundAt, 1e7);
 }
 
 TEST(CommandLine, BadValuesAreRefusedWithTheOptionsName) {
@@ -74,6 +77,8 @@ TEST(CommandLine, BadValuesAreRefusedWithTheOptionsName) {
       {{"--tap-rate", "1e308"}, "--tap-rate needs a positive number of at most 1000"},
       {{"--tap-rate", "1e6"}, "--tap-rate needs a positive number of at most 1000"},
       {{"--screenshot", "a.png", "--at", "1e300"}, "--at needs a number of seconds from 0 to"},
+      {{"--background-at", "-1"}, "--background-at needs a number of seconds from 0 to"},
+      {{"--background-at", "later"}, "--background-at needs a number of seconds"},
   };
   for (const auto& [args, message] : cases)
     EXPECT_NE(ErrorOf(args).find(message), std::string::npos)
@@ -84,7 +89,7 @@ TEST(CommandLine, TheUsageTextDescribesEveryOption) {
   const std::string usage = UsageText();
   for (const char* option :
        {"--headless", "--seconds S", "--fps N", "--data-dir DIR", "--screenshot PATH", "--at T",
-        "--size WxH", "--replay FILE", "--help", "--version"})
+        "--size WxH", "--replay FILE", "--background-at T", "--help", "--version"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -68,6 +68,8 @@ TEST_F(PlayerProgressTracker, TwoStopsOfOneLevelBeforeAnUploadMergeIntoOneRecord
   ASSERT_EQ(Uploads().size(), 1u) << "one batch, however many deferred calls";
   EXPECT_EQ(Progress(Uploads()[0]), Json::array({Step("L001", 2, 5, 1)}));
   EXPECT_EQ(ZelTqPlayerProgress::ProgressLevel(), 3);
+  EXPECT_EQ(Store().GetLong("tqStoppedProgressSteps"), 2);
+  EXPECT_EQ(Store().GetLong("tqStoppedProgressSeconds"), 5);
 }
 
 struct UploadAnswer {
@@ -103,6 +105,8 @@ TEST_P(UploadAnswers, MinusOneOrNoAnswerIsResentUnchangedAfterTenSecondsAnotherC
   Run(1);
   EXPECT_FALSE(Store().HasKey("tqPlayerProgress"));
   EXPECT_FALSE(Store().HasKey("tqProgressUploadId"));
+  EXPECT_EQ(Store().GetLong("tqStoppedProgressSteps"), 1) << "resent or dropped, stopped once";
+  EXPECT_EQ(Store().GetLong("tqStoppedProgressSeconds"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, UploadAnswers,

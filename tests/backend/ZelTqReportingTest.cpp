@@ -75,26 +75,30 @@ TEST_F(AccountReports, TheAdvertiserIdIsSentOnceUnlessAuthorizationIsGrantedAndN
   StartOnline("", 0);
   Store().SetString("tqAdvertisingId", "ad-id-1");
   http->Answer(500, "");
-  http->Answer(200, "");
+  http->Answer(200, "<html>Sign in to the network</html>");  // not the backend's answer
+  http->Answer(200, kOk);
   Reporting().UpdatePlayerAdvertisingId(false);
   Run(11);
   EXPECT_TRUE(AnyLineHolds("Player Advertising Id could NOT be updated! Retrying..."));
   EXPECT_EQ(SentTo("/updatePlayerAdvertiserId").size(), 2u);
+  EXPECT_FALSE(Store().GetBool("tqAdvertisingIdUpdated"));
+  Run(10);
+  EXPECT_EQ(SentTo("/updatePlayerAdvertiserId").size(), 3u);
   EXPECT_TRUE(Store().GetBool("tqAdvertisingIdUpdated"));
 
   Reporting().UpdatePlayerAdvertisingId(false);
   Run(1);
-  EXPECT_EQ(SentTo("/updatePlayerAdvertiserId").size(), 2u) << "sent once";
+  EXPECT_EQ(SentTo("/updatePlayerAdvertiserId").size(), 3u) << "sent once";
 
-  http->Answer(200, "");
+  http->Answer(200, kOk);
   Reporting().OnTrackingAuthorizationChanged(true);
   Run(1);
-  EXPECT_EQ(SentTo("/updatePlayerAdvertiserId").size(), 3u) << "granted later: sent again";
+  EXPECT_EQ(SentTo("/updatePlayerAdvertiserId").size(), 4u) << "granted later: sent again";
 
   Store().SetString("tqAdvertisingId", "00000000-0000-0000-0000-000000000000");
   Reporting().UpdatePlayerAdvertisingId(true);
   Run(1);
-  EXPECT_EQ(SentTo("/updatePlayerAdvertiserId").size(), 3u) << "the all-zero id is never sent";
+  EXPECT_EQ(SentTo("/updatePlayerAdvertiserId").size(), 4u) << "the all-zero id is never sent";
 }
 
 TEST_F(AccountReports, AbTestAndPushTokenReports) {

@@ -66,6 +66,35 @@ TEST_F(SessionReporter, GoingToTheBackgroundReportsTheTimeSinceTheLastReport) {
   ASSERT_EQ(Sessions().size(), 2u);
   EXPECT_EQ(Records(Sessions()[1])[0].at("d"), 12);
   EXPECT_EQ(Store().GetInt("tqSessionDuration"), 0);
+  EXPECT_EQ(Store().GetLong("tqMeasuredSessionSeconds"), 42) << "every second measured, once";
+}
+
+TEST_F(SessionReporter, A200WhoseBodyIsNoJsonObjectKeepsTheRecordsAndTheKeysForTheRetry) {
+  StartOnline("");
+  http->Answer(200, "<html>Sign in to the network</html>");  // the interval record at 30 s
+  Run(31);
+  ASSERT_EQ(Sessions().size(), 1u);
+  EXPECT_TRUE(AnyLineHolds("ReportSessionForNewMarketing FAILED!\nresponseCode: 200"));
+  const Json first = Records(Sessions()[0]);
+  EXPECT_EQ(Json::parse(Store().GetString("tqSentImpressionData")).at("impressionDataList"), first)
+      << "not taken by the backend";
+  EXPECT_EQ(Store().GetString("tqUpdatedSessionDataKeys"), "");
+
+  http->Answer(200, kOk);  // the resend 10 s later
+  http->Answer(200, "");   // its confirmation, answered with an empty body
+  Run(10);
+  ASSERT_EQ(Sessions().size(), 2u);
+  EXPECT_EQ(Records(Sessions()[1]), first) << "the same record, under the same key";
+  EXPECT_EQ(Store().GetString("tqSentImpressionData"), "{}");
+  const std::string key = first[0].at("k");
+  EXPECT_EQ(Store().GetString("tqUpdatedSessionDataKeys"), key) << "the confirmation was not taken";
+
+  http->Answer(200, kOk);
+  Run(12);
+  ASSERT_EQ(Confirmations().size(), 2u);
+  EXPECT_EQ(Confirmations()[1].form.FieldValue("keys"), key);
+  EXPECT_EQ(Store().GetString("tqUpdatedSessionDataKeys"), "");
+  EXPECT_EQ(Store().GetLong("tqMeasuredSessionSeconds"), 30);
 }
 
 TEST_F(SessionReporter, RecordsAccumulateWhileTheNetworkIsDownAndGoInOneSessionData) {

@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # 200 SIGKILLs of the game at random moments of a reporting run against a healthy
 # makiru-tracker on 127.0.0.1, all on one data folder: every restart opens its store (nothing
-# set aside), the reports' stored texts stay readable, and a last whole run sends what the
-# killed runs left, so the server holds at least what that run measured.
+# set aside), the reports' stored texts stay readable, and a last run, which goes to the
+# background and stays there until its reports are taken, leaves the server holding exactly
+# what the game measured and stored over all the runs (what a killed run measured after its
+# last save died with it and is not counted as measured), and the game's queues empty.
 set -euo pipefail
-source "$(dirname "$0")/backend_common.bash"
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/backend_common.bash"
+source "$here/backend_reports_ledger.bash"
 game=""
 trap '{ [ -n "$game" ] && kill -KILL "$game" 2>/dev/null; } || true; cleanup' EXIT
+python3 -c 'import sqlite3' || { echo "needs python3's sqlite3"; exit 77; }
 
 serve
 settings "$url"
@@ -20,18 +25,19 @@ for i in $(seq "$kills"); do
   wait "$game" 2>/dev/null || true
   if grep -qi "corrupt\|set aside" kill.out; then fail "kill $i: the store was set aside: $(cat kill.out)"; fi
 done
+game=""
 ls "$work/g" | grep -q corrupt && fail "a store was set aside: $(ls "$work/g")"
+killed=$(ledger g)
 
-play 120 g --autoplay
+before=$(ledger g)
+play 120 g --autoplay --background-at 90
 [ "$(field "$line" backend_status)" = "Initialized" ] || fail "last run: $line"
 if grep -q "cannot be read" "run-$runs.out"; then fail "a stored report text was damaged: $(grep "cannot be read" "run-$runs.out")"; fi
-report=$("$tracker" report --db "$db" --game 7 --player "$(field "$line" player_id)") || fail "report"
-python3 - "$report" "$line" "$kills" <<'PY' || fail "totals: $report"
+same_as_summary "$before" g
+python3 - "$killed" "$kills" <<'PY'
 import json, sys
-report, line, kills = json.loads(sys.argv[1]), json.loads(sys.argv[2]), int(sys.argv[3])
-print(f"{kills} kills; server counted {report['session_seconds']} s in {report['session_records']} "
-      f"records, {sum(p['stepCount'] for p in report['progress'])} progress steps, "
-      f"{report['duplicates_ignored']} resent reports recognised; the last run measured "
-      f"{line['session_seconds_measured']} s")
-assert report["session_seconds"] >= line["session_seconds_measured"] - 30
+killed = json.loads(sys.argv[1])
+print(f"{sys.argv[2]} kills; the killed runs stored {killed['measured_seconds']} s of play and "
+      f"{killed['stopped_steps']} stopped steps")
 PY
+exact_totals g "$(field "$line" player_id)"
