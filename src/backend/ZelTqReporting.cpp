@@ -170,7 +170,7 @@ Routine ZelTqReporting::UpdateAbTestAttributesCoroutine(int abTestId, int abTest
   WaitInstruction answered = UntilAnswered(operation);
   co_yield std::move(answered);
 
-  const bool succeeded = operation->Response().status == 200;
+  const bool succeeded = ZelTqHelper::IsBackendAnswer(operation->Response());
   if (succeeded)
     Log.Debug("AB Test Attributes is updated successfully");
   else

@@ -116,6 +116,17 @@ TEST_F(AccountReports, AbTestAndPushTokenReports) {
   Run(20);
   EXPECT_EQ(SentTo("/updatePlayerAbTestAttributes").size(), 1u) << "no retry";
 
+  // A 200 that is not the backend's answer (a proxy's page) is no success either.
+  http->Answer(200, "<html>gateway</html>");
+  abTest.reset();
+  Reporting().UpdateAbTestAttributes(1, 1, [&](bool ok) { abTest = ok; });
+  Run(1);
+  EXPECT_EQ(abTest, false);
+  http->Answer(200, kOk);
+  Reporting().UpdateAbTestAttributes(1, 1, [&](bool ok) { abTest = ok; });
+  Run(1);
+  EXPECT_EQ(abTest, true);
+
   http->Answer(200, kOk);
   Reporting().UpdatePushToken("", "one");
   Run(1);
