@@ -1,8 +1,9 @@
 #include "platform/render/FlatRasteriser.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+
+#include "platform/render/PixelBlend.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -11,13 +12,10 @@
 namespace makiru {
 namespace {
 
-constexpr bool kLittle = std::endian::native == std::endian::little;
-constexpr int kShift[4] = {kLittle ? 0 : 24, kLittle ? 8 : 16, kLittle ? 16 : 8, kLittle ? 24 : 0};
-constexpr int kAlphaShift = kShift[3];
-
-std::uint32_t Channel(std::uint32_t pixel, int channel) {
-  return (pixel >> kShift[channel]) & 0xFFu;
-}
+using pixel::Channel;
+using pixel::Dimmed;
+using pixel::kShift;
+using pixel::Rounding;
 
 std::int64_t FloorDiv(std::int64_t n, std::int64_t d) {  // d > 0
   return n >= 0 ? n / d : -((-n + d - 1) / d);
@@ -58,22 +56,6 @@ std::uint32_t SourcePart(std::uint32_t source) {
   std::uint32_t out = 0;
   for (int c = 0; c < 4; ++c) out |= (((c == 3 ? 255 : Channel(source, c)) * a) >> 8) << kShift[c];
   return out;
-}
-
-// How the two parts of a blend are rounded: triangles divide by 256, rectangles by 255.
-enum class Rounding { By256, By255 };
-
-// Each channel of `target` times keep / 256 (or / 255), rounded down: two channels share one
-// multiplication, 16 bits apart.
-template <Rounding rounding>
-std::uint32_t Dimmed(std::uint32_t target, std::uint32_t keep) {
-  auto lanes = [&](std::uint32_t pair) {
-    std::uint32_t x = pair * keep;
-    // x / 255 is (x + 1 + x / 256) / 256 for every product of two bytes.
-    if constexpr (rounding == Rounding::By255) x += 0x00010001u + ((x >> 8) & 0x00FF00FFu);
-    return (x >> 8) & 0x00FF00FFu;
-  };
-  return lanes(target & 0x00FF00FFu) | lanes((target >> 8) & 0x00FF00FFu) << 8;
 }
 
 // The colour's own part of a rectangle's blend: each channel weighed by the alpha, the alpha
@@ -159,8 +141,7 @@ std::uint8_t ColorByte(float channel) {
 }
 
 std::uint32_t FlatRasteriser::Pack(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
-  return std::uint32_t{r} << kShift[0] | std::uint32_t{g} << kShift[1] |
-         std::uint32_t{b} << kShift[2] | std::uint32_t{a} << kAlphaShift;
+  return pixel::Pack(r, g, b, a);
 }
 
 void FlatRasteriser::Fill(std::uint32_t pixel) {
