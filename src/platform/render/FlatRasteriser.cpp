@@ -1,7 +1,9 @@
 #include "platform/render/FlatRasteriser.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/render/PixelBlend.h"
 
@@ -85,6 +87,17 @@ void BlendRun(std::uint32_t* out, std::int64_t count, std::uint32_t sourcePart,
       product = _mm_add_epi16(_mm_add_epi16(product, one), _mm_srli_epi16(product, 8));
     return _mm_srli_epi16(product, 8);
   };
+  if constexpr (rounding == Rounding::By256) {
+    // Divided by 256 for free: each byte widened into the high half of its 16 bits, so that the
+    // high half of the product is the byte times keep / 256, rounded down.
+    for (; x + 4 <= count; x += 4) {
+      const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
+      const __m128i low = _mm_mulhi_epu16(_mm_unpacklo_epi8(zero, p), factor);
+      const __m128i high = _mm_mulhi_epu16(_mm_unpackhi_epi8(zero, p), factor);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                       _mm_add_epi8(_mm_packus_epi16(low, high), source));
+    }
+  }
   for (; x + 4 <= count; x += 4) {
     const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
     const __m128i low = divided(_mm_unpacklo_epi8(p, zero));
@@ -128,6 +141,205 @@ std::int64_t Cross(const Fixed& a, const Fixed& b, std::int64_t cx, std::int64_t
 bool TopLeft(const Fixed& a, const Fixed& b, bool clockwise) {
   if (clockwise) return (a.y == b.y && a.x < b.x) || b.y < a.y;
   return (a.y == b.y && b.x < a.x) || a.y < b.y;
+}
+
+struct Edges {
+  std::int64_t start[3], stepX[3], stepY[3], bias[3];
+};
+
+// The rows of a triangle's box in the target: `first` is the box's top-left pixel.
+struct Rows {
+  std::uint32_t* first;
+  std::int64_t stride;
+  std::int64_t count;
+};
+
+// The run of each row, one row after the other, where all three edge functions, each with its
+// bias, are not negative: from its first covered pixel to the first uncovered one after it.
+// Narrow boxes look at every pixel centre of the row.
+class ScannedRuns {
+ public:
+  ScannedRuns(const Edges& edges, std::int64_t width) : _edges(edges), _width(width) {
+    for (int e = 0; e < 3; ++e) _row[e] = edges.start[e] + edges.bias[e];
+  }
+  void Next(std::int64_t& from, std::int64_t& to) {
+    std::int64_t v0 = _row[0], v1 = _row[1], v2 = _row[2];
+    for (int e = 0; e < 3; ++e) _row[e] += _edges.stepY[e];
+    std::int64_t x = 0;
+    for (; x < _width && (v0 | v1 | v2) < 0; ++x) {
+      v0 += _edges.stepX[0];
+      v1 += _edges.stepX[1];
+      v2 += _edges.stepX[2];
+    }
+    from = x;
+    for (; x < _width && (v0 | v1 | v2) >= 0; ++x) {
+      v0 += _edges.stepX[0];
+      v1 += _edges.stepX[1];
+      v2 += _edges.stepX[2];
+    }
+    to = x;
+  }
+
+ private:
+  const Edges& _edges;
+  std::int64_t _width;
+  std::int64_t _row[3];
+};
+
+#if defined(__SSE2__)
+// The same runs four pixel centres at a time: each edge function in 32-bit lanes, the signs of
+// a row gathered into one mask. Only for boxes whose edge functions fit in 32 bits wherever the
+// lanes reach (Fits).
+class LaneRuns {
+ public:
+  static bool Fits(const Edges& edges, std::int64_t width, std::int64_t height) {
+    std::int64_t reach = 0;
+    for (int e = 0; e < 3; ++e)
+      reach =
+          std::max(reach, std::abs(edges.start[e]) + 1 + std::abs(edges.stepX[e]) * (width + 3) +
+                              std::abs(edges.stepY[e]) * height);
+    return reach < std::int64_t{1} << 30;
+  }
+  LaneRuns(const Edges& edges, std::int64_t width)
+      : _groups(static_cast<int>((width + 3) / 4)),
+        _inside(static_cast<std::uint32_t>((std::uint64_t{1} << width) - 1)) {
+    for (int e = 0; e < 3; ++e) {
+      const auto v = static_cast<int>(edges.start[e] + edges.bias[e]);
+      const auto dx = static_cast<int>(edges.stepX[e]);
+      _at[e] = _mm_setr_epi32(v, v + dx, v + 2 * dx, v + 3 * dx);
+      _across[e] = _mm_set1_epi32(4 * dx);
+      _down[e] = _mm_set1_epi32(static_cast<int>(edges.stepY[e]));
+    }
+  }
+  void Next(std::int64_t& from, std::int64_t& to) {
+    __m128i v0 = _at[0], v1 = _at[1], v2 = _at[2];
+    std::uint32_t outside = 0;
+    for (int g = 0; g < _groups; ++g) {
+      const __m128i any = _mm_or_si128(_mm_or_si128(v0, v1), v2);
+      outside |= static_cast<std::uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(any))) << (4 * g);
+      v0 = _mm_add_epi32(v0, _across[0]);
+      v1 = _mm_add_epi32(v1, _across[1]);
+      v2 = _mm_add_epi32(v2, _across[2]);
+    }
+    for (int e = 0; e < 3; ++e) _at[e] = _mm_add_epi32(_at[e], _down[e]);
+    const std::uint32_t covered = ~outside & _inside;
+    from = covered ? std::countr_zero(covered) : 0;
+    to = covered ? 32 - std::countl_zero(covered) : 0;
+  }
+
+ private:
+  __m128i _at[3], _across[3], _down[3];
+  int _groups;
+  std::uint32_t _inside;
+};
+#endif
+
+// The same runs for wide boxes: each edge's crossing of the rows stepped without dividing.
+class SteppedRuns {
+ public:
+  SteppedRuns(const Edges& edges, std::int64_t width) : _width(width) {
+    for (int e = 0; e < 3; ++e) {
+      const std::int64_t v = edges.start[e] + edges.bias[e];
+      const std::int64_t dx = edges.stepX[e], dy = edges.stepY[e];
+      if (dx > 0)
+        _first[_rising++] = SteppedQuotient(-v + dx - 1, -dy, dx);
+      else if (dx < 0)
+        _past[_falling++] = SteppedQuotient(v - dx, dy, -dx);
+      else
+        _flat[_flats++] = {v, dy};
+    }
+  }
+  void Next(std::int64_t& from, std::int64_t& to) {
+    from = 0;
+    to = _width;
+    for (int i = 0; i < _rising; ++i) from = std::max(from, _first[i].Next());
+    for (int i = 0; i < _falling; ++i) to = std::min(to, _past[i].Next());
+    for (int i = 0; i < _flats; ++i) {
+      if (_flat[i].value < 0) to = 0;
+      _flat[i].value += _flat[i].step;
+    }
+  }
+
+ private:
+  struct Flat {
+    std::int64_t value, step;  // an edge along the rows: the same along each row
+  };
+  std::int64_t _width;
+  SteppedQuotient _first[3], _past[3];
+  Flat _flat[3];
+  int _rising = 0, _falling = 0, _flats = 0;
+};
+
+// A triangle in one colour.
+template <class Runs>
+void PaintUniform(const Rows& rows, Runs runs, std::uint32_t color) {
+  const std::uint32_t alpha = Channel(color, 3);
+  std::uint32_t* out = rows.first;
+  if (alpha == 255) {
+    for (std::int64_t row = 0; row < rows.count; ++row, out += rows.stride) {
+      std::int64_t from = 0, to = 0;
+      runs.Next(from, to);
+      for (std::int64_t x = from; x < to; ++x) out[x] = color;
+    }
+    return;
+  }
+  const std::uint32_t sourcePart = SourcePart(color), keep = 255 - alpha;
+  for (std::int64_t row = 0; row < rows.count; ++row, out += rows.stride) {
+    std::int64_t from = 0, to = 0;
+    runs.Next(from, to);
+    if (from < to) BlendRun<Rounding::By256>(out + from, to - from, sourcePart, keep);
+  }
+}
+
+struct Shades {
+  std::uint32_t colors[3];
+  std::int64_t area;  // twice the triangle's, in half pixels: the sum of the weights
+};
+
+// A triangle whose corners differ in colour: each pixel mixes them by its weights, each channel
+// rounded down.
+template <class Runs>
+void PaintMixed(const Rows& rows, Runs runs, const Edges& edges, const Shades& shades) {
+  const std::uint32_t a = shades.colors[0], b = shades.colors[1], c = shades.colors[2];
+  const bool opaque = Channel(a, 3) == 255 && Channel(b, 3) == 255 && Channel(c, 3) == 255;
+  std::uint32_t* out = rows.first;
+  for (std::int64_t row = 0; row < rows.count; ++row, out += rows.stride) {
+    std::int64_t from = 0, to = 0;
+    runs.Next(from, to);
+    if (from >= to) continue;
+    std::int64_t w[3];
+    for (int e = 0; e < 3; ++e)
+      w[e] = edges.start[e] + edges.stepY[e] * row + edges.stepX[e] * from;
+    // Channels that do not change along the row are worked out once; only the others step.
+    SteppedQuotient mix[4];
+    int changing[4];
+    int changes = 0;
+    std::uint32_t fixed = 0;
+    for (int ch = 0; ch < 4; ++ch) {
+      const std::int64_t ca = Channel(a, ch), cb = Channel(b, ch), cc = Channel(c, ch);
+      const std::int64_t along = edges.stepX[0] * ca + edges.stepX[1] * cb + edges.stepX[2] * cc;
+      const std::int64_t sum = w[0] * ca + w[1] * cb + w[2] * cc;
+      if (along == 0) {
+        fixed |= static_cast<std::uint32_t>(FloorDiv(sum, shades.area)) << kShift[ch];
+      } else {
+        mix[changes] = SteppedQuotient(sum, along, shades.area);
+        changing[changes++] = ch;
+      }
+    }
+    if (changes == 0) {  // the same colour along the whole row, as in vertical gradients
+      if (opaque)
+        std::fill(out + from, out + to, fixed);
+      else
+        for (std::int64_t x = from; x < to; ++x) out[x] = BlendTrianglePixel(fixed, out[x]);
+      continue;
+    }
+    for (std::int64_t x = from; x < to; ++x) {
+      std::uint32_t mixed = fixed;
+      for (int i = 0; i < changes; ++i)
+        mixed |= static_cast<std::uint32_t>(mix[i].Next()) << kShift[changing[i]];
+      out[x] = opaque ? mixed : BlendTrianglePixel(mixed, out[x]);
+    }
+  }
 }
 
 }  // namespace
@@ -278,118 +490,34 @@ void FlatRasteriser::PaintTriangle(const Corner& a, const Corner& b, const Corne
 
   const bool clockwise = area > 0;
   const std::int64_t sign = clockwise ? 1 : -1;
-  area *= sign;
   // Edge functions at the first pixel centre of the box and their steps along x and y. A pixel
   // is covered where all three, each with its edge's bias, are not negative.
   const std::int64_t cx = x0 * 2 + 1, cy = y0 * 2 + 1;
-  const std::int64_t start[3] = {Cross(d1, d2, cx, cy) * sign, Cross(d2, d0, cx, cy) * sign,
-                                 Cross(d0, d1, cx, cy) * sign};
-  const std::int64_t stepX[3] = {(d1.y - d2.y) * 2 * sign, (d2.y - d0.y) * 2 * sign,
-                                 (d0.y - d1.y) * 2 * sign};
-  const std::int64_t stepY[3] = {(d2.x - d1.x) * 2 * sign, (d0.x - d2.x) * 2 * sign,
-                                 (d1.x - d0.x) * 2 * sign};
-  const std::int64_t bias[3] = {TopLeft(d1, d2, clockwise) ? 0 : -1,
-                                TopLeft(d2, d0, clockwise) ? 0 : -1,
-                                TopLeft(d0, d1, clockwise) ? 0 : -1};
+  const Edges edges{
+      {Cross(d1, d2, cx, cy) * sign, Cross(d2, d0, cx, cy) * sign, Cross(d0, d1, cx, cy) * sign},
+      {(d1.y - d2.y) * 2 * sign, (d2.y - d0.y) * 2 * sign, (d0.y - d1.y) * 2 * sign},
+      {(d2.x - d1.x) * 2 * sign, (d0.x - d2.x) * 2 * sign, (d1.x - d0.x) * 2 * sign},
+      {TopLeft(d1, d2, clockwise) ? 0 : -1, TopLeft(d2, d0, clockwise) ? 0 : -1,
+       TopLeft(d0, d1, clockwise) ? 0 : -1}};
+  const Rows rows{_target.pixels + y0 * _target.stride + x0, _target.stride, y1 - y0};
+  const std::int64_t width = x1 - x0;
 
   // Wide boxes step each edge's crossing of the rows without dividing (after the first row);
   // narrow ones, most of the scene's, look at their few pixels instead.
-  const std::int64_t width = x1 - x0;
-  const bool narrow = width <= kNarrowBox;
-  SteppedQuotient first[3], past[3];
-  int rising = 0, falling = 0;
-  std::int64_t flat[3];
-  int flats = 0;
-  for (int e = 0; e < 3 && !narrow; ++e) {
-    const std::int64_t v = start[e] + bias[e];
-    if (stepX[e] > 0)
-      first[rising++] = SteppedQuotient(-v + stepX[e] - 1, -stepY[e], stepX[e]);
-    else if (stepX[e] < 0)
-      past[falling++] = SteppedQuotient(v - stepX[e], stepY[e], -stepX[e]);
+  if (uniform) {
+    if (width <= kNarrowBox && LaneRuns::Fits(edges, width, rows.count))
+      PaintUniform(rows, LaneRuns(edges, width), a.color);
+    else if (width <= kNarrowBox)
+      PaintUniform(rows, ScannedRuns(edges, width), a.color);
     else
-      flat[flats++] = e;
+      PaintUniform(rows, SteppedRuns(edges, width), a.color);
+    return;
   }
-  // The run of a row where all three edge functions, each with its bias, are not negative.
-  auto run = [&](std::int64_t row, std::int64_t& from, std::int64_t& to) {
-    from = 0;
-    to = width;
-    if (narrow) {
-      std::int64_t v0 = start[0] + bias[0] + stepY[0] * row;
-      std::int64_t v1 = start[1] + bias[1] + stepY[1] * row;
-      std::int64_t v2 = start[2] + bias[2] + stepY[2] * row;
-      std::int64_t x = 0;
-      for (; x < width && (v0 | v1 | v2) < 0; ++x) {
-        v0 += stepX[0];
-        v1 += stepX[1];
-        v2 += stepX[2];
-      }
-      from = x;
-      for (; x < width && (v0 | v1 | v2) >= 0; ++x) {
-        v0 += stepX[0];
-        v1 += stepX[1];
-        v2 += stepX[2];
-      }
-      to = x;
-      return;
-    }
-    for (int i = 0; i < rising; ++i) from = std::max(from, first[i].Next());
-    for (int i = 0; i < falling; ++i) to = std::min(to, past[i].Next());
-    for (int i = 0; i < flats; ++i)
-      if (start[flat[i]] + bias[flat[i]] + stepY[flat[i]] * row < 0) to = 0;
-  };
-
-  const std::uint32_t alpha = Channel(a.color, 3);
-  const std::uint32_t sourcePart = uniform ? SourcePart(a.color) : 0;
-  const std::uint32_t keep = 255 - alpha;
-  const bool opaque =
-      Channel(a.color, 3) == 255 && Channel(b.color, 3) == 255 && Channel(c.color, 3) == 255;
-  for (std::int64_t row = 0; row < y1 - y0; ++row) {
-    std::int64_t from = 0, to = 0;
-    run(row, from, to);
-    if (from >= to) continue;
-    std::uint32_t* out =
-        _target.pixels + (y0 + row) * _target.stride + static_cast<std::ptrdiff_t>(x0);
-    if (uniform) {
-      if (alpha == 255)
-        std::fill(out + from, out + to, a.color);
-      else
-        BlendRun<Rounding::By256>(out + from, to - from, sourcePart, keep);
-      continue;
-    }
-    // Corner colours mixed by the pixel's weights, each channel rounded down.
-    std::int64_t w[3];
-    for (int e = 0; e < 3; ++e) w[e] = start[e] + stepY[e] * row + stepX[e] * from;
-    // Channels that do not change along the row are worked out once; only the others step.
-    SteppedQuotient mix[4];
-    int changing[4];
-    int changes = 0;
-    std::uint32_t fixed = 0;
-    for (int ch = 0; ch < 4; ++ch) {
-      const std::int64_t ca = Channel(a.color, ch), cb = Channel(b.color, ch);
-      const std::int64_t cc = Channel(c.color, ch);
-      const std::int64_t along = stepX[0] * ca + stepX[1] * cb + stepX[2] * cc;
-      const std::int64_t sum = w[0] * ca + w[1] * cb + w[2] * cc;
-      if (along == 0) {
-        fixed |= static_cast<std::uint32_t>(FloorDiv(sum, area)) << kShift[ch];
-      } else {
-        mix[changes] = SteppedQuotient(sum, along, area);
-        changing[changes++] = ch;
-      }
-    }
-    if (changes == 0) {  // the same colour along the whole row, as in vertical gradients
-      if (opaque)
-        std::fill(out + from, out + to, fixed);
-      else
-        for (std::int64_t x = from; x < to; ++x) out[x] = BlendTrianglePixel(fixed, out[x]);
-      continue;
-    }
-    for (std::int64_t x = from; x < to; ++x) {
-      std::uint32_t mixed = fixed;
-      for (int i = 0; i < changes; ++i)
-        mixed |= static_cast<std::uint32_t>(mix[i].Next()) << kShift[changing[i]];
-      out[x] = opaque ? mixed : BlendTrianglePixel(mixed, out[x]);
-    }
-  }
+  const Shades shades{{a.color, b.color, c.color}, area * sign};
+  if (width <= kNarrowBox)
+    PaintMixed(rows, ScannedRuns(edges, width), edges, shades);
+  else
+    PaintMixed(rows, SteppedRuns(edges, width), edges, shades);
 }
 
 }  // namespace makiru
