@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/render/PixelBlend.h"
 
@@ -346,10 +347,10 @@ void PaintMixed(const Rows& rows, Runs runs, const Edges& edges, const Shades& s
 
 std::uint8_t ColorByte(float channel) {
   // Rounds half away from zero, as lround does, without its call: the float product plus a
-  // half is exact in double.
+  // half is exact in double, and cutting it towards zero is its floor, as it is not negative.
   const float scaled = std::clamp(channel, 0.0f, 1.0f) * 255.0f;
   if (!(scaled >= 0)) return 0;
-  return static_cast<std::uint8_t>(std::floor(static_cast<double>(scaled) + 0.5));
+  return static_cast<std::uint8_t>(static_cast<double>(scaled) + 0.5);
 }
 
 std::uint32_t FlatRasteriser::Pack(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
@@ -389,10 +390,11 @@ void FlatRasteriser::Paint(const TriangleBatch& batch) {
 
   _corners.clear();
   // Neighbouring corners mostly share their colour: each new one is turned into bytes once.
+  // The same bits make the same bytes, so the bits are what is compared.
   Color last{-1, -1, -1, -1};
   std::uint32_t lastBytes = 0;
   for (const DrawVertex& v : batch.vertices) {
-    if (!(v.color == last)) {
+    if (std::memcmp(&v.color, &last, sizeof last) != 0) {
       last = v.color;
       lastBytes = Pack(ColorByte(v.color.r), ColorByte(v.color.g), ColorByte(v.color.b),
                        ColorByte(v.color.a));
@@ -404,6 +406,19 @@ void FlatRasteriser::Paint(const TriangleBatch& batch) {
   // Triangles are held back one at a time: with the next one they may make a rectangle.
   int previous[3] = {-1, -1, -1};
   for (int i = 0; i < count; i += 3) {
+    // Half of an upright one-coloured rectangle has one colour, two corners one above the
+    // other and two side by side: any other triangle is painted as it comes.
+    const Corner &q0 = _corners[i], &q1 = _corners[i + 1], &q2 = _corners[i + 2];
+    const bool halves = q0.color == q1.color && q1.color == q2.color &&
+                        (q0.x == q1.x || q1.x == q2.x || q0.x == q2.x) &&
+                        (q0.y == q1.y || q1.y == q2.y || q0.y == q2.y);
+    if (!halves) {
+      if (previous[0] >= 0)
+        PaintTriangle(_corners[previous[0]], _corners[previous[1]], _corners[previous[2]]);
+      previous[0] = -1;
+      PaintTriangle(q0, q1, q2);
+      continue;
+    }
     const int k[3] = {RemapCorner(previous, i), RemapCorner(previous, i + 1),
                       RemapCorner(previous, i + 2)};
     if (previous[0] < 0) {
