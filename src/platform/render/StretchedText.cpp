@@ -4,6 +4,10 @@
 
 #include "platform/render/PixelBlend.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace makiru {
 namespace {
 
@@ -52,6 +56,36 @@ std::uint32_t Moved(std::uint32_t source, std::uint32_t target) {
   return out | static_cast<std::uint32_t>(a + ((d * (255 - a)) >> 8)) << pixel::kShift[3];
 }
 
+// The weighed blend over pixels [from, to) four at a time, as far as whole fours go; returns
+// where it stopped. Each pixel keeps (255 - alpha) / 255 of what is under it: with no coverage
+// that is all of it and with full coverage none, so no pixel needs a case of its own.
+int WeighedRun(std::uint32_t* out, const std::uint32_t* source, int from, int to) {
+  int i = from;
+#if defined(__SSE2__)
+  if constexpr (pixel::kShift[3] == 24) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i full = _mm_set1_epi32(255);
+    auto dimmed = [&](__m128i bytes, __m128i keep) {
+      const __m128i x = _mm_mullo_epi16(bytes, keep);
+      return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+    };
+    for (; i + 4 <= to; i += 4) {
+      const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+      // Each pixel's keep in all four of its 16-bit channels.
+      const __m128i keep = _mm_sub_epi32(full, _mm_srli_epi32(s, 24));
+      const __m128i pairs = _mm_or_si128(keep, _mm_slli_epi32(keep, 16));
+      const __m128i low = dimmed(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(pairs, pairs));
+      const __m128i high = dimmed(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(pairs, pairs));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                       _mm_add_epi8(_mm_packus_epi16(low, high), s));
+    }
+  }
+#endif
+  return i;
+}
+
 }  // namespace
 
 StretchedText::StretchedText(const GlyphImage& glyphs, int width, int height, TextTint tint,
@@ -88,7 +122,9 @@ void StretchedText::LayOver(const PixelTarget& target, int x, int y, const Pixel
     const int from = std::max(left, _rows[row].from), to = std::min(right, _rows[row].to);
     const std::uint32_t* source = _pixels.data() + static_cast<std::ptrdiff_t>(row) * _width;
     std::uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(y + row) * target.stride + x;
-    for (int i = from; i < to; ++i) {
+    int i = from;
+    if (_blend == CopyBlend::Weighed) i = WeighedRun(out, source, from, to);
+    for (; i < to; ++i) {
       const std::uint32_t s = source[i];
       const std::uint32_t a = pixel::Channel(s, 3);
       // No coverage leaves the pixel as it is, full coverage (in the weighed blend) replaces
