@@ -1,5 +1,6 @@
 #include "platform/render/DepthSortedTriangles.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 
@@ -25,9 +26,10 @@ void DepthSortedTriangles::WriteTo(DrawList& list) {
     for (const std::uint64_t key : _keys) _sorted[starts[(key >> shift) & 0xFF]++] = key;
     _keys.swap(_sorted);
   }
+  DrawVertex* out = list.AddTriangles(_keys.size());
   for (const std::uint64_t key : _keys) {
     const Entry& t = _triangles[key & 0xFFFFFFFFu];
-    list.AddTriangle(t.corners[0], t.corners[1], t.corners[2]);
+    out = std::copy(t.corners, t.corners + 3, out);
   }
   _triangles.clear();
   _keys.clear();
