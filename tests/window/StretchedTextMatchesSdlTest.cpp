@@ -123,6 +123,7 @@ TEST_F(StretchedTextMatchesSdl, TextsOfAPictureWhereverTheyFall) {
     PixelRect box;
     std::optional<PixelRect> clip;
     bool againstTheEnd = false;  // aligned to the box's right and bottom edges
+    float pixelHeight = 0;       // 0: any
   };
   // Inside, on each edge, over the edges, outside; in a clip that holds it or cuts it.
   const Place places[] = {
@@ -132,6 +133,8 @@ TEST_F(StretchedTextMatchesSdl, TextsOfAPictureWhereverTheyFall) {
       {"over the bottom-right corner", {90, 70, 60, 40}, std::nullopt},
       {"against the right and bottom edges", {0, 0, kW, kH}, std::nullopt, true},
       {"against a clip's right and bottom edges", {0, 0, 100, 70}, PixelRect{0, 0, 100, 70}, true},
+      {"many times the picture's size", {-200, -200, 520, 490}, std::nullopt, false, 300},
+      {"a trillion pixels away", {1e12f, -1e12f, 10, 10}, std::nullopt},
       {"far outside", {400, 400, 10, 10}, std::nullopt},
       {"inside a clip that holds it", {30, 30, 60, 30}, PixelRect{5, 5, 110, 80}},
       {"cut by a clip", {10, 10, 100, 70}, PixelRect{50.5f, 20, 30, 25.5f}},
@@ -149,7 +152,9 @@ TEST_F(StretchedTextMatchesSdl, TextsOfAPictureWhereverTheyFall) {
         text.box = {place.box.x + nudge(rng), place.box.y + nudge(rng), place.box.width,
                     place.box.height};
         // Some at a size a font is opened at, where SDL copies without stretching.
-        text.pixelHeight = round % 4 == 3 ? 24.0f : height(rng);
+        text.pixelHeight = place.pixelHeight > 0 ? place.pixelHeight
+                           : round % 4 == 3      ? 24.0f
+                                                 : height(rng);
         // White as most of the game's texts are (SDL blends those another way), or tinted;
         // opaque or not.
         const float alpha = round % 3 ? 1.0f : unit(rng);

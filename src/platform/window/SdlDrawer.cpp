@@ -148,10 +148,14 @@ void SdlDrawer::DrawText(const TextItem& text) {
 }
 
 void SdlDrawer::Copy(TextTexture& text, const SDL_FRect& rect, TextTint tint) {
-  // The software renderer cuts a copy's place to whole pixels towards zero.
-  const SDL_Rect to{static_cast<int>(rect.x), static_cast<int>(rect.y), static_cast<int>(rect.w),
-                    static_cast<int>(rect.h)};
-  if (_triangles && LaidOver(text, to, tint)) return;
+  // The software renderer cuts a copy's place to whole pixels towards zero; places beyond a
+  // billion pixels (or not numbers at all) stay SDL's.
+  auto near = [](float v) { return v > -1e9f && v < 1e9f; };
+  if (_triangles && near(rect.x) && near(rect.y) && near(rect.w) && near(rect.h)) {
+    const SDL_Rect to{static_cast<int>(rect.x), static_cast<int>(rect.y), static_cast<int>(rect.w),
+                      static_cast<int>(rect.h)};
+    if (LaidOver(text, to, tint)) return;
+  }
   SDL_SetTextureColorMod(text.texture.get(), tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(text.texture.get(), tint.a);
   SDL_RenderCopyF(_renderer, text.texture.get(), nullptr, &rect);
@@ -167,6 +171,10 @@ bool SdlDrawer::LaidOver(TextTexture& text, const SDL_Rect& to, TextTint tint) {
   SDL_Rect bounds{0, 0, target.width, target.height};
   if (_clip && !SDL_IntersectRect(&bounds, &*_clip, &bounds)) bounds = {0, 0, 0, 0};
   if (to.w <= 0 || to.h <= 0) return true;  // SDL draws nothing of it either
+  // Texts too wide for SDL's 16.16 stretching, and copies many times the picture's size (the
+  // stretched copy is kept while shown, though little of it can show), stay SDL's.
+  if (text.width >= 1 << 15 || text.height >= 1 << 15) return false;
+  if (std::int64_t{to.w} * to.h > 4 * std::int64_t{target.width} * target.height) return false;
   // The software renderer stretches a copy that lies inside the picture straight into it, with
   // the weighed blend, and works out a part of the glyphs of its own where the clip cuts it:
   // that one stays SDL's. Copies that do not stretch, or that cross the picture's edges (SDL
