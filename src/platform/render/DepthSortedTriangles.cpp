@@ -1,6 +1,5 @@
 #include "platform/render/DepthSortedTriangles.h"
 
-#include <algorithm>
 #include <array>
 #include <bit>
 
@@ -29,7 +28,10 @@ void DepthSortedTriangles::WriteTo(DrawList& list) {
   DrawVertex* out = list.AddTriangles(_keys.size());
   for (const std::uint64_t key : _keys) {
     const Entry& t = _triangles[key & 0xFFFFFFFFu];
-    out = std::copy(t.corners, t.corners + 3, out);
+    out[0] = t.corners[0];
+    out[1] = t.corners[1];
+    out[2] = t.corners[2];
+    out += 3;
   }
   _triangles.clear();
   _keys.clear();
