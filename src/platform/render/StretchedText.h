@@ -36,12 +36,13 @@ struct TextTint {
 // SDL's two blends of a copy's pixel over the picture.
 enum class CopyBlend {
   // The tint multiplies colour and alpha, the colour is weighed by the alpha and added to
-  // (255 - alpha) / 255 of what is under it, each step rounded down: every stretched copy, and
-  // the others with a tint.
+  // (255 - alpha) / 255 of what is under it, each step rounded down: copies SDL stretches
+  // straight into the picture, and every copy with a tint.
   Weighed,
   // Each colour channel moves from what is there towards the glyph's by alpha / 256, rounded
   // down, and the alpha becomes a + d * (255 - a) / 256; no coverage leaves the pixel and full
-  // coverage replaces it: copies without a tint that SDL does not stretch as it blends them.
+  // coverage replaces it: copies without a tint that SDL blends unstretched (not stretched at
+  // all, or stretched apart first because they cross the picture's edges).
   Moved,
 };
 
