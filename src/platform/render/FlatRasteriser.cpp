@@ -110,6 +110,22 @@ void BlendRun(std::uint32_t* out, std::int64_t count, std::uint32_t sourcePart,
   for (; x < count; ++x) out[x] = sourcePart + Dimmed<rounding>(out[x], keep);
 }
 
+// A run of pixels set to one colour. Most runs of the scene's triangles are a few pixels long:
+// four at a time, the last four overlapping the ones before (setting a pixel twice to the same
+// colour is setting it once), and shorter runs one by one.
+void FillRun(std::uint32_t* out, std::int64_t count, std::uint32_t color) {
+#if defined(__SSE2__)
+  if (count >= 4) {
+    const __m128i four = _mm_set1_epi32(static_cast<int>(color));
+    std::int64_t x = 0;
+    for (; x + 4 <= count; x += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), four);
+    if (x < count) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + count - 4), four);
+    return;
+  }
+#endif
+  for (std::int64_t x = 0; x < count; ++x) out[x] = color;
+}
+
 // A triangle's pixel over what is there: each channel's two parts are rounded down apart, and
 // the triangle's own alpha counts as full in the alpha channel.
 std::uint32_t BlendTrianglePixel(std::uint32_t source, std::uint32_t target) {
@@ -280,7 +296,7 @@ void PaintUniform(const Rows& rows, Runs runs, std::uint32_t color) {
     for (std::int64_t row = 0; row < rows.count; ++row, out += rows.stride) {
       std::int64_t from = 0, to = 0;
       runs.Next(from, to);
-      for (std::int64_t x = from; x < to; ++x) out[x] = color;
+      FillRun(out + from, to - from, color);
     }
     return;
   }
@@ -329,7 +345,7 @@ void PaintMixed(const Rows& rows, Runs runs, const Edges& edges, const Shades& s
     }
     if (changes == 0) {  // the same colour along the whole row, as in vertical gradients
       if (opaque)
-        std::fill(out + from, out + to, fixed);
+        FillRun(out + from, to - from, fixed);
       else
         for (std::int64_t x = from; x < to; ++x) out[x] = BlendTrianglePixel(fixed, out[x]);
       continue;
