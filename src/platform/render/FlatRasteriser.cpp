@@ -74,40 +74,45 @@ std::uint32_t RectangleSourcePart(std::uint32_t source) {
 template <Rounding rounding>
 void BlendRun(std::uint32_t* out, std::int64_t count, std::uint32_t sourcePart,
               std::uint32_t keep) {
-  std::int64_t x = 0;
 #if defined(__SSE2__)
-  // Four pixels at a time: every byte widened to 16 bits, multiplied, divided and packed back,
-  // the same arithmetic as Dimmed.
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i one = _mm_set1_epi16(1);
-  const __m128i factor = _mm_set1_epi16(static_cast<short>(keep));
-  const __m128i source = _mm_set1_epi32(static_cast<int>(sourcePart));
-  auto divided = [&](__m128i bytes) {
-    __m128i product = _mm_mullo_epi16(bytes, factor);
-    if constexpr (rounding == Rounding::By255)
-      product = _mm_add_epi16(_mm_add_epi16(product, one), _mm_srli_epi16(product, 8));
-    return _mm_srli_epi16(product, 8);
-  };
-  if constexpr (rounding == Rounding::By256) {
-    // Divided by 256 for free: each byte widened into the high half of its 16 bits, so that the
-    // high half of the product is the byte times keep / 256, rounded down.
-    for (; x + 4 <= count; x += 4) {
-      const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
-      const __m128i low = _mm_mulhi_epu16(_mm_unpacklo_epi8(zero, p), factor);
-      const __m128i high = _mm_mulhi_epu16(_mm_unpackhi_epi8(zero, p), factor);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
-                       _mm_add_epi8(_mm_packus_epi16(low, high), source));
+  if (count >= 4) {
+    // Four pixels at a time: every byte widened to 16 bits, multiplied, divided and packed
+    // back, the same arithmetic as Dimmed.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i factor = _mm_set1_epi16(static_cast<short>(keep));
+    const __m128i source = _mm_set1_epi32(static_cast<int>(sourcePart));
+    auto blended = [&](__m128i p) {
+      __m128i low, high;
+      if constexpr (rounding == Rounding::By256) {
+        // Divided by 256 for free: each byte widened into the high half of its 16 bits, so
+        // that the high half of the product is the byte times keep / 256, rounded down.
+        low = _mm_mulhi_epu16(_mm_unpacklo_epi8(zero, p), factor);
+        high = _mm_mulhi_epu16(_mm_unpackhi_epi8(zero, p), factor);
+      } else {
+        auto divided = [&](__m128i bytes) {
+          const __m128i product = _mm_mullo_epi16(bytes, factor);
+          return _mm_srli_epi16(
+              _mm_add_epi16(_mm_add_epi16(product, one), _mm_srli_epi16(product, 8)), 8);
+        };
+        low = divided(_mm_unpacklo_epi8(p, zero));
+        high = divided(_mm_unpackhi_epi8(p, zero));
+      }
+      return _mm_add_epi8(_mm_packus_epi16(low, high), source);
+    };
+    // The last four pixels, blended from what they are now, are stored last: where they
+    // overlap the fours before, they hold what those stored there.
+    auto* last = reinterpret_cast<__m128i*>(out + count - 4);
+    const __m128i tail = blended(_mm_loadu_si128(last));
+    for (std::int64_t x = 0; x + 4 <= count; x += 4) {
+      auto* at = reinterpret_cast<__m128i*>(out + x);
+      _mm_storeu_si128(at, blended(_mm_loadu_si128(at)));
     }
-  }
-  for (; x + 4 <= count; x += 4) {
-    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
-    const __m128i low = divided(_mm_unpacklo_epi8(p, zero));
-    const __m128i high = divided(_mm_unpackhi_epi8(p, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
-                     _mm_add_epi8(_mm_packus_epi16(low, high), source));
+    _mm_storeu_si128(last, tail);
+    return;
   }
 #endif
-  for (; x < count; ++x) out[x] = sourcePart + Dimmed<rounding>(out[x], keep);
+  for (std::int64_t x = 0; x < count; ++x) out[x] = sourcePart + Dimmed<rounding>(out[x], keep);
 }
 
 // A run of pixels set to one colour. Most runs of the scene's triangles are a few pixels long:
