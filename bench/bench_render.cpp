@@ -2,7 +2,7 @@
 // painted) at a small and at the design size, with the painters side by side on the same draw
 // list, the PNG encoding of a screenshot, and the time from nothing to the first frame.
 //
-// Painters measured (triangles only: the texts are SDL_ttf's in every case):
+// Painters measured (triangles only; SDL_ttf renders the texts in every case):
 //   SdlBlended      SDL's software renderer, blending set for every triangle (as before)
 //   SdlOpaqueRuns   the same, with blending off for runs of opaque triangles
 //   Flat            FlatRasteriser, ours (the one offscreen pictures use)
@@ -161,6 +161,49 @@ BENCHMARK(BM_DrawFullBoardOffscreenSdl)
     ->Args({450, 975})
     ->Args({1125, 2436})
     ->Unit(benchmark::kMillisecond);
+
+// Only the texts of the frame (the money bar, the buttons' captions, the coins' prices), on
+// the cleared picture: copied by SDL's software renderer, as every text was before, and laid over
+// the pixels by the drawer, as offscreen pictures are drawn now.
+void DrawFullBoardTexts(benchmark::State& state, OffscreenPainter painter) {
+  const int width = static_cast<int>(state.range(0));
+  const int height = static_cast<int>(state.range(1));
+  EngineOptions options;
+  options.screenWidth = width;
+  options.screenHeight = height;
+  Engine engine(options);
+  BuildFullBoard(engine);
+  SdlSession sdl(0);
+  FontSet fonts = FontSet::Open(FontSet::DefaultFolder());
+  OffscreenCanvas canvas(width, height, fonts, painter);
+  SceneRenderer renderer;
+  DrawList frame, texts;
+  renderer.BuildFrame(engine, width, height, frame);
+  int count = 0;
+  for (const DrawItem& item : frame.Items())
+    if (const auto* text = std::get_if<TextItem>(&item)) {
+      texts.SetClip(text->clip);
+      texts.AddText(*text);
+      ++count;
+    }
+  for (auto _ : state) canvas.Draw(texts);
+  state.counters["texts"] = count;
+}
+
+void BM_DrawFullBoardTexts_Sdl(benchmark::State& state) {
+  DrawFullBoardTexts(state, OffscreenPainter::Sdl);
+}
+void BM_DrawFullBoardTexts_LaidOver(benchmark::State& state) {
+  DrawFullBoardTexts(state, OffscreenPainter::Flat);
+}
+BENCHMARK(BM_DrawFullBoardTexts_Sdl)
+    ->Args({450, 975})
+    ->Args({1125, 2436})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawFullBoardTexts_LaidOver)
+    ->Args({450, 975})
+    ->Args({1125, 2436})
+    ->Unit(benchmark::kMicrosecond);
 
 // Only the first half of a frame: the scene turned into a draw list, without painting it.
 void BM_BuildFullBoardDrawList(benchmark::State& state) {

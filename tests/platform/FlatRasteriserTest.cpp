@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "platform/render/FlatRasteriser.h"
@@ -83,6 +84,64 @@ TEST_F(FlatPicture, CornersFarOutsideThePictureAreCutNotWrapped) {
   DrawList broken;
   broken.AddTriangle({{nan, 0}, c}, {{10, nan}, c}, {{5, 5}, c});
   Paint(broken);  // must not crash; what it paints is not defined
+}
+
+// Which pixels a triangle covers, worked out pixel by pixel: corners cut to whole pixels, a
+// pixel centre inside or on a top or left edge, within the corners' box less its last column
+// and row.
+bool Covers(Vector2 a, Vector2 b, Vector2 c, int px, int py) {
+  struct P {
+    std::int64_t x, y;
+  };
+  auto whole = [](Vector2 v) {
+    return P{static_cast<std::int64_t>(v.x) * 2, static_cast<std::int64_t>(v.y) * 2};
+  };
+  const P p[3] = {whole(a), whole(b), whole(c)};
+  auto cross = [](P from, P to, std::int64_t x, std::int64_t y) {
+    return (to.x - from.x) * (y - from.y) - (to.y - from.y) * (x - from.x);
+  };
+  const std::int64_t area = cross(p[0], p[1], p[2].x, p[2].y);
+  if (area == 0) return false;
+  const std::int64_t minX = std::min({p[0].x, p[1].x, p[2].x});
+  const std::int64_t maxX = std::max({p[0].x, p[1].x, p[2].x});
+  const std::int64_t minY = std::min({p[0].y, p[1].y, p[2].y});
+  const std::int64_t maxY = std::max({p[0].y, p[1].y, p[2].y});
+  const std::int64_t boxX = minX >= 0 ? minX / 2 : -((-minX + 1) / 2);
+  const std::int64_t boxY = minY >= 0 ? minY / 2 : -((-minY + 1) / 2);
+  if (px < boxX || px >= boxX + (maxX - minX) / 2 || py < boxY || py >= boxY + (maxY - minY) / 2)
+    return false;
+  const bool clockwise = area > 0;
+  for (int e = 0; e < 3; ++e) {
+    const P from = p[(e + 1) % 3], to = p[(e + 2) % 3];
+    const std::int64_t v = cross(from, to, px * 2 + 1, py * 2 + 1) * (clockwise ? 1 : -1);
+    const bool topLeft = clockwise ? (from.y == to.y && from.x < to.x) || to.y < from.y
+                                   : (from.y == to.y && to.x < from.x) || from.y < to.y;
+    if (v < (topLeft ? 0 : 1)) return false;
+  }
+  return true;
+}
+
+TEST_F(FlatPicture, TrianglesCoverThePixelsTheRuleSaysAtAnySize) {
+  // Small, large and huge triangles across the picture, narrow and wide once cut to it: the
+  // painter's stepped and gathered runs must cover what the rule covers pixel by pixel.
+  std::mt19937 rng(15);
+  const float reaches[] = {8, 40, 3000, 2e5f, 3e7f};
+  for (const float reach : reaches) {
+    std::uniform_real_distribution<float> along(-reach, reach + kW);
+    for (int round = 0; round < 60; ++round) {
+      // One corner in or near the picture keeps most triangles crossing it.
+      const Vector2 a{std::uniform_real_distribution<float>(-4, kW + 4)(rng),
+                      std::uniform_real_distribution<float>(-4, kH + 4)(rng)};
+      const Vector2 b{along(rng), along(rng)}, c{along(rng), along(rng)};
+      DrawList list;
+      list.AddTriangle({a, {1, 0, 0, 1}}, {b, {1, 0, 0, 1}}, {c, {1, 0, 0, 1}});
+      Paint(list);
+      int wrong = 0;
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) wrong += (At(x, y) == red) != Covers(a, b, c, x, y) ? 1 : 0;
+      EXPECT_EQ(wrong, 0) << "reach " << reach << ", round " << round;
+    }
+  }
 }
 
 TEST_F(FlatPicture, AVerticalGradientChangesDownTheRowsOnly) {

@@ -86,6 +86,52 @@ TEST(DrawList, StartsANewBatchWhenTheClipChanges) {
   EXPECT_EQ(list.TriangleCount(), 6u);
 }
 
+TEST(DrawList, AClearedListFilledAgainHoldsWhatAFreshOneHolds) {
+  // Frames of a different make-up one after the other, each drawn into the same list: what it
+  // keeps of earlier frames must never show.
+  auto frame = [](DrawList& list, int batches) {
+    for (int b = 0; b < batches; ++b) {
+      list.SetClip(b % 2 ? std::optional<PixelRect>(PixelRect{0, 0, 9.0f + b, 9}) : std::nullopt);
+      list.AddRect({static_cast<float>(b), 0, 1, 1}, {0.1f * static_cast<float>(b), 0, 0, 1});
+      DrawVertex* corners = list.AddTriangles(static_cast<std::size_t>(b));
+      for (int i = 0; i < b * 3; ++i) corners[i] = {{static_cast<float>(i), 1}, Color::White()};
+      EXPECT_EQ(list.AddTriangles(0), nullptr);
+      if (b == 1) {
+        TextItem text;
+        text.text = "$12";
+        list.AddText(text);
+      }
+    }
+  };
+  auto same = [](const DrawList& a, const DrawList& b) {
+    if (a.Items().size() != b.Items().size()) return false;
+    for (std::size_t i = 0; i < a.Items().size(); ++i) {
+      const auto* x = std::get_if<TriangleBatch>(&a.Items()[i]);
+      const auto* y = std::get_if<TriangleBatch>(&b.Items()[i]);
+      if (!x || !y) {
+        if (x || y ||
+            std::get<TextItem>(a.Items()[i]).text != std::get<TextItem>(b.Items()[i]).text)
+          return false;
+        continue;
+      }
+      if (x->clip != y->clip || x->vertices.size() != y->vertices.size()) return false;
+      for (std::size_t v = 0; v < x->vertices.size(); ++v)
+        if (!(x->vertices[v].position == y->vertices[v].position) ||
+            !(x->vertices[v].color == y->vertices[v].color))
+          return false;
+    }
+    return true;
+  };
+  DrawList kept;
+  for (const int batches : {5, 2, 0, 7, 3}) {
+    kept.Clear();
+    frame(kept, batches);
+    DrawList fresh;
+    frame(fresh, batches);
+    EXPECT_TRUE(same(kept, fresh)) << batches << " batches";
+  }
+}
+
 TEST(ShapeMesh, ClosedShapesFillTheUnitBoxAndFlatOnesLieInXz) {
   for (const Shape shape : {Shape::Box, Shape::Cylinder, Shape::Cone, Shape::Sphere}) {
     const ShapeMesh mesh = BuildShapeMesh(shape, 16);

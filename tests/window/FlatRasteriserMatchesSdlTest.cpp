@@ -79,6 +79,14 @@ TEST_F(FlatMatchesSdl, RandomTrianglesOfEveryKind) {
          const DrawVertex a = Corner(c);
          l.AddTriangle(a, {{a.position.x + 0.7f, a.position.y + 30}, c}, Corner(c));
        }},
+      {"reaching far outside",
+       [&](DrawList& l) {
+         // Cut to a few columns of the picture or to many, with edge functions too large for
+         // 32 bits.
+         const Color c = AnyColor(false);
+         l.AddTriangle({{-20000 + Coordinate(kW), Coordinate(kH)}, c},
+                       {{Coordinate(24), -20000 + Coordinate(kH)}, c}, Corner(c));
+       }},
   };
   for (const auto& [name, add] : kinds) {
     for (int round = 0; round < 20; ++round) {

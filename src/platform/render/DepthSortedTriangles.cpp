@@ -25,9 +25,13 @@ void DepthSortedTriangles::WriteTo(DrawList& list) {
     for (const std::uint64_t key : _keys) _sorted[starts[(key >> shift) & 0xFF]++] = key;
     _keys.swap(_sorted);
   }
+  DrawVertex* out = list.AddTriangles(_keys.size());
   for (const std::uint64_t key : _keys) {
     const Entry& t = _triangles[key & 0xFFFFFFFFu];
-    list.AddTriangle(t.corners[0], t.corners[1], t.corners[2]);
+    out[0] = t.corners[0];
+    out[1] = t.corners[1];
+    out[2] = t.corners[2];
+    out += 3;
   }
   _triangles.clear();
   _keys.clear();

@@ -6,8 +6,32 @@ TriangleBatch& DrawList::CurrentBatch() {
   if (!_items.empty())
     if (auto* batch = std::get_if<TriangleBatch>(&_items.back()); batch && batch->clip == _clip)
       return *batch;
-  _items.emplace_back(TriangleBatch{{}, _clip});
+  std::vector<DrawVertex> vertices;
+  if (!_spare.empty()) {
+    vertices = std::move(_spare.back());
+    _spare.pop_back();
+  }
+  _items.emplace_back(TriangleBatch{std::move(vertices), _clip});
   return std::get<TriangleBatch>(_items.back());
+}
+
+DrawVertex* DrawList::AddTriangles(std::size_t count) {
+  if (count == 0) return nullptr;
+  auto& vertices = CurrentBatch().vertices;
+  const std::size_t start = vertices.size();
+  vertices.resize(start + count * 3);
+  return vertices.data() + start;
+}
+
+void DrawList::Clear() {
+  // Last first, so that the next frame's first batch gets this one's first batch's room: frames
+  // follow one another with much the same batches.
+  for (auto item = _items.rbegin(); item != _items.rend(); ++item)
+    if (auto* batch = std::get_if<TriangleBatch>(&*item)) {
+      batch->vertices.clear();
+      _spare.push_back(std::move(batch->vertices));
+    }
+  _items.clear();
 }
 
 void DrawList::AddTriangle(DrawVertex a, DrawVertex b, DrawVertex c) {

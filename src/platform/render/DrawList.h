@@ -65,16 +65,21 @@ class DrawList {
   // A rectangle shading from `top` to `bottom`.
   void AddVerticalGradient(PixelRect rect, Color top, Color bottom);
   void AddText(TextItem text);
+  // Room for `count` more triangles at the end of the list, under the current clip: their
+  // corners, three each, for the caller to write before anything else is added.
+  DrawVertex* AddTriangles(std::size_t count);
 
   const std::vector<DrawItem>& Items() const { return _items; }
   std::size_t TriangleCount() const;
-  void Clear() { _items.clear(); }
+  // Empties the list; the room its triangles took is kept for the next frame's.
+  void Clear();
 
  private:
   TriangleBatch& CurrentBatch();
 
   std::vector<DrawItem> _items;
   std::optional<PixelRect> _clip;
+  std::vector<std::vector<DrawVertex>> _spare;  // emptied batches' vertices, capacity kept
 };
 
 }  // namespace makiru

@@ -50,6 +50,8 @@ class FlatRasteriser {
   // Paints the batch's triangles inside its clip, if any.
   void Paint(const TriangleBatch& batch);
 
+  const PixelTarget& Target() const { return _target; }
+
   // One pixel as the bytes of a colour, red first.
   static std::uint32_t Pack(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
 

@@ -1,6 +1,7 @@
 #pragma once
 // A picture drawn without a window or display: a memory surface that a FlatRasteriser paints
-// the triangles into and SDL's software renderer the texts, saved as a PNG.
+// the triangles into, the texts laid over by the drawer (SDL's software renderer copies the few
+// it clips while stretching), saved as a PNG.
 //
 //   SdlSession sdl(0);                       // no video device needed
 //   FontSet fonts = FontSet::Open(FontSet::DefaultFolder());
@@ -8,8 +9,8 @@
 //   canvas.Draw(list);
 //   canvas.SavePng("shot.png");              // throws ScreenshotError naming the path
 //
-// OffscreenPainter::Sdl leaves the triangles to SDL's software renderer as well: the same
-// picture, many times slower, kept to compare the two.
+// OffscreenPainter::Sdl leaves the triangles and every text to SDL's software renderer: the
+// same picture, many times slower, kept to compare the two.
 
 #include <filesystem>
 #include <stdexcept>

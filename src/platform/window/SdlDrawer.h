@@ -12,8 +12,13 @@
 //
 //   SdlDrawer drawer(renderer, fonts, &rasteriser);
 //
-// Rendered texts are kept as textures while they stay on screen: a text not drawn in a frame
-// is released at the end of that frame.
+// Offscreen, the drawer lays texts over the pixels itself where SDL would stretch them straight
+// into the picture (StretchedText: the same pixels, stretched and tinted once for as long as
+// the size and tint stay); copies SDL clips or does not stretch stay SDL's.
+//
+// Rendered texts are kept as textures while they stay on screen, and their stretched copies
+// while they are shown at that size and tint: whatever a frame did not draw is released at the
+// end of that frame.
 
 #include <map>
 #include <string>
@@ -22,6 +27,7 @@
 
 #include "platform/render/DrawList.h"
 #include "platform/render/FlatRasteriser.h"
+#include "platform/render/StretchedText.h"
 #include "platform/window/FontSet.h"
 #include "platform/window/SdlHandles.h"
 
@@ -38,8 +44,14 @@ class SdlDrawer {
   void Draw(const DrawList& list);
 
  private:
+  struct Stretched {
+    StretchedText text;
+    bool used = true;
+  };
   struct TextTexture {
     SdlTexture texture;
+    SdlSurface glyphs;  // offscreen only: ARGB8888, what the stretched copies are made from
+    std::vector<Stretched> stretched;
     int width = 0;
     int height = 0;
     bool used = false;
@@ -50,10 +62,13 @@ class SdlDrawer {
   void DrawBatch(const TriangleBatch& batch);
   void DrawText(const TextItem& text);
   TextTexture& Rendered(const TextItem& text, int size, FontOutline outline);
+  void Copy(TextTexture& text, const SDL_FRect& rect, TextTint tint);
+  bool LaidOver(TextTexture& text, const SDL_Rect& to, TextTint tint);
 
   SDL_Renderer* _renderer;
   FontSet* _fonts;
   FlatRasteriser* _triangles;
+  std::optional<SDL_Rect> _clip;
   std::vector<SDL_Vertex> _vertices;
   std::map<TextKey, TextTexture> _texts;
 };
