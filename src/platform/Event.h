@@ -22,8 +22,11 @@
 // as it was when the raise began: a handler added meanwhile is first called by the next raise; a
 // handler removed meanwhile is not called again, not even by the raise in progress. Handlers sit
 // in stable slots: a removal during a raise leaves a tombstone that the end of the outermost
-// raise sweeps away, so a raise allocates nothing. A connection outliving its event does nothing
-// when ended. Main thread only.
+// raise sweeps away, so a raise allocates nothing. An ended handler's box is kept, emptied, for
+// the next Add of the same event, so an object that subscribes again each time it is enabled
+// costs no allocation once the event has seen its most handlers; the new handler still goes to
+// the end of the list. A connection outliving its event does nothing when ended. Main thread
+// only.
 
 #include <algorithm>
 #include <cstddef>
@@ -67,6 +70,12 @@ class EventHandler {
 
   bool SameIdentity(const void* target, const void* method) const {
     return _method != nullptr && _target == target && _method == method;
+  }
+  // Destroys the callable, so that the box can be reused.
+  void Empty() {
+    _target = nullptr;
+    _method = nullptr;
+    _call = nullptr;
   }
 
   const void* _target = nullptr;
@@ -256,8 +265,19 @@ class Event {
   class Slots final : public event_detail::SlotOwner {
    public:
     std::uint64_t Append(Handler handler) {
+      std::unique_ptr<Handler> box;
+      if (_spare.empty()) {
+        // Room to keep every box there is, so that ending a handler never allocates.
+        const std::size_t boxes = _slots.size() + 1;
+        if (_spare.capacity() < boxes) _spare.reserve(std::max(boxes, 2 * _spare.capacity()));
+        box = std::make_unique<Handler>(std::move(handler));
+      } else {
+        box = std::move(_spare.back());
+        _spare.pop_back();
+        *box = std::move(handler);
+      }
       const std::uint64_t id = ++_lastId;
-      _slots.push_back(Slot{id, std::make_unique<Handler>(std::move(handler)), true});
+      _slots.push_back(Slot{id, std::move(box), true});
       ++_live;
       return id;
     }
@@ -333,21 +353,31 @@ class Event {
       if (_depth > 0) {
         ++_tombstones;
       } else {
-        const std::unique_ptr<Handler> ended = std::move(it->handler);
-        _slots.erase(it);
+        Release(it);
       }
     }
 
+    // One tombstone at a time: each handler is destroyed once its slot has left the list, and
+    // whatever its destructor does (ending, adding, raising) finds the list whole.
     void Sweep() {
-      std::vector<std::unique_ptr<Handler>> ended;
-      ended.reserve(_tombstones);
-      for (Slot& s : _slots)
-        if (!s.live) ended.push_back(std::move(s.handler));
-      std::erase_if(_slots, [](const Slot& s) { return !s.live; });
-      _tombstones = 0;
+      while (_tombstones > 0) {
+        const auto it =
+            std::find_if(_slots.begin(), _slots.end(), [](const Slot& s) { return !s.live; });
+        --_tombstones;
+        Release(it);
+      }
+    }
+
+    // Takes the slot out of the list, then empties its handler and keeps the box for reuse.
+    void Release(Iterator it) {
+      std::unique_ptr<Handler> box = std::move(it->handler);
+      _slots.erase(it);
+      box->Empty();
+      _spare.push_back(std::move(box));
     }
 
     std::vector<Slot> _slots;
+    std::vector<std::unique_ptr<Handler>> _spare;  // emptied boxes of ended handlers
     std::uint64_t _lastId = 0;
     std::size_t _live = 0;
     std::size_t _tombstones = 0;
