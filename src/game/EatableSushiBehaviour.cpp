@@ -71,6 +71,7 @@ void EatableSushiBehaviour::Eat() {
     std::vector<ParticleEffect*> effects = std::move(_effects);
     _particle->GetComponentsInChildren(effects);
     for (ParticleEffect* effect : effects) effect->Play();
+    effects.clear();  // keeps its capacity, not the pointers
     _effects = std::move(effects);
   }
   ObjectPool* pool = ObjectPool::Instance();

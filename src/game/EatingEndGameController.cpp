@@ -137,7 +137,6 @@ void EatingEndGameController::OnPointerDown(Vector2 /*screenPosition*/) {
   const int perTap = SushiPerTap();
   // Taken out while the pieces are eaten, so that a tap reached from an Eat finds its own.
   std::vector<EatableSushiBehaviour*> eaten = std::move(_eaten);
-  eaten.clear();
   for (const auto& place : _eatableSushis) {
     if (static_cast<int>(eaten.size()) >= perTap) break;
     if (place && place->HasSushi()) eaten.push_back(place.Get());
@@ -146,6 +145,7 @@ void EatingEndGameController::OnPointerDown(Vector2 /*screenPosition*/) {
     place->Eat();
     --_activeSushiCount;
   }
+  eaten.clear();  // keeps its capacity, not the pointers
   _eaten = std::move(eaten);
 }
 
