@@ -4,6 +4,10 @@
 
 #include "platform/ClassWideReset.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace makiru {
 namespace {
 
@@ -29,6 +33,25 @@ std::size_t ClassOf(std::size_t size) {
 
 const ClassWideReset reset([] { BlockCache::Clear(); });
 
+// Under AddressSanitizer a kept block is poisoned past its link, so that touching a released
+// routine frame is still reported as the use after free it is.
+void Poison(KeptBlock* block, std::size_t c) {
+#if defined(__SANITIZE_ADDRESS__)
+  ASAN_POISON_MEMORY_REGION(block + 1, (c + 1) * BlockCache::kClassBytes - sizeof(KeptBlock));
+#else
+  (void)block;
+  (void)c;
+#endif
+}
+void Unpoison(KeptBlock* block, std::size_t c) {
+#if defined(__SANITIZE_ADDRESS__)
+  ASAN_UNPOISON_MEMORY_REGION(block + 1, (c + 1) * BlockCache::kClassBytes - sizeof(KeptBlock));
+#else
+  (void)block;
+  (void)c;
+#endif
+}
+
 }  // namespace
 
 void* BlockCache::Allocate(std::size_t size) {
@@ -37,6 +60,7 @@ void* BlockCache::Allocate(std::size_t size) {
   if (KeptBlock* block = classes.first[c]) {
     classes.first[c] = block->next;
     --classes.count[c];
+    Unpoison(block, c);
     return block;
   }
   return ::operator new((c + 1) * kClassBytes);
@@ -49,7 +73,9 @@ void BlockCache::Release(void* block, std::size_t size) noexcept {
     ::operator delete(block);
     return;
   }
-  classes.first[c] = ::new (block) KeptBlock{classes.first[c]};
+  KeptBlock* kept = ::new (block) KeptBlock{classes.first[c]};
+  Poison(kept, c);
+  classes.first[c] = kept;
   ++classes.count[c];
 }
 
@@ -57,6 +83,7 @@ void BlockCache::Clear() noexcept {
   for (std::size_t c = 0; c < kClasses; ++c) {
     while (KeptBlock* block = classes.first[c]) {
       classes.first[c] = block->next;
+      Unpoison(block, c);
       ::operator delete(block);
     }
     classes.count[c] = 0;

@@ -12,7 +12,8 @@
 // Sizes are rounded up to classes of 64 bytes; blocks beyond the largest class, and blocks
 // released while their class already keeps its most, go straight back to the heap. Blocks are
 // aligned as operator new aligns. The kept blocks are freed when an engine ends (a class-wide
-// reset), so an engine never hands its cache to the next. Main thread only, like the routines
+// reset), so an engine never hands its cache to the next. Under AddressSanitizer kept blocks
+// are poisoned, so a use after release is still reported. Main thread only, like the routines
 // that use it.
 
 #include <cstddef>

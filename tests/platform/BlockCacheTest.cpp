@@ -68,6 +68,18 @@ TEST_F(BlockCacheTest, SharedObjectsMadeWithItsAllocatorReuseTheirBlocks) {
   EXPECT_EQ(test::AllocationCount() - before, 0);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+TEST_F(BlockCacheTest, TouchingAKeptBlockIsReportedUnderAddressSanitizer) {
+  EXPECT_DEATH(
+      {
+        auto* block = static_cast<volatile char*>(BlockCache::Allocate(100));
+        BlockCache::Release(const_cast<char*>(block), 100);
+        block[40] = 1;
+      },
+      "use-after-poison");
+}
+#endif
+
 Routine WaitAFrame(int& steps) {
   ++steps;
   co_yield Wait::NextFrame();
