@@ -256,25 +256,35 @@ class Event {
   }
 
  private:
+  // A handler in a place of its own, stable while a raise calls it; an emptied box waits in
+  // the event's chain of spare boxes for the next Add.
+  struct Box {
+    explicit Box(Handler h) : handler(std::move(h)) {}
+    Handler handler;
+    std::unique_ptr<Box> nextSpare;
+  };
+
   struct Slot {
     std::uint64_t id;
-    std::unique_ptr<Handler> handler;  // stable while a raise calls it
+    std::unique_ptr<Box> box;
     bool live;
   };
 
   class Slots final : public event_detail::SlotOwner {
    public:
+    ~Slots() override {
+      // One spare at a time, so that a long chain does not recurse.
+      while (_spare) _spare = std::move(_spare->nextSpare);
+    }
+
     std::uint64_t Append(Handler handler) {
-      std::unique_ptr<Handler> box;
-      if (_spare.empty()) {
-        // Room to keep every box there is, so that ending a handler never allocates.
-        const std::size_t boxes = _slots.size() + 1;
-        if (_spare.capacity() < boxes) _spare.reserve(std::max(boxes, 2 * _spare.capacity()));
-        box = std::make_unique<Handler>(std::move(handler));
+      std::unique_ptr<Box> box;
+      if (_spare) {
+        box = std::move(_spare);
+        _spare = std::move(box->nextSpare);
+        box->handler = std::move(handler);
       } else {
-        box = std::move(_spare.back());
-        _spare.pop_back();
-        *box = std::move(handler);
+        box = std::make_unique<Box>(std::move(handler));
       }
       const std::uint64_t id = ++_lastId;
       _slots.push_back(Slot{id, std::move(box), true});
@@ -293,7 +303,7 @@ class Event {
       const std::size_t count = _slots.size();
       for (std::size_t i = 0; i < count; ++i) {
         // Indexing again each time: the vector may grow while a handler runs.
-        if (_slots[i].live) (*_slots[i].handler)(args...);
+        if (_slots[i].live) _slots[i].box->handler(args...);
       }
     }
 
@@ -310,7 +320,7 @@ class Event {
 
     void EndFirst(const void* target, const void* method) {
       for (auto it = _slots.begin(); it != _slots.end(); ++it) {
-        if (it->live && it->handler->SameIdentity(target, method)) {
+        if (it->live && it->box->handler.SameIdentity(target, method)) {
           Kill(it);
           return;
         }
@@ -318,7 +328,7 @@ class Event {
     }
     const Handler* FindFirst(const void* target, const void* method) const {
       for (const Slot& s : _slots)
-        if (s.live && s.handler->SameIdentity(target, method)) return s.handler.get();
+        if (s.live && s.box->handler.SameIdentity(target, method)) return &s.box->handler;
       return nullptr;
     }
 
@@ -370,14 +380,15 @@ class Event {
 
     // Takes the slot out of the list, then empties its handler and keeps the box for reuse.
     void Release(Iterator it) {
-      std::unique_ptr<Handler> box = std::move(it->handler);
+      std::unique_ptr<Box> box = std::move(it->box);
       _slots.erase(it);
-      box->Empty();
-      _spare.push_back(std::move(box));
+      box->handler.Empty();
+      box->nextSpare = std::move(_spare);
+      _spare = std::move(box);
     }
 
     std::vector<Slot> _slots;
-    std::vector<std::unique_ptr<Handler>> _spare;  // emptied boxes of ended handlers
+    std::unique_ptr<Box> _spare;  // the first emptied box of an ended handler
     std::uint64_t _lastId = 0;
     std::size_t _live = 0;
     std::size_t _tombstones = 0;
