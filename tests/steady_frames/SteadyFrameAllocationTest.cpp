@@ -108,12 +108,14 @@ struct SteadyRun {
   long long worstFrame = -1;
 };
 
-// Plays `frames` frames after a warm-up of two simulated minutes (pools, tween records, routine
-// frames and event boxes grow to their working size meanwhile). `beforeFrame` queues the
-// frame's input and says whether the frame is to be left out. Frames that build new objects
-// (copies for a pool that ran dry) are growth, not steady frames, and are left out. So are
-// frames in which copies go back to their pools: returning a floating coin kills its text's
-// tweens by target, and that lookup still allocates inside the tween engine.
+// Plays `frames` frames after a warm-up of ten simulated minutes, in which pools, tween
+// records, routine frames and event boxes grow to their working size (a tween record's timeline
+// grows the first time its slot holds a longer sequence, and the slots take a few minutes to
+// have all held the longest the game makes). `beforeFrame` queues the frame's input and says
+// whether the frame is to be left out. Frames that build new objects (copies for a pool that
+// ran dry) are growth, not steady frames, and are left out. So are frames in which copies go
+// back to their pools: returning a floating coin kills its text's tweens by target, and that
+// lookup still allocates inside the tween engine.
 template <typename BeforeFrame>
 SteadyRun PlaySteadily(Engine& engine, int frames, BeforeFrame&& beforeFrame) {
   constexpr int kWarmUp = 600 * 30;
