@@ -15,6 +15,7 @@
 #include "app/Game.h"
 #include "app/TapDriver.h"
 #include "platform/Console.h"
+#include "platform/ui/EventSystem.h"
 #include "support/CountingAllocator.h"
 
 namespace makiru {
@@ -74,27 +75,43 @@ BENCHMARK_CAPTURE(BM_HeadlessHour, autoplay, Play::Autoplay)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
-// Allocations of the frames after a warm-up of two simulated minutes, over one more minute.
+// Allocations of the frames after a warm-up of two simulated minutes, over one more minute;
+// and the same over the frames without input, neither queued for the frame nor for the one
+// before (where what a press set off, a purchase's reports for instance, finishes).
 void BM_AllocationsPerSteadyFrame(benchmark::State& state, Play play) {
   Console::Capture quiet;
   constexpr long long kWarmUp = 120 * 30;
   constexpr long long kMeasured = 60 * 30;
   long long allocations = 0;
   long long worst = 0;
+  long long quietFrames = 0;
+  long long quietAllocations = 0;
   for (auto _ : state) {
     allocations = 0;
     worst = 0;
+    quietFrames = 0;
+    quietAllocations = 0;
+    bool inputBefore = false;
     RunGame(play, kWarmUp + kMeasured, [&](Engine& engine, long long frame) {
+      const bool input = engine.Events().HasQueuedInput();
       const long long before = CountingAllocator::Allocations();
       engine.Step(kFrame);
+      const bool withoutInput = !input && !inputBefore;
+      inputBefore = input;
       if (frame < kWarmUp) return;
       const long long made = CountingAllocator::Allocations() - before;
       allocations += made;
       worst = std::max(worst, made);
+      if (!withoutInput) return;
+      ++quietFrames;
+      quietAllocations += made;
     });
   }
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / kMeasured;
   state.counters["worst_frame"] = static_cast<double>(worst);
+  state.counters["allocs_per_frame_without_input"] =
+      quietFrames > 0 ? static_cast<double>(quietAllocations) / quietFrames : 0;
+  state.counters["frames_without_input"] = static_cast<double>(quietFrames);
 }
 BENCHMARK_CAPTURE(BM_AllocationsPerSteadyFrame, idle, Play::Idle)
     ->Unit(benchmark::kMillisecond)

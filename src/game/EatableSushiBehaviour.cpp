@@ -65,9 +65,15 @@ void EatableSushiBehaviour::Spawn() {
 void EatableSushiBehaviour::Eat() {
   SushiBehaviour* sushi = _sushi.Get();
   if (!sushi) return;
-  if (_particle)
-    for (ParticleEffect* effect : _particle->GetComponentsInChildren<ParticleEffect>())
-      effect->Play();
+  if (_particle) {
+    // Taken out while the effects play, so that an Eat reached from one of them finds its
+    // own buffer.
+    std::vector<ParticleEffect*> effects = std::move(_effects);
+    _particle->GetComponentsInChildren(effects);
+    for (ParticleEffect* effect : effects) effect->Play();
+    effects.clear();  // keeps its capacity, not the pointers
+    _effects = std::move(effects);
+  }
   ObjectPool* pool = ObjectPool::Instance();
   if (pool) pool->ReturnToPool(*sushi);
   _sushi = nullptr;

@@ -15,6 +15,7 @@
 // place only holds a handle, which tests empty if the piece is gone.
 
 #include <string>
+#include <vector>
 
 #include "platform/ClassWideReset.h"
 #include "platform/Component.h"
@@ -24,6 +25,7 @@
 
 namespace makiru {
 
+class ParticleEffect;
 class SushiBehaviour;
 
 class EatableSushiBehaviour : public Component {
@@ -46,6 +48,7 @@ class EatableSushiBehaviour : public Component {
  private:
   std::string _particlePath;
   Ref<GameObject> _particle;
+  std::vector<ParticleEffect*> _effects;  // reused by every Eat
   Ref<SushiBehaviour> _sushi;
   static const ClassWideReset _reset;
 };

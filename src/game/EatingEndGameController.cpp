@@ -135,7 +135,8 @@ void EatingEndGameController::OnModeChanged(GameMode mode) {
 void EatingEndGameController::OnPointerDown(Vector2 /*screenPosition*/) {
   if (!_eatingModeActive) return;
   const int perTap = SushiPerTap();
-  std::vector<EatableSushiBehaviour*> eaten;
+  // Taken out while the pieces are eaten, so that a tap reached from an Eat finds its own.
+  std::vector<EatableSushiBehaviour*> eaten = std::move(_eaten);
   for (const auto& place : _eatableSushis) {
     if (static_cast<int>(eaten.size()) >= perTap) break;
     if (place && place->HasSushi()) eaten.push_back(place.Get());
@@ -144,6 +145,8 @@ void EatingEndGameController::OnPointerDown(Vector2 /*screenPosition*/) {
     place->Eat();
     --_activeSushiCount;
   }
+  eaten.clear();  // keeps its capacity, not the pointers
+  _eaten = std::move(eaten);
 }
 
 }  // namespace makiru

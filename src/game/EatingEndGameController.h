@@ -67,6 +67,7 @@ class EatingEndGameController : public SingletonBehaviour<EatingEndGameControlle
   std::string _platePath;
   Ref<GameObject> _plate;
   std::vector<Ref<EatableSushiBehaviour>> _eatableSushis;
+  std::vector<EatableSushiBehaviour*> _eaten;  // reused by every tap
   bool _eatingModeActive = false;
   int _activeSushiCount = 0;
   bool _tutorialCompleted = false;

@@ -42,7 +42,7 @@ void ObjectPool::Initialize() {
       Console::Error("Pool with tag " + pool.Key + " has no template; it is left out");
       continue;
     }
-    std::deque<Ref<GameObject>> queue;
+    RingQueue<Ref<GameObject>> queue;
     GameObject& holder = GetEngine().CreateGameObject(pool.Key + " Parent", &GetTransform());
     _poolParents[pool.Key] = &holder;
     for (int i = 0; i < pool.Size; ++i) {

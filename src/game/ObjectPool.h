@@ -18,7 +18,6 @@
 // A key that is not a pool is reported on the error console ("Pool with tag <key> does not
 // exist") and yields nothing. Main thread only.
 
-#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,6 +26,7 @@
 #include "game/Pool.h"
 #include "kit/SingletonBehaviour.h"
 #include "platform/Math.h"
+#include "platform/RingQueue.h"
 
 namespace makiru {
 
@@ -73,7 +73,7 @@ class ObjectPool : public SingletonBehaviour<ObjectPool> {
 
   std::vector<Pool> _pools;
   std::string _poolList;
-  std::map<std::string, std::deque<Ref<GameObject>>> _poolDictionary;
+  std::map<std::string, RingQueue<Ref<GameObject>>> _poolDictionary;
   std::map<std::string, Ref<GameObject>> _poolParents;
 };
 

@@ -7,8 +7,9 @@
 #include "numbers/KiloFormatter.h"
 #include "persistence/PlayerData.h"
 #include "persistence/StatKeys.h"
-#include "platform/WeakBind.h"
 #include "platform/tween/TransformTweens.h"
+#include "platform/tween/TweenEngine.h"
+#include "platform/tween/TweenValue.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Text.h"
 
@@ -70,24 +71,68 @@ void CurrencyElement::SetAmount(std::int64_t amount) {
   if (Text* text = _currencyText.Get()) text->SetText(KiloFormatter::KiloFormat(amount));
 }
 
+// The count from the stored total to the new one, kept inside its tween record: a double
+// tweened as every double is, shown by the tween's update and completion callbacks, which
+// reach it by its address in the record (the record outlives every call of its callbacks).
+// The count runs in double, exact for every total below 2^53; the last step writes the exact
+// total.
+class CurrencyElement::Count final : public TweenValue {
+ public:
+  Count(Ref<CurrencyElement> element, double from, std::int64_t target)
+      : _element(std::move(element)),
+        _counter(from),
+        _end(static_cast<double>(target)),
+        _target(target) {}
+
+  void Startup(bool relative) override {
+    if (_ready) return;
+    _ready = true;
+    _start = _counter;
+    if (relative) _end = Traits::Sum(_start, _end);
+    _change = Traits::Difference(_end, _start);
+  }
+
+  void Apply(float eased, int increment, bool snapping) override {
+    double value = Traits::At(_start, _change, static_cast<float>(increment) + eased);
+    if (snapping) value = Traits::Snap(value);
+    _counter = value;
+  }
+
+  void ShowCount() const {
+    if (CurrencyElement* element = _element.Get())
+      element->SetAmount(WholeMoney::Saturated(std::round(_counter)));
+  }
+  void ShowTarget() const {
+    if (CurrencyElement* element = _element.Get()) element->SetAmount(_target);
+  }
+
+ private:
+  using Traits = TweenTraits<double>;
+
+  Ref<CurrencyElement> _element;
+  double _counter;
+  double _end;
+  std::int64_t _target;
+  double _start = 0;
+  double _change = 0;
+  bool _ready = false;
+};
+
 void CurrencyElement::UpdateCoin() {
-  const std::int64_t target = WholeMoneyNow();
-  // The count runs in double, exact for every total below 2^53; the last step writes the
-  // exact total.
-  auto counter = std::make_shared<double>(static_cast<double>(_currentCoin));
-  Tween count =
-      Tweens::To<double>([counter] { return *counter; }, [counter](double v) { *counter = v; },
-                         static_cast<double>(target), kCountDuration);
-  count
-      .OnUpdate(BindWeak(this,
-                         [counter](CurrencyElement& self) {
-                           self.SetAmount(WholeMoney::Saturated(std::round(*counter)));
-                         }))
-      .OnComplete(BindWeak(this, [target](CurrencyElement& self) { self.SetAmount(target); }));
+  TweenEngine& tweens = Tweens::CurrentEngine();
+  Tween count = tweens.CreateEmpty(kCountDuration);
+  const Count* counter = &tweens.ValueStorage(count).Emplace<Count>(
+      Ref<CurrencyElement>(this), static_cast<double>(_currentCoin), WholeMoneyNow());
+  count.OnUpdate([counter] { counter->ShowCount(); }).OnComplete([counter] {
+    counter->ShowTarget();
+  });
   if (Text* text = _currencyText.Get()) count.SetTarget(text);
-  CoroutineController::DoAfterGivenTime(kCountDuration, BindWeak(this, [](CurrencyElement& self) {
-                                          self._currentCoin = WholeMoneyNow();
-                                        }));
+  CoroutineController::StartUnregistered(CatchUp(Ref<CurrencyElement>(this)));
+}
+
+Routine CurrencyElement::CatchUp(Ref<CurrencyElement> element) {
+  co_yield Wait::RealSeconds(kCountDuration);
+  if (CurrencyElement* self = element.Get()) self->_currentCoin = WholeMoneyNow();
 }
 
 void CurrencyElement::ShakeElement() {

@@ -15,7 +15,9 @@
 // Lifetime: from its first frame it follows the money stat's Changed event and
 // GameController::InsufficientFundOccured, and leaves both when destroyed; its tweens are
 // killed then too. The stored total catches up with the money 1 s of real time after each
-// change.
+// change. A change costs no allocation once the tween records and routine frames have grown:
+// the count keeps its running total inside its tween record, and the catch-up is a routine
+// that holds the bar by its Ref.
 
 #include <cstdint>
 #include <string>
@@ -25,6 +27,7 @@
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
+#include "platform/Routine.h"
 #include "platform/tween/Ease.h"
 
 namespace makiru {
@@ -50,6 +53,9 @@ class CurrencyElement : public Component {
   void OnDestroy() override;
 
  private:
+  class Count;
+
+  static Routine CatchUp(Ref<CurrencyElement> element);
   void SetAmount(std::int64_t amount);
   void Slide(CoinBarPos side, float distance, Ease ease, const Ref<GameObject>& rest);
 

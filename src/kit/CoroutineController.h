@@ -74,6 +74,10 @@ class CoroutineController {
 
   static std::string GenerateKey(const Routine& routine);
 
+  // Runs `routine` on the worker without a key, as the delayed actions without a key run
+  // theirs: its first step at once, nothing to stop it by.
+  static void StartUnregistered(Routine routine);
+
   static Event<ZelCoroutine&> CoroutineStarted;
   static Event<ZelCoroutine&, bool> CoroutineFinished;
 
@@ -94,7 +98,6 @@ class CoroutineController {
  private:
   static void OnCoroutineFinished(ZelCoroutine& coroutine, bool isStopped);
   static BoundHandler<ZelCoroutine&, bool> FinishedHandler();
-  static void StartUnregistered(Routine routine);
   static const ClassWideReset _reset;
 };
 

@@ -22,8 +22,11 @@
 // as it was when the raise began: a handler added meanwhile is first called by the next raise; a
 // handler removed meanwhile is not called again, not even by the raise in progress. Handlers sit
 // in stable slots: a removal during a raise leaves a tombstone that the end of the outermost
-// raise sweeps away, so a raise allocates nothing. A connection outliving its event does nothing
-// when ended. Main thread only.
+// raise sweeps away, so a raise allocates nothing. An ended handler's box is kept, emptied, for
+// the next Add of the same event, so an object that subscribes again each time it is enabled
+// costs no allocation once the event has seen its most handlers; the new handler still goes to
+// the end of the list. A connection outliving its event does nothing when ended. Main thread
+// only.
 
 #include <algorithm>
 #include <cstddef>
@@ -67,6 +70,12 @@ class EventHandler {
 
   bool SameIdentity(const void* target, const void* method) const {
     return _method != nullptr && _target == target && _method == method;
+  }
+  // Destroys the callable, so that the box can be reused.
+  void Empty() {
+    _target = nullptr;
+    _method = nullptr;
+    _call = nullptr;
   }
 
   const void* _target = nullptr;
@@ -247,17 +256,38 @@ class Event {
   }
 
  private:
+  // A handler in a place of its own, stable while a raise calls it; an emptied box waits in
+  // the event's chain of spare boxes for the next Add.
+  struct Box {
+    explicit Box(Handler h) : handler(std::move(h)) {}
+    Handler handler;
+    std::unique_ptr<Box> nextSpare;
+  };
+
   struct Slot {
     std::uint64_t id;
-    std::unique_ptr<Handler> handler;  // stable while a raise calls it
+    std::unique_ptr<Box> box;
     bool live;
   };
 
   class Slots final : public event_detail::SlotOwner {
    public:
+    ~Slots() override {
+      // One spare at a time, so that a long chain does not recurse.
+      while (_spare) _spare = std::move(_spare->nextSpare);
+    }
+
     std::uint64_t Append(Handler handler) {
+      std::unique_ptr<Box> box;
+      if (_spare) {
+        box = std::move(_spare);
+        _spare = std::move(box->nextSpare);
+        box->handler = std::move(handler);
+      } else {
+        box = std::make_unique<Box>(std::move(handler));
+      }
       const std::uint64_t id = ++_lastId;
-      _slots.push_back(Slot{id, std::make_unique<Handler>(std::move(handler)), true});
+      _slots.push_back(Slot{id, std::move(box), true});
       ++_live;
       return id;
     }
@@ -273,7 +303,7 @@ class Event {
       const std::size_t count = _slots.size();
       for (std::size_t i = 0; i < count; ++i) {
         // Indexing again each time: the vector may grow while a handler runs.
-        if (_slots[i].live) (*_slots[i].handler)(args...);
+        if (_slots[i].live) _slots[i].box->handler(args...);
       }
     }
 
@@ -290,7 +320,7 @@ class Event {
 
     void EndFirst(const void* target, const void* method) {
       for (auto it = _slots.begin(); it != _slots.end(); ++it) {
-        if (it->live && it->handler->SameIdentity(target, method)) {
+        if (it->live && it->box->handler.SameIdentity(target, method)) {
           Kill(it);
           return;
         }
@@ -298,7 +328,7 @@ class Event {
     }
     const Handler* FindFirst(const void* target, const void* method) const {
       for (const Slot& s : _slots)
-        if (s.live && s.handler->SameIdentity(target, method)) return s.handler.get();
+        if (s.live && s.box->handler.SameIdentity(target, method)) return &s.box->handler;
       return nullptr;
     }
 
@@ -333,21 +363,32 @@ class Event {
       if (_depth > 0) {
         ++_tombstones;
       } else {
-        const std::unique_ptr<Handler> ended = std::move(it->handler);
-        _slots.erase(it);
+        Release(it);
       }
     }
 
+    // One tombstone at a time: each handler is destroyed once its slot has left the list, and
+    // whatever its destructor does (ending, adding, raising) finds the list whole.
     void Sweep() {
-      std::vector<std::unique_ptr<Handler>> ended;
-      ended.reserve(_tombstones);
-      for (Slot& s : _slots)
-        if (!s.live) ended.push_back(std::move(s.handler));
-      std::erase_if(_slots, [](const Slot& s) { return !s.live; });
-      _tombstones = 0;
+      while (_tombstones > 0) {
+        const auto it =
+            std::find_if(_slots.begin(), _slots.end(), [](const Slot& s) { return !s.live; });
+        --_tombstones;
+        Release(it);
+      }
+    }
+
+    // Takes the slot out of the list, then empties its handler and keeps the box for reuse.
+    void Release(Iterator it) {
+      std::unique_ptr<Box> box = std::move(it->box);
+      _slots.erase(it);
+      box->handler.Empty();
+      box->nextSpare = std::move(_spare);
+      _spare = std::move(box);
     }
 
     std::vector<Slot> _slots;
+    std::unique_ptr<Box> _spare;  // the first emptied box of an ended handler
     std::uint64_t _lastId = 0;
     std::size_t _live = 0;
     std::size_t _tombstones = 0;

@@ -67,6 +67,12 @@ class GameObject final : public Object {
     CollectInChildren(found, includeInactive);
     return found;
   }
+  // The same into `found` (emptied first), so that a caller asking often reuses one buffer.
+  template <typename T>
+  void GetComponentsInChildren(std::vector<T*>& found, bool includeInactive = false) const {
+    found.clear();
+    CollectInChildren(found, includeInactive);
+  }
 
   const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
 

@@ -15,13 +15,19 @@
 // Each routine knows the function that made it (DeclaringClass() and Name(), taken from the
 // compiler's name of the coroutine function), so all routines of one function share an
 // identity.
+//
+// A routine's frame comes from the BlockCache: routines started over and over (a delayed
+// action per money change, a wait per drag) reuse the frames of those that ended.
 
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <source_location>
 #include <string>
 #include <utility>
+
+#include "platform/BlockCache.h"
 
 namespace makiru {
 
@@ -55,6 +61,11 @@ class Routine {
   struct promise_type {
     explicit promise_type(std::source_location where = std::source_location::current())
         : signature(where.function_name()) {}
+
+    static void* operator new(std::size_t size) { return BlockCache::Allocate(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept {
+      BlockCache::Release(frame, size);
+    }
 
     Routine get_return_object() {
       return Routine(std::coroutine_handle<promise_type>::from_promise(*this));

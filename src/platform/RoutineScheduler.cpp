@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/BlockCache.h"
 #include "platform/Console.h"
 #include "platform/FrameTime.h"
 #include "platform/GameObject.h"
@@ -28,7 +29,8 @@ bool RoutineHandle::Running() const {
 }
 
 RoutineHandle RoutineScheduler::Start(Routine routine, Component* host) {
-  auto entry = std::make_shared<Entry>();
+  // Entries come and go with every routine; the cache keeps their blocks for the next ones.
+  auto entry = std::allocate_shared<Entry>(BlockAllocator<Entry>());
   entry->routine = std::move(routine);
   entry->hosted = host != nullptr;
   entry->host = host;

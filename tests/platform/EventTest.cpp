@@ -157,5 +157,56 @@ TEST(Event, ARaiseOfAnUnchangedListAllocatesNothing) {
   EXPECT_EQ(sum, 8 * 101);
 }
 
+// A handler added after others ended goes to the end of the list, wherever the ended ones
+// were and whether they ended between raises or during one; its box comes from an ended
+// handler, so the subscription allocates nothing.
+TEST(Event, ASubscriptionMadeAgainGoesLastAndAllocatesNothing) {
+  struct Case {
+    int ended;         // which of the four handlers ends
+    bool duringRaise;  // ended by the first handler while the event is raised
+    std::vector<int> order;
+  };
+  const Case cases[] = {
+      {0, false, {1, 2, 3, 4}}, {1, false, {0, 2, 3, 4}}, {3, false, {0, 1, 2, 4}},
+      {1, true, {0, 2, 3, 4}},  {2, true, {0, 1, 3, 4}},  {3, true, {0, 1, 2, 4}},
+  };
+  for (const Case& c : cases) {
+    Event<> raised;
+    std::vector<int> log;
+    log.reserve(64);
+    ScopedConnection connections[5];
+    bool endNow = false;
+    for (int i = 0; i < 4; ++i)
+      connections[i] = raised.Add([&log, &endNow, &connections, i, c] {
+        log.push_back(i);
+        if (i == 0 && endNow) {
+          endNow = false;
+          connections[c.ended].Disconnect();
+        }
+      });
+    // One round first, so that the event holds a spare box and the list its full capacity.
+    connections[4] = raised.Add([&log] { log.push_back(4); });
+    connections[4].Disconnect();
+    raised.Raise();
+    log.clear();
+
+    const long long before = test::AllocationCount();
+    if (c.duringRaise) {
+      endNow = true;
+      raised.Raise();
+    } else {
+      connections[c.ended].Disconnect();
+    }
+    connections[4] = raised.Add([&log] { log.push_back(4); });
+    const long long made = test::AllocationCount() - before;
+    log.clear();
+    raised.Raise();
+    EXPECT_EQ(log, c.order) << "handler " << c.ended << (c.duringRaise ? " during" : " between");
+    EXPECT_EQ(made, 0) << "handler " << c.ended << (c.duringRaise ? " during" : " between");
+    EXPECT_FALSE(connections[c.ended].Connected());
+    EXPECT_EQ(raised.Count(), 4u);
+  }
+}
+
 }  // namespace
 }  // namespace makiru

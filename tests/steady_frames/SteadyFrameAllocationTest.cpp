@@ -1,14 +1,21 @@
-// A steady frame allocates nothing: neither a frame of the game left alone, nor a frame of the
-// engine in which a finger taps the interface. Allocations are counted by replacing the
-// program's global operator new, which is why these tests are a program of their own.
+// A steady frame allocates nothing: not a frame of the game left alone, nor one of the game
+// tapped by a steady finger or played by the autoplay bot (the bot's own work aside), nor a
+// frame of the engine in which a finger taps the interface. Allocations are counted by
+// replacing the program's global operator new, which is why these tests are a program of
+// their own.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
+#include "app/AutoplayBot.h"
 #include "app/Game.h"
+#include "app/TapDriver.h"
+#include "game/ReturnToPool.h"
+#include "persistence/PlayerData.h"
 #include "platform/Console.h"
 #include "platform/Engine.h"
 #include "platform/fx/Trail.h"
@@ -75,6 +82,111 @@ TEST_F(SteadyGame, AnIdleFrameAllocatesNothing) {
     const long long made = AllocationsOf([&] { engine.Step(kFrame); });
     ASSERT_EQ(made, 0) << "frame " << frame << " of the steady idle run allocated";
   }
+}
+
+// The pools' copies in use: every copy carries a ReturnToPool, and a ready copy is inactive.
+std::vector<Ref<GameObject>> CopiesInUse(const Engine& engine) {
+  std::vector<Ref<GameObject>> copies;
+  for (ReturnToPool* copy : engine.FindObjectsOfType<ReturnToPool>())
+    copies.emplace_back(copy->GetGameObject());
+  return copies;
+}
+
+bool AnyWentBack(const std::vector<Ref<GameObject>>& copies) {
+  return std::any_of(copies.begin(), copies.end(), [](const Ref<GameObject>& copy) {
+    return !copy || !copy->ActiveInHierarchy();
+  });
+}
+
+// What the steady frames of a played game showed.
+struct SteadyRun {
+  int measured = 0;     // frames whose allocations were counted
+  int paying = 0;       // of those, frames in which the money changed
+  int returning = 0;    // frames left out because copies went back to their pools
+  int growing = 0;      // frames left out because they built new objects
+  long long worst = 0;  // the most allocations of a measured frame
+  long long worstFrame = -1;
+};
+
+// Plays `frames` frames after a warm-up of ten simulated minutes, in which pools, tween
+// records, routine frames and event boxes grow to their working size (a tween record's timeline
+// grows the first time its slot holds a longer sequence, and the slots take a few minutes to
+// have all held the longest the game makes). `beforeFrame` queues the frame's input and says
+// whether the frame is to be left out. Frames that build new objects (copies for a pool that
+// ran dry) are growth, not steady frames, and are left out. So are frames in which copies go
+// back to their pools: returning a floating coin kills its text's tweens by target, and that
+// lookup still allocates inside the tween engine.
+template <typename BeforeFrame>
+SteadyRun PlaySteadily(Engine& engine, int frames, BeforeFrame&& beforeFrame) {
+  constexpr int kWarmUp = 600 * 30;
+  for (int frame = 0; frame < kWarmUp; ++frame) {
+    beforeFrame();
+    engine.Step(kFrame);
+  }
+  SteadyRun run;
+  for (int frame = 0; frame < frames; ++frame) {
+    const bool leftOut = beforeFrame();
+    const std::vector<Ref<GameObject>> inUse = CopiesInUse(engine);
+    const std::size_t objects = engine.ObjectCount();
+    const float money = PlayerData::Money();
+    const long long made = AllocationsOf([&] { engine.Step(kFrame); });
+    if (engine.ObjectCount() > objects) {
+      ++run.growing;
+      continue;
+    }
+    if (AnyWentBack(inUse)) {
+      ++run.returning;
+      continue;
+    }
+    if (leftOut) continue;
+    ++run.measured;
+    if (PlayerData::Money() != money) ++run.paying;
+    if (made > run.worst) {
+      run.worst = made;
+      run.worstFrame = frame;
+    }
+  }
+  return run;
+}
+
+// A finger tapping five times a second, as --tap-rate 5 does: every tap speeds the blades up,
+// cuts pay money (the coin bar counts to the new total), pieces and coins come out of their
+// pools and fly.
+TEST_F(SteadyGame, ATappingFrameOfTheGameAllocatesNothing) {
+  Console::Capture quiet;
+  Game game(Options());
+  ASSERT_TRUE(game.Started());
+  Engine& engine = game.GetEngine();
+  TapDriver finger(engine, 5);
+  const SteadyRun run = PlaySteadily(engine, 60 * 30, [&] {
+    finger.BeforeFrame(kFrame);
+    return false;
+  });
+  EXPECT_EQ(run.worst, 0) << "frame " << run.worstFrame << " of the steady tapping run allocated";
+  EXPECT_GT(run.paying, 10) << "cuts paid money in the measured frames";
+  EXPECT_GT(run.measured, 60 * 30 * 9 / 10);
+}
+
+// The bot playing as a person would. Its own look at the screen and its decisions are its
+// business, not the game's: the frames in which it queues input, and the frame after each
+// (where a purchase's report work finishes), are left out.
+TEST_F(SteadyGame, AnAutoplayFrameAllocatesNothingBesideTheBotsDecisions) {
+  Console::Capture quiet;
+  Game game(Options());
+  ASSERT_TRUE(game.Started());
+  Engine& engine = game.GetEngine();
+  AutoplayBot bot(engine);
+  bool actedBefore = false;
+  const SteadyRun run = PlaySteadily(engine, 60 * 30, [&] {
+    bot.BeforeFrame(kFrame);
+    const bool acted = engine.Events().HasQueuedInput();
+    const bool leftOut = acted || actedBefore;
+    actedBefore = acted;
+    return leftOut;
+  });
+  EXPECT_EQ(run.worst, 0) << "frame " << run.worstFrame << " of the steady autoplay run allocated";
+  EXPECT_GT(run.paying, 10) << "cuts paid money in the measured frames";
+  EXPECT_GT(run.measured, 60 * 30 / 2);
 }
 
 // Counts clicks and shows or hides a panel with each, so that taps change what is on screen.

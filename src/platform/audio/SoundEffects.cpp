@@ -6,7 +6,9 @@ namespace makiru {
 
 AudioOutput* SoundEffects::_output = nullptr;
 std::map<std::string, long long> SoundEffects::_counts;
-std::deque<PlayedEffect> SoundEffects::_recent;
+// Room for one play beyond the limit, which the next line of Play drops, so playing never
+// allocates.
+RingQueue<PlayedEffect> SoundEffects::_recent(RecentLimit + 1);
 const ClassWideReset SoundEffects::_reset([] {
   _counts.clear();
   _recent.clear();

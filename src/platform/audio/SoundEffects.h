@@ -14,11 +14,11 @@
 // Class-wide; counts and log are cleared when an engine ends. Main thread only.
 
 #include <cstddef>
-#include <deque>
 #include <map>
 #include <string>
 
 #include "platform/ClassWideReset.h"
+#include "platform/RingQueue.h"
 
 namespace makiru {
 
@@ -44,14 +44,14 @@ class SoundEffects {
 
   static long long PlayCount(const std::string& name);
   // The last plays, oldest first; at most RecentLimit of them.
-  static const std::deque<PlayedEffect>& RecentPlays() { return _recent; }
+  static const RingQueue<PlayedEffect>& RecentPlays() { return _recent; }
   static constexpr std::size_t RecentLimit = 64;
 
  private:
   friend class AudioOutput;
   static AudioOutput* _output;
   static std::map<std::string, long long> _counts;
-  static std::deque<PlayedEffect> _recent;
+  static RingQueue<PlayedEffect> _recent;
   static const ClassWideReset _reset;
 };
 

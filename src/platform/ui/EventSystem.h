@@ -70,6 +70,8 @@ class EventSystem {
   // where it last went down, for code that polls input in Update.
   bool PointerWentDownThisFrame() const;
   Vector2 LastPointerDownPosition() const { return _lastDownPosition; }
+  // Whether input waits for the next frame's delivery.
+  bool HasQueuedInput() const { return !_queue.empty(); }
   // Whether the pointer is over a raycast target of the interface.
   bool IsPointerOverGameObject() const { return static_cast<bool>(_pointer.pointerEnter); }
 
