@@ -14,7 +14,6 @@
 #include "app/AutoplayBot.h"
 #include "app/Game.h"
 #include "app/TapDriver.h"
-#include "game/ReturnToPool.h"
 #include "persistence/PlayerData.h"
 #include "platform/Console.h"
 #include "platform/Engine.h"
@@ -84,25 +83,10 @@ TEST_F(SteadyGame, AnIdleFrameAllocatesNothing) {
   }
 }
 
-// The pools' copies in use: every copy carries a ReturnToPool, and a ready copy is inactive.
-std::vector<Ref<GameObject>> CopiesInUse(const Engine& engine) {
-  std::vector<Ref<GameObject>> copies;
-  for (ReturnToPool* copy : engine.FindObjectsOfType<ReturnToPool>())
-    copies.emplace_back(copy->GetGameObject());
-  return copies;
-}
-
-bool AnyWentBack(const std::vector<Ref<GameObject>>& copies) {
-  return std::any_of(copies.begin(), copies.end(), [](const Ref<GameObject>& copy) {
-    return !copy || !copy->ActiveInHierarchy();
-  });
-}
-
 // What the steady frames of a played game showed.
 struct SteadyRun {
   int measured = 0;     // frames whose allocations were counted
   int paying = 0;       // of those, frames in which the money changed
-  int returning = 0;    // frames left out because copies went back to their pools
   int growing = 0;      // frames left out because they built new objects
   long long worst = 0;  // the most allocations of a measured frame
   long long worstFrame = -1;
@@ -113,9 +97,7 @@ struct SteadyRun {
 // grows the first time its slot holds a longer sequence, and the slots take a few minutes to
 // have all held the longest the game makes). `beforeFrame` queues the frame's input and says
 // whether the frame is to be left out. Frames that build new objects (copies for a pool that
-// ran dry) are growth, not steady frames, and are left out. So are frames in which copies go
-// back to their pools: returning a floating coin kills its text's tweens by target, and that
-// lookup still allocates inside the tween engine.
+// ran dry) are growth, not steady frames, and are left out.
 template <typename BeforeFrame>
 SteadyRun PlaySteadily(Engine& engine, int frames, BeforeFrame&& beforeFrame) {
   constexpr int kWarmUp = 600 * 30;
@@ -126,16 +108,11 @@ SteadyRun PlaySteadily(Engine& engine, int frames, BeforeFrame&& beforeFrame) {
   SteadyRun run;
   for (int frame = 0; frame < frames; ++frame) {
     const bool leftOut = beforeFrame();
-    const std::vector<Ref<GameObject>> inUse = CopiesInUse(engine);
     const std::size_t objects = engine.ObjectCount();
     const float money = PlayerData::Money();
     const long long made = AllocationsOf([&] { engine.Step(kFrame); });
     if (engine.ObjectCount() > objects) {
       ++run.growing;
-      continue;
-    }
-    if (AnyWentBack(inUse)) {
-      ++run.returning;
       continue;
     }
     if (leftOut) continue;
