@@ -249,7 +249,13 @@ void ZelTqPlayerProgress::DeleteStoredProgress() {
 Routine ZelTqPlayerProgress::SendProgressRoutine() {
   if (!ZelTq::IsInitialized()) {
     Log.Error("ZelTq is NOT Initialized yet!");
-    ZelTq::DoAfterInitialized([this] { SendProgress(); });
+    if (!_sendWaitsForInitialization) {
+      _sendWaitsForInitialization = true;
+      ZelTq::DoAfterInitialized([this] {
+        _sendWaitsForInitialization = false;
+        SendProgress();
+      });
+    }
     StoreFinalized();
     Store().Save();
     co_return;

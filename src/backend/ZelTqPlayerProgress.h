@@ -92,6 +92,8 @@ class ZelTqPlayerProgress {
   Steps _waitingToBeSentProgressList;
   bool _isTrackProgressActive = false;
   bool _isPersistent = false;
+  // One send waits for the backend client, however many steps stop before it is ready.
+  bool _sendWaitsForInitialization = false;
   // The identity of the batch in the finalized dictionary once it has been sent; empty while
   // the batch has never been sent (and may still grow).
   std::string _uploadId;

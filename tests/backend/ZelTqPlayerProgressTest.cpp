@@ -66,6 +66,7 @@ TEST_F(PlayerProgressTracker, TwoStopsOfOneLevelBeforeAnUploadMergeIntoOneRecord
   Run(1);
 
   ASSERT_EQ(Uploads().size(), 1u) << "one batch, however many deferred calls";
+  EXPECT_FALSE(AnyLineHolds("Coroutine ALREADY exists!")) << "one send waited, not one per stop";
   EXPECT_EQ(Progress(Uploads()[0]), Json::array({Step("L001", 2, 5, 1)}));
   EXPECT_EQ(ZelTqPlayerProgress::ProgressLevel(), 3);
   EXPECT_EQ(Store().GetLong("tqStoppedProgressSteps"), 2);
