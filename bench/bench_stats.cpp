@@ -1,7 +1,8 @@
 // The cost of one save of the player's stats with every stat of the game's table changed,
 // beside raw SQLite writing the same rows into a file of the same kind (WAL, synchronous
-// commits) with one prepared statement in one transaction. Both sides end in a commit with an
-// fsync, which is what the 15-second save routine, a pause or a quit costs at most.
+// commits, the store's checkpoint settings) with one prepared statement in one transaction.
+// Both sides end in a commit with an fsync, which is what the 15-second save routine, a pause
+// or a quit costs at most.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -77,8 +78,11 @@ void BM_RawSqliteSameRows(benchmark::State& state) {
   std::vector<Row> rows = RowsOfAFullSave(dir, source);
   sqlite3* db = nullptr;
   sqlite3_open((dir / "raw.db").c_str(), &db);
-  sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-  sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+  // The store's own file settings: its checkpoints every 16 pages are part of a save's cost.
+  sqlite3_exec(db,
+               "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA wal_autocheckpoint=16; "
+               "PRAGMA journal_size_limit=65536",
+               nullptr, nullptr, nullptr);
   sqlite3_exec(db,
                "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT "
                "NULL, value)",
