@@ -16,6 +16,7 @@
 #include "app/Game.h"
 #include "app/TapDriver.h"
 #include "game/InGameController.h"
+#include "kit/CoroutineController.h"
 #include "persistence/PlayerData.h"
 #include "platform/Console.h"
 #include "platform/Engine.h"
@@ -182,6 +183,45 @@ TEST_F(SteadyGame, AnAutoplayFrameAllocatesNothingBesideTheBotsDecisions) {
   EXPECT_GT(run.acting, 60 * 30 / 6) << "the bot's input was handled in the measured frames";
   EXPECT_GT(run.measured, 60 * 30 * 9 / 10);
   EXPECT_GT(purchases, 0) << "the bot bought something in the measured minute";
+}
+
+// Keyed routines as a drag starts them: one that runs to its end, one overridden by the next
+// start under its key, one stopped by key, each with a finish callback; once the runner has
+// kept a few registry entries and handles, none of it allocates.
+TEST(SteadyFrameAllocation, KeyedRoutinesStartStopAndFinishWithoutAllocating) {
+  Engine engine;
+  int calledBack = 0;
+  int ended = 0;
+  int stopped = 0;
+  const ScopedConnection finished = CoroutineController::CoroutineFinished.Add(
+      [&](ZelCoroutine&, bool isStopped) { ++(isStopped ? stopped : ended); });
+  auto wait = [](int frames) -> Routine {
+    for (int frame = 0; frame < frames; ++frame) co_yield Wait::NextFrame();
+  };
+  auto frames = [&](int count) {
+    long long most = 0;
+    for (int frame = 0; frame < count; ++frame)
+      most = std::max(most, AllocationsOf([&] {
+                        if (frame % 10 == 0) {
+                          CoroutineController::StartCoroutine(
+                              wait(2), "short", false, [&calledBack](bool) { ++calledBack; });
+                          CoroutineController::StartCoroutine(
+                              wait(30), "overridden", true, [&calledBack](bool) { ++calledBack; });
+                          CoroutineController::StartCoroutine(wait(30), "stopped");
+                        }
+                        if (frame % 10 == 5) CoroutineController::StopCoroutine("stopped");
+                        engine.Step(kFrame);
+                      }));
+    return most;
+  };
+  frames(50);  // the runner keeps entries and handles for what runs at once
+  const int calledBefore = calledBack;
+  const int endedBefore = ended;
+  const int stoppedBefore = stopped;
+  EXPECT_EQ(frames(300), 0);
+  EXPECT_EQ(ended - endedBefore, 30) << "every short routine ran to its end";
+  EXPECT_EQ(stopped - stoppedBefore, 60) << "every overridden and every stopped routine";
+  EXPECT_EQ(calledBack - calledBefore, 60) << "the short and the overridden ones called back";
 }
 
 // Counts clicks and shows or hides a panel with each, so that taps change what is on screen.
