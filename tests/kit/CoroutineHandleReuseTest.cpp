@@ -68,6 +68,7 @@ TEST_F(CoroutineHandleReuseTest, AHandleSomebodyHoldsIsNotReusedAndAWeakOneExpir
 }
 
 TEST_F(CoroutineHandleReuseTest, AHandlerLeftOnAnEndedRoutineHearsNothingOfTheNext) {
+  int steps = 0;
   std::vector<std::string> heard;
   std::vector<const ZelCoroutine*> handles;
   const ScopedConnection started = CoroutineController::CoroutineStarted.Add(
@@ -80,14 +81,12 @@ TEST_F(CoroutineHandleReuseTest, AHandlerLeftOnAnEndedRoutineHearsNothingOfTheNe
             heard.push_back(ended.Key + (isStopped ? ":stopped" : ":ended"));
           });
         });
-    int steps = 0;
     CoroutineController::StartCoroutine(TestRoutines::Count(steps, 1), "first");
   }
   Frames(3);
   ASSERT_EQ(heard, std::vector<std::string>{"first:ended"});
 
   RunnerEvents events;
-  int steps = 0;
   CoroutineController::StartCoroutine(TestRoutines::Count(steps, 1), "second");
   CoroutineController::StopCoroutine("second");
   Frames(3);
