@@ -4,7 +4,6 @@
 #include "numbers/StringExtensions.h"
 #include "platform/Console.h"
 #include "platform/Json.h"
-#include "platform/WeakBind.h"
 #include "platform/camera/Camera.h"
 #include "platform/ui/Image.h"
 

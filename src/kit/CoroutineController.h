@@ -17,7 +17,9 @@
 //
 // Starting, stopping and finishing a keyed routine allocate nothing once the runner has warmed
 // up: registry entries and handles that nobody holds any more are kept and reused, and the
-// log texts below the threshold are never built.
+// log texts below the threshold are never built. This holds for keys that fit std::string's
+// own buffer (15 characters) and finish callbacks that fit std::function's (16 bytes that can
+// be copied as plain memory: a function, or a lambda capturing one pointer or reference).
 //
 // Everything runs on the CoroutineWorker host (see there for its lifetime). Failures are logged
 // through `Log` (tag "CoroutineController", threshold Warning, so its Debug and Info lines are
