@@ -14,6 +14,7 @@
 #include "app/AutoplayBot.h"
 #include "app/Game.h"
 #include "app/TapDriver.h"
+#include "persistence/PlayerData.h"
 #include "platform/Console.h"
 #include "platform/ui/EventSystem.h"
 #include "support/CountingAllocator.h"
@@ -76,8 +77,10 @@ BENCHMARK_CAPTURE(BM_HeadlessHour, autoplay, Play::Autoplay)
     ->Iterations(1);
 
 // Allocations of the frames after a warm-up of two simulated minutes, over one more minute;
-// and the same over the frames without input, neither queued for the frame nor for the one
-// before (where what a press set off, a purchase's reports for instance, finishes).
+// the same over the frames without input, neither queued for the frame nor for the one
+// before (where what a press set off, a purchase's reports for instance, finishes); and over
+// the steady frames, input handled included: all but the frames that spent money (a purchase
+// saves and reports progress), the frame after each, and frames that built new objects.
 void BM_AllocationsPerSteadyFrame(benchmark::State& state, Play play) {
   Console::Capture quiet;
   constexpr long long kWarmUp = 120 * 30;
@@ -86,22 +89,36 @@ void BM_AllocationsPerSteadyFrame(benchmark::State& state, Play play) {
   long long worst = 0;
   long long quietFrames = 0;
   long long quietAllocations = 0;
+  long long steadyFrames = 0;
+  long long steadyAllocations = 0;
   for (auto _ : state) {
     allocations = 0;
     worst = 0;
     quietFrames = 0;
     quietAllocations = 0;
+    steadyFrames = 0;
+    steadyAllocations = 0;
     bool inputBefore = false;
+    bool spentBefore = false;
     RunGame(play, kWarmUp + kMeasured, [&](Engine& engine, long long frame) {
       const bool input = engine.Events().HasQueuedInput();
+      const float money = PlayerData::Money();
+      const std::size_t objects = engine.ObjectCount();
       const long long before = CountingAllocator::Allocations();
       engine.Step(kFrame);
+      const long long made = CountingAllocator::Allocations() - before;
       const bool withoutInput = !input && !inputBefore;
       inputBefore = input;
+      const bool spent = PlayerData::Money() < money;
+      const bool steady = !spent && !spentBefore && engine.ObjectCount() <= objects;
+      spentBefore = spent;
       if (frame < kWarmUp) return;
-      const long long made = CountingAllocator::Allocations() - before;
       allocations += made;
       worst = std::max(worst, made);
+      if (steady) {
+        ++steadyFrames;
+        steadyAllocations += made;
+      }
       if (!withoutInput) return;
       ++quietFrames;
       quietAllocations += made;
@@ -112,6 +129,9 @@ void BM_AllocationsPerSteadyFrame(benchmark::State& state, Play play) {
   state.counters["allocs_per_frame_without_input"] =
       quietFrames > 0 ? static_cast<double>(quietAllocations) / quietFrames : 0;
   state.counters["frames_without_input"] = static_cast<double>(quietFrames);
+  state.counters["allocs_per_steady_frame"] =
+      steadyFrames > 0 ? static_cast<double>(steadyAllocations) / steadyFrames : 0;
+  state.counters["steady_frames"] = static_cast<double>(steadyFrames);
 }
 BENCHMARK_CAPTURE(BM_AllocationsPerSteadyFrame, idle, Play::Idle)
     ->Unit(benchmark::kMillisecond)

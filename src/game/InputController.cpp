@@ -4,7 +4,6 @@
 #include "numbers/StringExtensions.h"
 #include "platform/Console.h"
 #include "platform/Json.h"
-#include "platform/WeakBind.h"
 #include "platform/camera/Camera.h"
 #include "platform/ui/Image.h"
 
@@ -19,8 +18,10 @@ Event<Vector2, Vector2> InputController::Dragging;
 Event<Vector3> InputController::ScaledDragging;
 Event<Vector3, Vector3> InputController::DragInProgress;
 Event<const PointerEventData&> InputController::DragEnd;
+Ref<InputController> InputController::_joystickWaiter;
 const ClassWideReset InputController::_reset([] {
   IsPressed = false;
+  _joystickWaiter = nullptr;
   Pressed.Clear();
   PointerDown.Clear();
   PointerUp.Clear();
@@ -117,10 +118,14 @@ void InputController::OnPointerUp(PointerEventData& eventData) {
 void InputController::OnBeginDrag(PointerEventData& eventData) {
   Follow(eventData);
   _dragStart = eventData.position;
+  _joystickWaiter = this;
   CoroutineController::StartCoroutine(WaitForJoystick(this), WaitJoystickCoroutineKey, true,
-                                      BindWeak(this, [](InputController& self, bool isStopped) {
-                                        if (!isStopped) self.OnJoystickWaitFinished();
-                                      }));
+                                      &InputController::OnJoystickWaitEnded);
+}
+
+void InputController::OnJoystickWaitEnded(bool isStopped) {
+  if (isStopped) return;
+  if (InputController* self = _joystickWaiter.Get()) self->OnJoystickWaitFinished();
 }
 
 void InputController::OnJoystickWaitFinished() {

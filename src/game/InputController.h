@@ -100,6 +100,7 @@ class InputController : public SingletonBehaviour<InputController>,
 
  private:
   static Routine WaitForJoystick(Ref<InputController> self);
+  static void OnJoystickWaitEnded(bool isStopped);
   void OnJoystickWaitFinished();
   void StopJoystickWait();
   Vector2 DragDirection(const PointerEventData& eventData) const;
@@ -123,6 +124,10 @@ class InputController : public SingletonBehaviour<InputController>,
   PointerEventData _pointer;
   std::optional<PointerEventData> _cachedEvent;
   std::optional<PointerEventData> _lastBeginEvent;
+  // The controller whose joystick wait started last. Starting a wait stops the one before, so
+  // only this one's wait can end without being stopped; the wait's callback finds its
+  // controller here, which keeps the callback small enough to be stored without allocating.
+  static Ref<InputController> _joystickWaiter;
   static const ClassWideReset _reset;
 };
 

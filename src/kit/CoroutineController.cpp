@@ -1,16 +1,24 @@
 #include "kit/CoroutineController.h"
 
+#include <new>
+
 #include "kit/CoroutineWorker.h"
+#include "platform/BlockCache.h"
 #include "platform/Engine.h"
 
 namespace makiru {
 
+// The spares come first so that they outlive the registry, whose handles return to them.
+std::vector<std::unique_ptr<ZelCoroutine>> CoroutineController::_spareHandles;
+std::vector<CoroutineController::Registry::node_type> CoroutineController::_spareEntries;
 Event<ZelCoroutine&> CoroutineController::CoroutineStarted;
 Event<ZelCoroutine&, bool> CoroutineController::CoroutineFinished;
 std::map<std::string, std::shared_ptr<ZelCoroutine>> CoroutineController::Coroutines;
 ZelLog CoroutineController::Log("CoroutineController", DebugLevels::Warning);
 const ClassWideReset CoroutineController::_reset([] {
   Coroutines.clear();
+  _spareEntries.clear();
+  _spareHandles.clear();
   CoroutineStarted.Clear();
   CoroutineFinished.Clear();
   Log = ZelLog("CoroutineController", DebugLevels::Warning);
@@ -38,7 +46,8 @@ void CoroutineController::StartCoroutine(Routine routine, std::optional<std::str
                 "coroutine a key!");
       return;
     }
-    Log.Info("Coroutine already exists! It will be OVERRIDEN! Key: " + resolved);
+    if (Log.DebugLevel() <= DebugLevels::Info)
+      Log.Info("Coroutine already exists! It will be OVERRIDEN! Key: " + resolved);
     StopCoroutine(resolved);
   }
   StartCoroutine(resolved, std::move(routine), std::move(onFinished));
@@ -50,13 +59,14 @@ void CoroutineController::StartCoroutine(const std::string& key, Routine routine
     throw DuplicateCoroutineKeyError("CoroutineController: the key \"" + key +
                                      "\" is still registered; pass a free key, or start through "
                                      "StartCoroutine(routine, key, overrideIfExists)");
-  Log.Debug("Coroutine will be started. Key: " + key);
-  auto coroutine = std::make_shared<ZelCoroutine>(key, std::move(routine), std::move(onFinished));
+  if (Log.DebugLevel() <= DebugLevels::Debug) Log.Debug("Coroutine will be started. Key: " + key);
+  std::shared_ptr<ZelCoroutine> coroutine =
+      MakeHandle(key, std::move(routine), std::move(onFinished));
   // The coroutine owns the event and the handler is class-wide, so nothing can dangle; the
   // handler takes itself out by identity when the coroutine finishes.
   static_cast<void>(coroutine->Finished.Add(FinishedHandler()));
   coroutine->Start();
-  Coroutines.emplace(key, coroutine);
+  Register(key, coroutine);
   CoroutineStarted.Raise(*coroutine);
 }
 
@@ -66,11 +76,10 @@ void CoroutineController::StopCoroutine(const std::string& key) {
     Log.Error("Coroutine does NOT exist! Key: " + key);
     return;
   }
-  const std::shared_ptr<ZelCoroutine> coroutine = it->second;
-  coroutine->Stop();
-  Coroutines.erase(it);
+  it->second->Stop();
+  const std::shared_ptr<ZelCoroutine> coroutine = Unregister(it);
   CoroutineFinished.Raise(*coroutine, true);
-  Log.Debug("Coroutine is STOPPED! Key: " + key);
+  if (Log.DebugLevel() <= DebugLevels::Debug) Log.Debug("Coroutine is STOPPED! Key: " + key);
 }
 
 void CoroutineController::StopCoroutine(const Routine& routine) {
@@ -97,9 +106,56 @@ void CoroutineController::OnCoroutineFinished(ZelCoroutine& coroutine, bool isSt
     return;
   }
   // Keep the handle alive for the listeners even though the registry lets go of it.
-  const std::shared_ptr<ZelCoroutine> keep = it->second;
-  Coroutines.erase(it);
+  const std::shared_ptr<ZelCoroutine> keep = Unregister(it);
   CoroutineFinished.Raise(coroutine, false);
+}
+
+std::shared_ptr<ZelCoroutine> CoroutineController::MakeHandle(const std::string& key,
+                                                              Routine routine,
+                                                              CoroutineCallback onFinished) {
+  std::unique_ptr<ZelCoroutine> handle;
+  if (_spareHandles.empty()) {
+    handle = std::make_unique<ZelCoroutine>(key, std::move(routine), std::move(onFinished));
+  } else {
+    handle = std::move(_spareHandles.back());
+    _spareHandles.pop_back();
+    handle->Reuse(key, std::move(routine), std::move(onFinished));
+  }
+  // Every start gets a control block of its own, so that weak pointers to an earlier use of
+  // the handle stay expired.
+  return std::shared_ptr<ZelCoroutine>(handle.release(), HandleReturn{},
+                                       BlockAllocator<ZelCoroutine>());
+}
+
+void CoroutineController::HandleReturn::operator()(ZelCoroutine* coroutine) const noexcept {
+  std::unique_ptr<ZelCoroutine> handle(coroutine);
+  handle->Release();
+  if (_spareHandles.size() >= kKeptSpares) return;
+  try {
+    _spareHandles.push_back(std::move(handle));
+  } catch (const std::bad_alloc&) {
+    // Not kept, then: the handle is freed.
+  }
+}
+
+void CoroutineController::Register(const std::string& key,
+                                   std::shared_ptr<ZelCoroutine> coroutine) {
+  if (_spareEntries.empty()) {
+    Coroutines.emplace(key, std::move(coroutine));
+    return;
+  }
+  Registry::node_type entry = std::move(_spareEntries.back());
+  _spareEntries.pop_back();
+  entry.key() = key;
+  entry.mapped() = std::move(coroutine);
+  Coroutines.insert(std::move(entry));
+}
+
+std::shared_ptr<ZelCoroutine> CoroutineController::Unregister(Registry::iterator entry) {
+  Registry::node_type node = Coroutines.extract(entry);
+  std::shared_ptr<ZelCoroutine> coroutine = std::move(node.mapped());
+  if (_spareEntries.size() < kKeptSpares) _spareEntries.push_back(std::move(node));
+  return coroutine;
 }
 
 BoundHandler<ZelCoroutine&, bool> CoroutineController::FinishedHandler() {

@@ -15,6 +15,12 @@
 // no further step, but its finish callback comes at its next resumption, after the wait it
 // last yielded; `CoroutineFinished(…, true)` and the free key come at once.
 //
+// Starting, stopping and finishing a keyed routine allocate nothing once the runner has warmed
+// up: registry entries and handles that nobody holds any more are kept and reused, and the
+// log texts below the threshold are never built. This holds for keys that fit std::string's
+// own buffer (15 characters) and finish callbacks that fit std::function's (16 bytes that can
+// be copied as plain memory: a function, or a lambda capturing one pointer or reference).
+//
 // Everything runs on the CoroutineWorker host (see there for its lifetime). Failures are logged
 // through `Log` (tag "CoroutineController", threshold Warning, so its Debug and Info lines are
 // never printed). All state is class-wide; main thread only.
@@ -25,6 +31,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "kit/ZelCoroutine.h"
 #include "kit/ZelLog.h"
@@ -96,8 +103,26 @@ class CoroutineController {
   static Routine WaitUntil(std::function<bool()> predicate, std::function<void()> actionToInvoke);
 
  private:
+  using Registry = std::map<std::string, std::shared_ptr<ZelCoroutine>>;
+
+  // Hands a handle back to the pool once its last holder lets go of it.
+  struct HandleReturn {
+    void operator()(ZelCoroutine* coroutine) const noexcept;
+  };
+
+  static std::shared_ptr<ZelCoroutine> MakeHandle(const std::string& key, Routine routine,
+                                                  CoroutineCallback onFinished);
+  // Registers under a key that is free, in a kept registry entry where there is one.
+  static void Register(const std::string& key, std::shared_ptr<ZelCoroutine> coroutine);
+  // Takes the entry out of the registry, keeps it for the next Register and returns its handle.
+  static std::shared_ptr<ZelCoroutine> Unregister(Registry::iterator entry);
+
   static void OnCoroutineFinished(ZelCoroutine& coroutine, bool isStopped);
   static BoundHandler<ZelCoroutine&, bool> FinishedHandler();
+  // At most this many spare entries and handles are kept; beyond that they are freed.
+  static constexpr std::size_t kKeptSpares = 64;
+  static std::vector<std::unique_ptr<ZelCoroutine>> _spareHandles;
+  static std::vector<Registry::node_type> _spareEntries;
   static const ClassWideReset _reset;
 };
 

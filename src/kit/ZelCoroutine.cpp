@@ -11,6 +11,22 @@ namespace makiru {
 ZelCoroutine::ZelCoroutine(std::string key, Routine iEnumerator, CoroutineCallback callback)
     : Key(std::move(key)), Callback(std::move(callback)), _iEnumerator(std::move(iEnumerator)) {}
 
+void ZelCoroutine::Release() {
+  // In the order in which destruction would let go of them.
+  _iEnumerator = Routine();
+  // Clearing drops the event's slot storage, so only when somebody else's handler is left.
+  if (Finished.Count() > 0) Finished.Clear();
+  Callback = nullptr;
+}
+
+void ZelCoroutine::Reuse(const std::string& key, Routine iEnumerator, CoroutineCallback callback) {
+  Key = key;
+  Callback = std::move(callback);
+  _iEnumerator = std::move(iEnumerator);
+  _running = false;
+  _stopped = false;
+}
+
 void ZelCoroutine::Start() {
   _running = true;
   Engine::Current().Routines().Start(CallWrapper(shared_from_this()), &CoroutineWorker::Instance());

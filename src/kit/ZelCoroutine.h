@@ -11,8 +11,9 @@
 // key is released either way.
 //
 // Handles are shared: the registry holds one while the key is registered and the running
-// wrapper holds it until it ends. Create them with std::make_shared; `Start()` on a handle
-// that is not owned by a shared_ptr throws std::bad_weak_ptr. Main thread only.
+// wrapper holds it until it ends. Create them with std::make_shared (the registry keeps its
+// own in a pool, see CoroutineController); `Start()` on a handle that is not owned by a
+// shared_ptr throws std::bad_weak_ptr. Main thread only.
 
 #include <functional>
 #include <memory>
@@ -38,6 +39,13 @@ class ZelCoroutine : public std::enable_shared_from_this<ZelCoroutine> {
 
   void Start();
   void Stop();
+
+  // For a pool of handles: `Release()` lets go of what the routine, the callback and any
+  // remaining Finished handlers hold, as destruction would, but keeps the storage (the key's
+  // characters, the event's slots) for `Reuse`, which arms the handle for a new routine. Only
+  // for a handle that nobody holds any more.
+  void Release();
+  void Reuse(const std::string& key, Routine iEnumerator, CoroutineCallback callback);
 
  private:
   static Routine CallWrapper(std::shared_ptr<ZelCoroutine> self);

@@ -4,6 +4,7 @@
 
 #include "InputTestScene.h"
 #include "game/ListExtensions.h"
+#include "kit/CoroutineController.h"
 
 namespace makiru {
 namespace {
@@ -45,6 +46,18 @@ TEST_F(InputControllerTest, ADragCountsOnlyPastTwoPixelsAtFourHundredDpi) {
   scene.Up({503, 600});
   EXPECT_EQ(scene.log, (Lines{"Up", "Pressed(0)", "End"}));
   EXPECT_TRUE(scene.input->Idle());
+}
+
+TEST_F(InputControllerTest, AControllerDestroyedWhileItWaitsForTheDragAnnouncesNothing) {
+  scene.Down({500, 600});
+  scene.Move({501, 600});  // the drag has begun; the wait for the threshold runs
+  ASSERT_TRUE(CoroutineController::IsCoroutineRunning(InputController::WaitJoystickCoroutineKey));
+  scene.log.clear();
+  engine.Destroy(scene.input->GetGameObject());
+  scene.Frames(3);
+  EXPECT_EQ(scene.log, Lines{});
+  EXPECT_FALSE(CoroutineController::IsCoroutineRunning(InputController::WaitJoystickCoroutineKey))
+      << "the wait ends with its controller";
 }
 
 TEST_F(InputControllerTest, ASwipeUpIsTurnedOntoTheGroundByTheCameraYaw) {

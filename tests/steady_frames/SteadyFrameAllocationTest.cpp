@@ -10,10 +10,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/AutoplayBot.h"
 #include "app/Game.h"
 #include "app/TapDriver.h"
+#include "game/InGameController.h"
+#include "kit/CoroutineController.h"
 #include "persistence/PlayerData.h"
 #include "platform/Console.h"
 #include "platform/Engine.h"
@@ -87,6 +90,7 @@ TEST_F(SteadyGame, AnIdleFrameAllocatesNothing) {
 struct SteadyRun {
   int measured = 0;     // frames whose allocations were counted
   int paying = 0;       // of those, frames in which the money changed
+  int acting = 0;       // of those, frames whose queued input was handled
   int growing = 0;      // frames left out because they built new objects
   long long worst = 0;  // the most allocations of a measured frame
   long long worstFrame = -1;
@@ -95,19 +99,28 @@ struct SteadyRun {
 // Plays `frames` frames after a warm-up of ten simulated minutes, in which pools, tween
 // records, routine frames and event boxes grow to their working size (a tween record's timeline
 // grows the first time its slot holds a longer sequence, and the slots take a few minutes to
-// have all held the longest the game makes). `beforeFrame` queues the frame's input and says
-// whether the frame is to be left out. Frames that build new objects (copies for a pool that
-// ran dry) are growth, not steady frames, and are left out.
-template <typename BeforeFrame>
-SteadyRun PlaySteadily(Engine& engine, int frames, BeforeFrame&& beforeFrame) {
+// have all held the longest the game makes). `beforeFrame` queues the frame's input; `leftOut`
+// says, after the frame, whether it is to be left out. Growth is not a steady frame and is left
+// out: frames that build new objects (copies for a pool that ran dry). Every pooled copy out
+// subscribes to InGameController::GameEnded, and how many are out at once grows with the levels
+// played; so that a new most does not count as a steady frame's allocation, the warm-up leaves
+// the event spare handler boxes for a few more copies than it saw.
+template <typename BeforeFrame, typename LeftOut>
+SteadyRun PlaySteadily(Engine& engine, int frames, BeforeFrame&& beforeFrame, LeftOut&& leftOut) {
   constexpr int kWarmUp = 600 * 30;
   for (int frame = 0; frame < kWarmUp; ++frame) {
     beforeFrame();
     engine.Step(kFrame);
   }
+  {
+    std::vector<ScopedConnection> more;
+    for (int copy = 0; copy < 8; ++copy)
+      more.emplace_back(InGameController::GameEnded.Add([](bool) {}));
+  }
   SteadyRun run;
   for (int frame = 0; frame < frames; ++frame) {
-    const bool leftOut = beforeFrame();
+    beforeFrame();
+    const bool acting = engine.Events().HasQueuedInput();
     const std::size_t objects = engine.ObjectCount();
     const float money = PlayerData::Money();
     const long long made = AllocationsOf([&] { engine.Step(kFrame); });
@@ -115,8 +128,9 @@ SteadyRun PlaySteadily(Engine& engine, int frames, BeforeFrame&& beforeFrame) {
       ++run.growing;
       continue;
     }
-    if (leftOut) continue;
+    if (leftOut(money)) continue;
     ++run.measured;
+    if (acting) ++run.acting;
     if (PlayerData::Money() != money) ++run.paying;
     if (made > run.worst) {
       run.worst = made;
@@ -135,35 +149,79 @@ TEST_F(SteadyGame, ATappingFrameOfTheGameAllocatesNothing) {
   ASSERT_TRUE(game.Started());
   Engine& engine = game.GetEngine();
   TapDriver finger(engine, 5);
-  const SteadyRun run = PlaySteadily(engine, 60 * 30, [&] {
-    finger.BeforeFrame(kFrame);
-    return false;
-  });
+  const SteadyRun run = PlaySteadily(
+      engine, 60 * 30, [&] { finger.BeforeFrame(kFrame); }, [](float) { return false; });
   EXPECT_EQ(run.worst, 0) << "frame " << run.worstFrame << " of the steady tapping run allocated";
   EXPECT_GT(run.paying, 10) << "cuts paid money in the measured frames";
   EXPECT_GT(run.measured, 60 * 30 * 9 / 10);
 }
 
 // The bot playing as a person would. Its own look at the screen and its decisions are its
-// business, not the game's: the frames in which it queues input, and the frame after each
-// (where a purchase's report work finishes), are left out.
+// business, not the game's, and happen before the counted frame; the game's handling of its
+// taps, drags and swipes is counted. A purchase is an event, not a steady frame: it saves the
+// player's progress and reports it, building their JSON texts, so a frame in which money was
+// spent is left out, and so is the frame after it, where the purchase's work finishes.
 TEST_F(SteadyGame, AnAutoplayFrameAllocatesNothingBesideTheBotsDecisions) {
   Console::Capture quiet;
   Game game(Options());
   ASSERT_TRUE(game.Started());
   Engine& engine = game.GetEngine();
   AutoplayBot bot(engine);
-  bool actedBefore = false;
-  const SteadyRun run = PlaySteadily(engine, 60 * 30, [&] {
-    bot.BeforeFrame(kFrame);
-    const bool acted = engine.Events().HasQueuedInput();
-    const bool leftOut = acted || actedBefore;
-    actedBefore = acted;
-    return leftOut;
-  });
+  bool spentBefore = false;
+  int purchases = 0;
+  const SteadyRun run = PlaySteadily(
+      engine, 60 * 30, [&] { bot.BeforeFrame(kFrame); },
+      [&](float moneyBefore) {
+        const bool spent = PlayerData::Money() < moneyBefore;
+        const bool leftOut = spent || spentBefore;
+        spentBefore = spent;
+        if (spent) ++purchases;
+        return leftOut;
+      });
   EXPECT_EQ(run.worst, 0) << "frame " << run.worstFrame << " of the steady autoplay run allocated";
   EXPECT_GT(run.paying, 10) << "cuts paid money in the measured frames";
-  EXPECT_GT(run.measured, 60 * 30 / 2);
+  EXPECT_GT(run.acting, 60 * 30 / 6) << "the bot's input was handled in the measured frames";
+  EXPECT_GT(run.measured, 60 * 30 * 9 / 10);
+  EXPECT_GT(purchases, 0) << "the bot bought something in the measured minute";
+}
+
+// Keyed routines as a drag starts them: one that runs to its end, one overridden by the next
+// start under its key, one stopped by key, each with a finish callback; once the runner has
+// kept a few registry entries and handles, none of it allocates.
+TEST(SteadyFrameAllocation, KeyedRoutinesStartStopAndFinishWithoutAllocating) {
+  Engine engine;
+  int calledBack = 0;
+  int ended = 0;
+  int stopped = 0;
+  const ScopedConnection finished = CoroutineController::CoroutineFinished.Add(
+      [&](ZelCoroutine&, bool isStopped) { ++(isStopped ? stopped : ended); });
+  auto wait = [](int frames) -> Routine {
+    for (int frame = 0; frame < frames; ++frame) co_yield Wait::NextFrame();
+  };
+  auto frames = [&](int count) {
+    long long most = 0;
+    for (int frame = 0; frame < count; ++frame)
+      most = std::max(most, AllocationsOf([&] {
+                        if (frame % 10 == 0) {
+                          CoroutineController::StartCoroutine(
+                              wait(2), "short", false, [&calledBack](bool) { ++calledBack; });
+                          CoroutineController::StartCoroutine(
+                              wait(30), "overridden", true, [&calledBack](bool) { ++calledBack; });
+                          CoroutineController::StartCoroutine(wait(30), "stopped");
+                        }
+                        if (frame % 10 == 5) CoroutineController::StopCoroutine("stopped");
+                        engine.Step(kFrame);
+                      }));
+    return most;
+  };
+  frames(50);  // the runner keeps entries and handles for what runs at once
+  const int calledBefore = calledBack;
+  const int endedBefore = ended;
+  const int stoppedBefore = stopped;
+  EXPECT_EQ(frames(300), 0);
+  EXPECT_EQ(ended - endedBefore, 30) << "every short routine ran to its end";
+  EXPECT_EQ(stopped - stoppedBefore, 60) << "every overridden and every stopped routine";
+  EXPECT_EQ(calledBack - calledBefore, 60) << "the short and the overridden ones called back";
 }
 
 // Counts clicks and shows or hides a panel with each, so that taps change what is on screen.
