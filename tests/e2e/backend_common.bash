@@ -45,7 +45,8 @@ serve() {
   "$tracker" serve --db "$db" --cert "$name.pem" --key "$name.key" --host 127.0.0.1 --port 0 \
     >server.out 2>>server.log &
   server=$!
-  for _ in $(seq 100); do
+  # Up to 30 s: a sanitized server on a loaded two-core machine takes seconds to start.
+  for _ in $(seq 300); do
     grep -q '^listening on ' server.out 2>/dev/null && break
     kill -0 "$server" 2>/dev/null || fail "the server ended at start"
     sleep 0.1

@@ -29,7 +29,8 @@ start_server() { # sets $server and $url
   "$tracker" serve --db "$db" --cert server.pem --key server.key --host 127.0.0.1 --port 0 \
     >out 2>log &
   server=$!
-  for _ in $(seq 100); do
+  # Up to 30 s: a sanitized server on a loaded two-core machine takes seconds to start.
+  for _ in $(seq 300); do
     grep -q '^listening on ' out && break
     kill -0 "$server" 2>/dev/null || fail "the server ended at start"
     sleep 0.1
