@@ -124,15 +124,31 @@ void BuildFullBoard(Engine& engine) {
   for (int i = 0; i < 12; ++i) engine.Step(1.0 / 60);  // trails and bursts under way
 }
 
+// The full board laid out for the picture size the benchmark is run with (its two arguments).
+struct FullBoard {
+  static EngineOptions Sized(int width, int height) {
+    EngineOptions options;
+    options.screenWidth = width;
+    options.screenHeight = height;
+    return options;
+  }
+  explicit FullBoard(const benchmark::State& state)
+      : width(static_cast<int>(state.range(0))),
+        height(static_cast<int>(state.range(1))),
+        engine(Sized(width, height)) {
+    BuildFullBoard(engine);
+  }
+  const int width;
+  const int height;
+  Engine engine;
+};
+
 // A frame as a screenshot draws it: the scene turned into a draw list and painted.
 void DrawFullBoard(benchmark::State& state, OffscreenPainter painter) {
-  const int width = static_cast<int>(state.range(0));
-  const int height = static_cast<int>(state.range(1));
-  EngineOptions options;
-  options.screenWidth = width;
-  options.screenHeight = height;
-  Engine engine(options);
-  BuildFullBoard(engine);
+  FullBoard board(state);
+  const int width = board.width;
+  const int height = board.height;
+  Engine& engine = board.engine;
   SdlSession sdl(0);
   FontSet fonts = FontSet::Open(FontSet::DefaultFolder());
   OffscreenCanvas canvas(width, height, fonts, painter);
@@ -166,13 +182,10 @@ BENCHMARK(BM_DrawFullBoardOffscreenSdl)
 // the cleared picture: copied by SDL's software renderer, as every text was before, and laid over
 // the pixels by the drawer, as offscreen pictures are drawn now.
 void DrawFullBoardTexts(benchmark::State& state, OffscreenPainter painter) {
-  const int width = static_cast<int>(state.range(0));
-  const int height = static_cast<int>(state.range(1));
-  EngineOptions options;
-  options.screenWidth = width;
-  options.screenHeight = height;
-  Engine engine(options);
-  BuildFullBoard(engine);
+  FullBoard board(state);
+  const int width = board.width;
+  const int height = board.height;
+  Engine& engine = board.engine;
   SdlSession sdl(0);
   FontSet fonts = FontSet::Open(FontSet::DefaultFolder());
   OffscreenCanvas canvas(width, height, fonts, painter);
@@ -207,13 +220,10 @@ BENCHMARK(BM_DrawFullBoardTexts_LaidOver)
 
 // Only the first half of a frame: the scene turned into a draw list, without painting it.
 void BM_BuildFullBoardDrawList(benchmark::State& state) {
-  const int width = static_cast<int>(state.range(0));
-  const int height = static_cast<int>(state.range(1));
-  EngineOptions options;
-  options.screenWidth = width;
-  options.screenHeight = height;
-  Engine engine(options);
-  BuildFullBoard(engine);
+  FullBoard board(state);
+  const int width = board.width;
+  const int height = board.height;
+  Engine& engine = board.engine;
   SceneRenderer renderer;
   DrawList list;
   for (auto _ : state) {
@@ -363,13 +373,10 @@ void PaintPixman(const DrawList& list, Picture& picture) {
 }
 
 void PaintFullBoard(benchmark::State& state, Painter painter) {
-  const int width = static_cast<int>(state.range(0));
-  const int height = static_cast<int>(state.range(1));
-  EngineOptions options;
-  options.screenWidth = width;
-  options.screenHeight = height;
-  Engine engine(options);
-  BuildFullBoard(engine);
+  FullBoard board(state);
+  const int width = board.width;
+  const int height = board.height;
+  Engine& engine = board.engine;
   SdlSession sdl(0);
   SceneRenderer renderer;
   DrawList list;
