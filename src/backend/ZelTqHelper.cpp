@@ -32,9 +32,4 @@ bool ZelTqHelper::GetServerResult(const std::string& response,
   return false;
 }
 
-bool ZelTqHelper::IsBackendAnswer(const HttpResponse& response) {
-  return response.status == 200 &&
-         kit::Json::Deserialize(std::string_view(response.body)).AsObject() != nullptr;
-}
-
 }  // namespace makiru

@@ -6,19 +6,14 @@
 //   if (ZelTqHelper::GetServerResult(body, result)) UsePlayerId(*result);
 //
 // `result` receives the parsed object whether or not the check passes, and none when the body
-// is not an object. Failures are logged under the tag "ZelTqHelper".
-//
-// The reports whose answer is otherwise not examined are taken by the backend only when
-// IsBackendAnswer holds: HTTP 200 with a JSON object for its body. A 200 with anything else (a
-// proxy's page, an answer cut short) did not come from the backend, and taking it as success
-// would drop a report the backend never stored.
+// is not an object. Failures are logged under the tag "ZelTqHelper". What a report's answer
+// means for the report is ReportAnswerOf's (backend/ReportAnswer.h).
 
 #include <optional>
 #include <string>
 
 #include "kit/JsonValue.h"
 #include "kit/ZelLog.h"
-#include "platform/net/HttpClient.h"
 
 namespace makiru {
 
@@ -27,7 +22,6 @@ class ZelTqHelper {
   ZelTqHelper() = delete;
 
   static bool GetServerResult(const std::string& response, std::optional<kit::JsonObject>& result);
-  static bool IsBackendAnswer(const HttpResponse& response);
 
   static ZelLog Log;
 };

@@ -1,5 +1,6 @@
 #include "backend/ZelTqReporting.h"
 
+#include "backend/ReportAnswer.h"
 #include "backend/ZelTq.h"
 #include "backend/ZelTqConfig.h"
 #include "backend/ZelTqControllerBase.h"
@@ -40,6 +41,10 @@ std::optional<std::string> Referral(const kit::JsonObject& answer, const char* n
 }
 
 }  // namespace
+
+float ZelTqReporting::RetryWait(ReportAnswer answer, RetryBackoff& backoff) {
+  return static_cast<float>(answer == ReportAnswer::Unanswered ? _retryInterval : backoff.Next());
+}
 
 ZelTqReporting::ZelTqReporting() {
   _subscriptions += ZelTqConfig::AdvertisingIdReceived.Add(
@@ -89,8 +94,10 @@ Routine ZelTqReporting::UpdatePlayerAdjustAttributionRoutine() {
   co_yield std::move(answered);
 
   const HttpResponse& response = operation->Response();
+  const ReportAnswer outcome = ReportAnswerOf(response);
   std::optional<kit::JsonObject> answer;
-  if (response.status == 200 && ZelTqHelper::GetServerResult(response.body, answer)) {
+  if (outcome == ReportAnswer::Taken && ZelTqHelper::GetServerResult(response.body, answer)) {
+    _attributionBackoff.Reset();
     _appsFlyerAttributionParameters = *answer;
     ZelTqConfig& current = *ZelTq::Config();
     current.SetIsAttributionUpdated(true);
@@ -107,7 +114,8 @@ Routine ZelTqReporting::UpdatePlayerAdjustAttributionRoutine() {
     co_return;
   }
   Log.Error(FailureText("UpdatePlayerAppsFlyerAttribution FAILED!", response));
-  CoroutineController::DoAfterGivenTime(_retryInterval, [this] { UpdatePlayerAttribution(); });
+  CoroutineController::DoAfterGivenTime(RetryWait(outcome, _attributionBackoff),
+                                        [this] { UpdatePlayerAttribution(); });
 }
 
 void ZelTqReporting::UpdatePushToken(const std::string& pushToken, const std::string& oneSignalId) {
@@ -138,8 +146,9 @@ Routine ZelTqReporting::UpdatePushTokenRoutine(std::string pushToken, std::strin
   co_yield std::move(answered);
 
   const HttpResponse& response = operation->Response();
-  std::optional<kit::JsonObject> answer;
-  if (response.status == 200 && ZelTqHelper::GetServerResult(response.body, answer)) {
+  const ReportAnswer outcome = ReportAnswerOf(response);
+  if (outcome == ReportAnswer::Taken) {
+    _pushTokenBackoff.Reset();
     Log.Debug("Push Token is updated successfully");
     ZelTq::Config()->SetIsPushTokenSent(true);
     Engine::Current().Store().Save();
@@ -147,7 +156,8 @@ Routine ZelTqReporting::UpdatePushTokenRoutine(std::string pushToken, std::strin
   }
   Log.Error(FailureText("Push Attributes Update FAILED!", response));
   CoroutineController::DoAfterGivenTime(
-      _retryInterval, [this, pushToken, oneSignalId] { UpdatePushToken(pushToken, oneSignalId); });
+      RetryWait(outcome, _pushTokenBackoff),
+      [this, pushToken, oneSignalId] { UpdatePushToken(pushToken, oneSignalId); });
 }
 
 void ZelTqReporting::UpdateAbTestAttributes(int abTestId, int abTestGroup,
@@ -170,7 +180,7 @@ Routine ZelTqReporting::UpdateAbTestAttributesCoroutine(int abTestId, int abTest
   WaitInstruction answered = UntilAnswered(operation);
   co_yield std::move(answered);
 
-  const bool succeeded = ZelTqHelper::IsBackendAnswer(operation->Response());
+  const bool succeeded = ReportAnswerOf(operation->Response()) == ReportAnswer::Taken;
   if (succeeded)
     Log.Debug("AB Test Attributes is updated successfully");
   else
@@ -203,16 +213,18 @@ Routine ZelTqReporting::ReportAdvertisingIdCoroutine(bool skipAdvertisingIdUpdat
   WaitInstruction answered = UntilAnswered(operation);
   co_yield std::move(answered);
 
-  if (ZelTqHelper::IsBackendAnswer(operation->Response())) {
+  const ReportAnswer outcome = ReportAnswerOf(operation->Response());
+  if (outcome == ReportAnswer::Taken) {
+    _advertiserIdBackoff.Reset();
     Log.Debug("Player Advertising Id is updated successfully");
     ZelTq::Config()->SetIsAdvertisingIdUpdated(true);
     Engine::Current().Store().Save();
     co_return;
   }
   Log.Error("Player Advertising Id could NOT be updated! Retrying...");
-  CoroutineController::DoAfterGivenTime(_retryInterval, [this, skipAdvertisingIdUpdated] {
-    UpdatePlayerAdvertisingId(skipAdvertisingIdUpdated);
-  });
+  CoroutineController::DoAfterGivenTime(
+      RetryWait(outcome, _advertiserIdBackoff),
+      [this, skipAdvertisingIdUpdated] { UpdatePlayerAdvertisingId(skipAdvertisingIdUpdated); });
 }
 
 void ZelTqReporting::SaveAdWatched(const ImpressionData& impressionData) {

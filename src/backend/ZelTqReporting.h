@@ -9,10 +9,12 @@
 //   ZelTq::Reporting().UpdatePlayerAttribution();     // sends the stored "tqConversionData"
 //   ZelTq::Reporting().UpdateAbTestAttributes(3, 1, [](bool ok) { ... });
 //
-// Failed attribution, push-token and advertiser-id reports are tried again every 10 s of real
-// time for the life of the process (the advertiser id is taken on a 200 whose body is JSON,
-// ZelTqHelper::IsBackendAnswer); the AB test report only tells its callback. A report asked
-// for while the same kind is under way is refused by the routine runner.
+// A report is taken only when the backend answers HTTP 200 with "ServerReturnCode" 0
+// (ReportAnswerOf): a refusal or a 200 that is no JSON leaves its flag unset. Failed
+// attribution, push-token and advertiser-id reports are tried again for the life of the
+// process: every 10 s of real time while no answer comes, backing off from 10 s up to 10
+// minutes while the answers refuse them. The AB test report only tells its callback. A report
+// asked for while the same kind is under way is refused by the routine runner.
 //
 // Created by ZelTq for the life of the engine; main thread only.
 
@@ -22,6 +24,7 @@
 
 #include "backend/AdFormat.h"
 #include "backend/ImpressionData.h"
+#include "backend/ReportAnswer.h"
 #include "backend/ZelTqSessionReporting.h"
 #include "kit/JsonValue.h"
 #include "kit/ZelLog.h"
@@ -64,10 +67,14 @@ class ZelTqReporting {
   Routine UpdateAbTestAttributesCoroutine(int abTestId, int abTestGroup,
                                           std::function<void(bool)> callback);
   Routine ReportAdvertisingIdCoroutine(bool skipAdvertisingIdUpdated);
+  static float RetryWait(ReportAnswer answer, RetryBackoff& backoff);
 
   std::unique_ptr<ZelTqSessionReporting> _zelTqSessionReporting;
   kit::JsonObject _appsFlyerAttributionParameters;
   bool _trackingStatusHeeded = false;
+  RetryBackoff _attributionBackoff;
+  RetryBackoff _pushTokenBackoff;
+  RetryBackoff _advertiserIdBackoff;
   ScopedConnections _subscriptions;
 };
 

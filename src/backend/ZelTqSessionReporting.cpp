@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <functional>
 #include <sstream>
 
+#include "backend/ReportAnswer.h"
 #include "backend/ZelTq.h"
 #include "backend/ZelTqControllerBase.h"
-#include "backend/ZelTqHelper.h"
 #include "kit/CoroutineController.h"
 #include "platform/Console.h"
 #include "platform/Engine.h"
@@ -25,6 +27,8 @@ constexpr const char* kLastKeySecondKey = "tqLastSessionDataKeySecond";
 constexpr const char* kMeasuredKey = "tqMeasuredSessionSeconds";
 constexpr const char* kIntervalKey = "tqSendSessionDataInInterval";
 constexpr const char* kEmpty = "{}";
+constexpr const char* kRetryDataKey = "RetrySessionData";
+constexpr const char* kRetrySuccessKey = "RetrySessionSuccess";
 
 KeyValueStore& Store() {
   return Engine::Current().Store();
@@ -47,6 +51,23 @@ std::string JoinKeys(const std::vector<std::string>& keys) {
 std::string FailureText(const char* what, const HttpResponse& response) {
   return std::string(what) + "\nresponseCode: " + std::to_string(response.status) +
          "\nerror: " + response.error + "\ntext: " + response.body;
+}
+
+// How many of `available` items from the front go in one part: `costOf(i)` is the bytes item
+// i adds to the URL-escaped form, `baseBytes` the bytes of the form with an empty list and
+// `separatorBytes` the bytes between two items. As many as keep the form within
+// ZelTqSessionReporting::PartFormBytes, at least one (an item larger than that goes alone).
+std::size_t FittingCount(std::size_t available,
+                         const std::function<std::size_t(std::size_t)>& costOf,
+                         std::size_t baseBytes, std::size_t separatorBytes) {
+  std::size_t bytes = baseBytes;
+  std::size_t count = 0;
+  while (count < available) {
+    bytes += costOf(count) + (count > 0 ? separatorBytes : 0);
+    if (count > 0 && bytes > ZelTqSessionReporting::PartFormBytes) break;
+    ++count;
+  }
+  return count;
 }
 
 // The revenue as the invariant culture writes it.
@@ -174,8 +195,8 @@ SentSessionDataContainer ZelTqSessionReporting::ReadSentRecords() {
   return {};
 }
 
-// Everything up to the request runs inside the call, so that the interval routine started
-// right after it (by the initial step) is not stopped by it a frame later.
+// The interval routine goes on through the report and its failures: every 30 s of play is
+// packed into a stored record whatever the network does, so a kill loses at most the last 30 s.
 void ZelTqSessionReporting::ReportSessionForImpressionBasedMarketing(bool updateDuration) {
   if (!ZelTq::IsInitialized()) {
     _log.Error("Zelkar TQ is NOT initialized yet!");
@@ -188,7 +209,6 @@ void ZelTqSessionReporting::ReportSessionForImpressionBasedMarketing(bool update
     _isSessionDataUpdateInProgress = false;
     return;
   }
-  StopIntervalRoutine();
 
   SentSessionDataContainer records = ReadSentRecords();
   std::string impressions = Store().GetString(kRawImpressionKey, kEmpty);
@@ -217,42 +237,113 @@ void ZelTqSessionReporting::ReportSessionForImpressionBasedMarketing(bool update
     Store().SetInt(kDurationKey, 0);
     Store().Save();
   }
-  std::vector<std::string> keys;
-  for (const SentSessionData& record : records.SentImpressionDataList) keys.push_back(record.Key);
-  if (keys.empty()) {
+  if (records.SentImpressionDataList.empty() || _sessionDataHeld) {
+    // While a backed-off retry waits, the records wait for it: sending them sooner would only
+    // meet the answer that set the retry back.
     _isSessionDataUpdateInProgress = false;
     return;
   }
-  CoroutineController::StartCoroutine(SendSessionDataRoutine(records.ToJson(), keys, duration));
+  CoroutineController::StartCoroutine(SendSessionDataRoutine(std::move(records)));
 }
 
-Routine ZelTqSessionReporting::SendSessionDataRoutine(std::string sessionData,
-                                                      std::vector<std::string> keys, int duration) {
-  _log.Debug("Sending Session Data:\n" + sessionData);
+HttpRequest ZelTqSessionReporting::SessionDataRequest(std::string sessionData) {
   HttpRequest request;
   request.url = ZelTq::ZelTqTrackerUrl + "/updateSessionData";
   request.form = ZelTq::CreateRequest();
   request.form.AddField("playerId", std::to_string(ZelTq::PlayerId()));
-  request.form.AddField("sessionData", sessionData);
+  request.form.AddField("sessionData", std::move(sessionData));
   request.timeoutSeconds = 10;
-  const auto operation = Engine::Current().Http().Send(std::move(request));
-  WaitInstruction answered = UntilAnswered(operation);
-  co_yield std::move(answered);
+  return request;
+}
 
-  const HttpResponse& response = operation->Response();
-  if (!ZelTqHelper::IsBackendAnswer(response)) {
+std::size_t ZelTqSessionReporting::RecordsInPart(const std::vector<SentSessionData>& queue) {
+  const std::string emptyList = SentSessionDataContainer{}.ToJson();
+  const std::size_t emptyBytes = HttpForm::Escape(emptyList).size();
+  // A record adds its own JSON to the list's: the list of one less the empty list.
+  const auto costOf = [&](std::size_t i) {
+    SentSessionDataContainer one;
+    one.SentImpressionDataList.push_back(queue[i]);
+    return HttpForm::Escape(one.ToJson()).size() - emptyBytes;
+  };
+  return FittingCount(std::min(queue.size(), _recordsPerPartLimit), costOf,
+                      SessionDataRequest(emptyList).form.Encode().size(),
+                      HttpForm::Escape(",").size());
+}
+
+// A long queue (a player long offline) goes in parts one after the other, each a form the
+// server reads; each part answered is taken off the queue at once, and the first part that is
+// not taken ends the report with it and the parts after it still queued.
+Routine ZelTqSessionReporting::SendSessionDataRoutine(SentSessionDataContainer records) {
+  std::vector<SentSessionData>& queue = records.SentImpressionDataList;
+  bool taken = false;
+  bool setAside = false;
+  while (!queue.empty()) {
+    const std::size_t count = RecordsInPart(queue);
+    SentSessionDataContainer part;
+    part.SentImpressionDataList.assign(queue.begin(), queue.begin() + count);
+    const std::string sessionData = part.ToJson();
+    _log.Debug("Sending Session Data:\n" + sessionData);
+    const auto operation = Engine::Current().Http().Send(SessionDataRequest(sessionData));
+    WaitInstruction answered = UntilAnswered(operation);
+    co_yield std::move(answered);
+
+    const HttpResponse& response = operation->Response();
+    const ReportAnswer answer = ReportAnswerOf(response);
+    if (answer == ReportAnswer::Taken) {
+      TakeRecords(part.SentImpressionDataList);
+      queue.erase(queue.begin(), queue.begin() + count);
+      _sessionDataBackoff.Reset();
+      taken = true;
+      continue;
+    }
+    if (answer == ReportAnswer::TooLarge && count > 1) {
+      _recordsPerPartLimit = count / 2;
+      _log.Error("The server refused " + std::to_string(count) +
+                 " session records as too large; sending at most " +
+                 std::to_string(_recordsPerPartLimit) + " at once");
+      continue;
+    }
     _log.Error(FailureText("ReportSessionForNewMarketing FAILED!", response));
-    CoroutineController::DoAfterGivenTime(
-        _retryInterval, [this, duration] { ReportSession(duration, false); }, "RetrySessionData",
-        false);
-    _isSessionDataUpdateInProgress = false;
-    co_return;
+    if (answer == ReportAnswer::TooLarge) {
+      // One record the server will not read stays queued for the backed-off retry; the
+      // records behind it go on.
+      queue.erase(queue.begin());
+      setAside = true;
+      continue;
+    }
+    ScheduleSessionDataRetry(answer);
+    break;
   }
+  if (setAside) ScheduleSessionDataRetry(ReportAnswer::TooLarge);
+  if (taken) {
+    NotifyServerWithKeys();
+    StartIntervalRoutine();
+  }
+  _isSessionDataUpdateInProgress = false;
+}
+
+void ZelTqSessionReporting::ScheduleSessionDataRetry(ReportAnswer answer) {
+  if (CoroutineController::IsCoroutineRunning(kRetryDataKey)) return;
+  const bool backOff = answer != ReportAnswer::Unanswered;
+  const int wait = backOff ? _sessionDataBackoff.Next() : _retryInterval;
+  _sessionDataHeld = backOff;
+  CoroutineController::DoAfterGivenTime(
+      static_cast<float>(wait), [this] { RetrySessionData(); }, kRetryDataKey, false);
+}
+
+void ZelTqSessionReporting::RetrySessionData() {
+  _sessionDataHeld = false;
+  ReportSession(0, false);
+}
+
+void ZelTqSessionReporting::TakeRecords(const std::vector<SentSessionData>& part) {
   SentSessionDataContainer remaining = ReadSentRecords();
   auto& list = remaining.SentImpressionDataList;
-  for (const std::string& key : keys) {
+  std::vector<std::string> keys;
+  for (const SentSessionData& taken : part) {
+    keys.push_back(taken.Key);
     const auto last = std::find_if(list.rbegin(), list.rend(), [&](const SentSessionData& record) {
-      return record.Key == key;
+      return record.Key == taken.Key;
     });
     if (last != list.rend()) list.erase(std::next(last).base());
   }
@@ -260,9 +351,6 @@ Routine ZelTqSessionReporting::SendSessionDataRoutine(std::string sessionData,
   const std::string confirmed = Store().GetString(kUpdatedKeysKey);
   Store().SetString(kUpdatedKeysKey, confirmed + (confirmed.empty() ? "" : ",") + JoinKeys(keys));
   Store().Save();
-  NotifyServerWithKeys();
-  StartIntervalRoutine();
-  _isSessionDataUpdateInProgress = false;
 }
 
 void ZelTqSessionReporting::NotifyServerWithKeys() {
@@ -273,37 +361,60 @@ void ZelTqSessionReporting::NotifyServerWithKeys() {
   CoroutineController::StartCoroutine(NotifyServerRoutine());
 }
 
+HttpRequest ZelTqSessionReporting::ConfirmationRequest(std::string keys) {
+  HttpRequest request;
+  request.url = ZelTq::ZelTqTrackerUrl + "/updateSessionDataSuccess";
+  request.form = ZelTq::CreateRequest();
+  request.form.AddField("keys", std::move(keys));
+  request.timeoutSeconds = 10;
+  return request;
+}
+
+// The keys stored when the confirmation starts go in parts, as the records do; keys taken
+// meanwhile wait for the next confirmation.
 Routine ZelTqSessionReporting::NotifyServerRoutine() {
   if (!ZelTq::IsInitialized()) {
     _log.Error("Zelkar TQ is NOT initialized yet!");
     co_return;
   }
-  const std::string keys = Store().GetString(kUpdatedKeysKey);
-  if (keys.empty()) co_return;
-  _log.Debug("Sending UpdateSessionDataSuccess with: " + keys);
-  HttpRequest request;
-  request.url = ZelTq::ZelTqTrackerUrl + "/updateSessionDataSuccess";
-  request.form = ZelTq::CreateRequest();
-  request.form.AddField("keys", keys);
-  request.timeoutSeconds = 10;
-  const auto operation = Engine::Current().Http().Send(std::move(request));
-  WaitInstruction answered = UntilAnswered(operation);
-  co_yield std::move(answered);
+  std::vector<std::string> pending = SplitKeys(Store().GetString(kUpdatedKeysKey));
+  while (!pending.empty()) {
+    const std::size_t count = FittingCount(
+        std::min(pending.size(), _keysPerPartLimit),
+        [&](std::size_t i) { return HttpForm::Escape(pending[i]).size(); },
+        ConfirmationRequest("").form.Encode().size(), HttpForm::Escape(",").size());
+    const std::vector<std::string> part(pending.begin(), pending.begin() + count);
+    const std::string keys = JoinKeys(part);
+    _log.Debug("Sending UpdateSessionDataSuccess with: " + keys);
+    const auto operation = Engine::Current().Http().Send(ConfirmationRequest(keys));
+    WaitInstruction answered = UntilAnswered(operation);
+    co_yield std::move(answered);
 
-  const HttpResponse& response = operation->Response();
-  if (!ZelTqHelper::IsBackendAnswer(response)) {
-    _log.Error(FailureText("NotifyServer FAILED!", response));
-    CoroutineController::DoAfterGivenTime(
-        _retryInterval, [this] { NotifyServerWithKeys(); }, "RetrySessionSuccess", false);
-    co_return;
+    const HttpResponse& response = operation->Response();
+    const ReportAnswer answer = ReportAnswerOf(response);
+    if (answer == ReportAnswer::TooLarge && count > 1) {
+      _keysPerPartLimit = count / 2;
+      continue;
+    }
+    if (answer != ReportAnswer::Taken) {
+      _log.Error(FailureText("NotifyServer FAILED!", response));
+      const int wait =
+          answer == ReportAnswer::Unanswered ? _retryInterval : _confirmationBackoff.Next();
+      if (!CoroutineController::IsCoroutineRunning(kRetrySuccessKey))
+        CoroutineController::DoAfterGivenTime(
+            static_cast<float>(wait), [this] { NotifyServerWithKeys(); }, kRetrySuccessKey, false);
+      co_return;
+    }
+    _log.Debug("UpdateSessionDataSuccess successful");
+    _confirmationBackoff.Reset();
+    std::vector<std::string> stored = SplitKeys(Store().GetString(kUpdatedKeysKey));
+    for (const std::string& key : part)
+      if (const auto found = std::find(stored.begin(), stored.end(), key); found != stored.end())
+        stored.erase(found);
+    Store().SetString(kUpdatedKeysKey, JoinKeys(stored));
+    Store().Save();
+    pending.erase(pending.begin(), pending.begin() + count);
   }
-  _log.Debug("UpdateSessionDataSuccess successful");
-  std::vector<std::string> stored = SplitKeys(Store().GetString(kUpdatedKeysKey));
-  for (const std::string& key : SplitKeys(keys))
-    if (const auto found = std::find(stored.begin(), stored.end(), key); found != stored.end())
-      stored.erase(found);
-  Store().SetString(kUpdatedKeysKey, JoinKeys(stored));
-  Store().Save();
 }
 
 void ZelTqSessionReporting::ReportSessionForLegacyMarketing() {

@@ -48,30 +48,5 @@ TEST(ZelTqHelper, ARefusalIsLoggedWithTheCode) {
                                "[ZelTqHelper] : Server Error! ServerReturnCode: -1"));
 }
 
-// Any JSON object from the backend, whatever its code; nothing else, and nothing but a 200.
-TEST(ZelTqHelper, ABackendAnswerIsA200WithAJsonObject) {
-  const struct {
-    long status;
-    const char* body;
-    bool answer;
-  } cases[] = {
-      {200, R"({"ServerReturnCode":0})", true},
-      {200, R"({"ServerReturnCode":5})", true},
-      {200, "{}", true},
-      {500, R"({"ServerReturnCode":-1})", false},
-      {0, "", false},  // no answer at all
-      {200, "", false},
-      {200, "<html>Sign in to the network</html>", false},
-      {200, R"({"ServerReturnCode":0)", false},  // cut short
-      {200, "[]", false},
-  };
-  for (const auto& c : cases) {
-    HttpResponse response;
-    response.status = c.status;
-    response.body = c.body;
-    EXPECT_EQ(ZelTqHelper::IsBackendAnswer(response), c.answer) << c.status << " " << c.body;
-  }
-}
-
 }  // namespace
 }  // namespace makiru

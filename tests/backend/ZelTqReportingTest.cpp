@@ -143,5 +143,47 @@ TEST_F(AccountReports, AbTestAndPushTokenReports) {
   EXPECT_TRUE(AnyLineHolds("[UpdatePushTokenRoutine]: PushToken is ALREADY updated!"));
 }
 
+class RefusedAccountReports : public AccountReports, public ::testing::WithParamInterface<int> {
+ protected:
+  std::string Refusal() const {
+    return R"({"ServerReturnCode":)" + std::to_string(GetParam()) + R"(,"message":"refused"})";
+  }
+};
+
+// A refusal (a wrong secret key, an unknown player) is a 200 with another code: no report is
+// marked sent, and the retries back off.
+TEST_P(RefusedAccountReports, MarkNothingSentAndBackOff) {
+  Store().SetString("tqConversionData", R"({"media_source":"ads"})");
+  StartOnline(R"(\"legacyMarketingEnabled\":true)");  // no session reports meanwhile
+  Store().SetString("tqAdvertisingId", "ad-id-1");
+  for (int i = 0; i < 13; ++i) http->Answer(200, Refusal());
+  std::optional<bool> abTest;
+  Reporting().UpdatePlayerAttribution();
+  Reporting().UpdatePushToken("token-1", "signal-1");
+  Reporting().UpdatePlayerAdvertisingId(false);
+  Reporting().UpdateAbTestAttributes(3, 1, [&](bool ok) { abTest = ok; });
+  Run(1);
+  EXPECT_EQ(abTest, false);
+  Run(70);  // the resends after 10, 20 and 40 s: at 10, 30 and 70 s
+
+  for (const char* endpoint : {"/updatePlayerAppsFlyerAttributes", "/updatePlayerPushAttributes",
+                               "/updatePlayerAdvertiserId"})
+    EXPECT_EQ(SentTo(endpoint).size(), 4u) << endpoint;
+  EXPECT_FALSE(Store().GetBool("tqIsAttributionUpdated"));
+  EXPECT_FALSE(Store().GetBool("tqIsPushTokenSent"));
+  EXPECT_FALSE(Store().GetBool("tqAdvertisingIdUpdated"));
+
+  http->Answer(200, kOk);
+  http->Answer(200, kOk);
+  http->Answer(200, kOk);
+  Run(85);  // the resends 80 s later
+  EXPECT_TRUE(Store().GetBool("tqIsAttributionUpdated"));
+  EXPECT_TRUE(Store().GetBool("tqIsPushTokenSent"));
+  EXPECT_TRUE(Store().GetBool("tqAdvertisingIdUpdated"));
+}
+
+INSTANTIATE_TEST_SUITE_P(WrongSecretAndUnknownPlayer, RefusedAccountReports,
+                         ::testing::Values(1, 2));
+
 }  // namespace
 }  // namespace makiru::backend_test
