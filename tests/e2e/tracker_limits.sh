@@ -61,8 +61,9 @@ if mode == "fields":
         tls.close()
 
 elif mode == "slow":
-    # 20 connections that send a request's header a byte every 2 s, and meanwhile a handshake
-    # that must be answered within 2 s. Each slow connection reports when the server ended it.
+    # 20 connections that send a request's header a byte every 2 s and 3 that send their TLS
+    # handshake so, and meanwhile a handshake that must be answered within 2 s. Each slow
+    # connection reports when the server ended it.
     header = b"POST /tracker/initialize HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 10\r\n"
     ended = []
     lock = threading.Lock()
@@ -77,7 +78,26 @@ elif mode == "slow":
         except OSError:
             pass
         with lock: ended.append(time.monotonic() - start)
+    def slow_handshake():
+        # The ClientHello of a real TLS handshake, sent a byte every 2 s.
+        hello_bytes = ssl.MemoryBIO()
+        tls = context.wrap_bio(ssl.MemoryBIO(), hello_bytes, server_hostname="127.0.0.1")
+        try:
+            tls.do_handshake()
+        except ssl.SSLWantReadError:
+            pass
+        raw = socket.create_connection(("127.0.0.1", port), timeout=30)
+        start = time.monotonic()
+        try:
+            for byte in hello_bytes.read():
+                raw.sendall(bytes([byte]))
+                time.sleep(2)
+                if time.monotonic() - start > 40: return
+        except OSError:
+            pass
+        with lock: ended.append(time.monotonic() - start)
     threads = [threading.Thread(target=slow, daemon=True) for _ in range(20)]
+    threads += [threading.Thread(target=slow_handshake, daemon=True) for _ in range(3)]
     for t in threads: t.start()
     time.sleep(3)  # every slow connection has sent a byte or two
     tls = connect()
@@ -114,12 +134,12 @@ probe slow >slow.out || fail "the slow-connection probe failed: $(cat slow.out)"
 read -r _ status code seconds < <(grep '^handshake' slow.out)
 [ "$status" = 200 ] && [ "$code" = 0 ] || fail "handshake beside slow connections: $status $code"
 python3 -c "import sys; sys.exit(float(sys.argv[1]) >= 2.0)" "$seconds" ||
-  fail "a handshake beside 20 slow connections took $seconds s"
+  fail "a handshake beside 23 slow connections took $seconds s"
 read -r _ count latest < <(grep '^dropped' slow.out)
-[ "$count" = 20 ] || fail "$count of 20 slow connections were dropped"
+[ "$count" = 23 ] || fail "$count of 23 slow connections were dropped"
 python3 -c "import sys; sys.exit(not 9 <= float(sys.argv[1]) <= 25)" "$latest" ||
   fail "the last slow connection ended after $latest s, not at its 10 s deadline"
-[ "$(grep -c 'dropped: no whole request within 10 s' log)" = 20 ] || fail "no log line per dropped connection"
+[ "$(grep -c 'dropped: no whole request within 10 s' log)" = 23 ] || fail "no log line per dropped connection"
 
 # A form as large as the limit is read; one byte more is refused with 413, and logged.
 pad() { python3 -c "import sys; print('x' * int(sys.argv[1]), end='')" "$1"; }
