@@ -48,8 +48,8 @@ Answer UpdatePlayerPushAttributes(const Request& request) {
 
 Answer UpdatePlayerAbTestAttributes(const Request& request) {
   std::int64_t playerId = RequirePlayer(request);
-  Json test{{"abTestId", request.form.Integer("abTestId")},
-            {"abTestGroup", request.form.Integer("abTestGroup")}};
+  Json test{{"abTestId", request.form.IntegerIn("abTestId", 0, kMaxInt32)},
+            {"abTestGroup", request.form.IntegerIn("abTestGroup", 0, kMaxInt32)}};
   request.store.SetAccountFact(playerId, AccountFact::AbTest, JsonText(test));
   return Accepted(Success(request.nowMs), Note(playerId));
 }

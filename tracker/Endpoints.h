@@ -36,6 +36,18 @@ class RefusedRequest : public std::runtime_error {
 
 using Json = nlohmann::ordered_json;
 
+// What one request may report. Beyond these a value makes no sense (a negative count, a session
+// longer than a year), and is refused with HTTP 400 naming the field. They also keep every total
+// the store sums, over any number of reports, far inside 64 bits.
+constexpr std::int64_t kMaxSeconds = 366LL * 24 * 3600;  // one report's duration or step time
+constexpr std::int64_t kMaxCount = 1'000'000;            // adverts, impressions or steps
+constexpr std::int64_t kMaxRevenue = 1'000'000'000;      // one estimate, truncated to whole units
+constexpr std::int64_t kMaxFps = 100'000;
+constexpr std::int64_t kMaxQualityLevel = 100;
+constexpr std::int64_t kMaxUserAgeDays = 100'000;
+constexpr std::int64_t kMaxInt32 =
+    2'147'483'647;  // AB test ids and groups, as the client keeps them
+
 // {"ServerReturnCode":0,"serverTime":...}, to which an endpoint adds its members.
 Json Success(std::int64_t nowMs);
 Answer Accepted(const Json& body, std::string note);

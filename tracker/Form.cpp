@@ -1,7 +1,9 @@
 #include "tracker/Form.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <unordered_set>
 
 namespace makiru::tracker {
 namespace {
@@ -39,7 +41,12 @@ std::string Unescape(std::string_view text, std::string_view what) {
 }  // namespace
 
 Form Form::Parse(std::string_view body) {
+  if (std::count(body.begin(), body.end(), '&') >= static_cast<std::ptrdiff_t>(kMaxFields)) {
+    // Empty parts ("a=1&&b=2") count too: the count is a bound on the work, not a reading.
+    throw FormError("the body has more than " + std::to_string(kMaxFields) + " fields");
+  }
   Form form;
+  std::unordered_set<std::string> names;
   std::size_t start = 0;
   while (start <= body.size()) {
     std::size_t end = body.find('&', start);
@@ -52,7 +59,9 @@ Form Form::Parse(std::string_view body) {
                         " is not a name=value pair");
       }
       std::string name = Unescape(pair.substr(0, equals), "a field name");
-      if (form.Has(name)) throw FormError("the field \"" + name + "\" is given twice");
+      if (!names.insert(name).second) {
+        throw FormError("the field \"" + name + "\" is given twice");
+      }
       std::string value = Unescape(pair.substr(equals + 1), "the field \"" + name + "\"");
       form._fields.emplace_back(std::move(name), std::move(value));
     }
@@ -87,6 +96,13 @@ std::int64_t Form::Integer(std::string_view name) const {
   return *value;
 }
 
+std::int64_t Form::IntegerIn(std::string_view name, std::int64_t least, std::int64_t most) const {
+  std::int64_t value = Integer(name);
+  if (value < least || value > most)
+    throw OutOfRange("the field \"" + std::string(name) + "\"", least, most);
+  return value;
+}
+
 double Form::Number(std::string_view name) const {
   std::string text = Text(name);
   double value = 0;
@@ -105,6 +121,11 @@ std::optional<std::int64_t> ParseInteger(std::string_view text) {
     return std::nullopt;
   }
   return value;
+}
+
+FormError OutOfRange(std::string_view what, std::int64_t least, std::int64_t most) {
+  return FormError(std::string(what) + " is out of range (" + std::to_string(least) + " to " +
+                   std::to_string(most) + ")");
 }
 
 }  // namespace makiru::tracker

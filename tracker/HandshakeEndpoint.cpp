@@ -8,14 +8,14 @@ namespace makiru::tracker {
 Answer Initialize(const Request& request) {
   const Form& form = request.form;
   DeviceFacts facts;
-  facts.platform = form.Integer("platform");
-  form.Integer("environment");
+  facts.platform = form.IntegerIn("platform", 1, 2);  // 1 iOS, 2 Android
+  form.IntegerIn("environment", 0, kMaxInt32);
   facts.deviceId = NonEmpty(form, "deviceId");
-  facts.userAge = form.Integer("userAge");
+  facts.userAge = form.IntegerIn("userAge", 0, kMaxUserAgeDays);
   facts.language = form.Text("lang");
   facts.deviceModel = form.Text("deviceModel");
   facts.deviceOs = form.Text("deviceOs");
-  form.Number("clientVersion");
+  if (form.Number("clientVersion") < 0) throw FormError("the field \"clientVersion\" is negative");
   facts.clientVersion = form.Text("clientVersion");
   facts.advertiserId = form.Find("advertiserId");
   if (facts.advertiserId && facts.advertiserId->empty()) facts.advertiserId.reset();

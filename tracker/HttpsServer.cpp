@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 #include <signal.h>
+#include <sys/socket.h>
 
 #include <atomic>
 #include <chrono>
@@ -10,13 +11,31 @@
 #include <mutex>
 #include <thread>
 
+#include "tracker/ConnectionDeadlines.h"
+#include "tracker/JsonText.h"
 #include "tracker/TrackerService.h"
 
 namespace makiru::tracker {
 namespace {
 
-constexpr std::size_t kMaxBody = 4 * 1024 * 1024;
-constexpr const char* kGarbage = "<html><body>502 Bad Gateway</body></html>";
+// The client sends its reports in parts of under 8 KB; a body of more is refused with 413.
+constexpr std::size_t kMaxBody = 1024 * 1024;
+// Workers for connections at once. Each connection has one for as long as it lasts (the HTTP
+// library's model), so there are many more than cores, and ConnectionDeadlines ends the
+// connections that hold one without sending a request.
+constexpr std::size_t kWorkers = 64;
+constexpr ConnectionDeadlines::Times kDeadlines{.request = std::chrono::seconds(10),
+                                                .idle = std::chrono::seconds(5)};
+// A kept-alive connection serves this many requests, then makes way for others.
+constexpr std::size_t kRequestsPerConnection = 100;
+
+// The listener of the HTTP library, with the system's usual backlog: the library listens with
+// one of 5, which drops the connections of a burst of clients and has them wait a second.
+class Listener : public httplib::SSLServer {
+ public:
+  using httplib::SSLServer::SSLServer;
+  bool UseSystemBacklog() { return ::listen(svr_sock_, SOMAXCONN) == 0; }
+};
 
 std::int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -73,10 +92,12 @@ class RequestLog {
  public:
   explicit RequestLog(std::ostream& log) : _log(log) {}
   void Write(const httplib::Request& request, int status, const std::string& note) {
-    std::string line = UtcStamp(NowMs()) + " " + request.remote_addr + " " + request.method + " " +
-                       request.path + " " + std::to_string(status);
-    if (!note.empty()) line += " " + note;
-    Write(Printable(std::move(line)));
+    Write(request, note.empty() ? std::to_string(status) : std::to_string(status) + " " + note);
+  }
+  // A request that got no answer anyone reads: the outcome in place of a status.
+  void Write(const httplib::Request& request, const std::string& outcome) {
+    Write(Printable(UtcStamp(NowMs()) + " " + request.remote_addr + " " + request.method + " " +
+                    request.path + " " + outcome));
   }
   void Write(const std::string& line) {
     std::lock_guard lock(_mutex);
@@ -94,33 +115,26 @@ void Send(httplib::Response& response, int status, const std::string& body,
   response.set_content(body, type.c_str());
 }
 
-// The answer to a request to an endpoint, with the fault in force shown.
-Answer Respond(Store& store, TrackerService& service, StopFlag& stopping,
-               const std::string& endpoint, const std::string& body) {
+// The answer to a request to an endpoint, held back as long as a delay fault says.
+Answer Respond(TrackerService& service, StopFlag& stopping, const std::string& endpoint,
+               const std::string& body) {
   constexpr const char* kJson = "application/json";
-  Fault fault;
-  try {
-    fault = store.TakeFault(endpoint);
-  } catch (const StoreError& error) {
-    return {500, R"({"ServerReturnCode":-1,"message":"the store failed"})", kJson,
-            std::string("store: ") + error.what()};
-  }
-  if (fault.mode == Fault::Mode::ServerError) {
-    return {500, R"({"ServerReturnCode":-1,"message":"fault injected: 500"})", kJson, "fault=500"};
-  }
-  if (fault.mode == Fault::Mode::Garbage) return {200, kGarbage, "text/html", "fault=garbage"};
   Answer answer;
   try {
     answer = service.Handle(endpoint, body, NowMs());
+  } catch (const StoreError& error) {
+    return {500, R"({"ServerReturnCode":-1,"message":"the store failed"})", kJson,
+            std::string("store: ") + error.what()};
   } catch (const std::exception& error) {
-    answer = {500, R"({"ServerReturnCode":-1,"message":"internal error"})", kJson,
-              std::string("error: ") + error.what()};
+    return {500, R"({"ServerReturnCode":-1,"message":"internal error"})", kJson,
+            std::string("error: ") + error.what()};
   }
-  if (fault.mode == Fault::Mode::Delay) {
-    answer.note += " fault=" + fault.ToString();
-    stopping.WaitFor(std::chrono::seconds(fault.delaySeconds));
-  }
+  if (answer.holdSeconds > 0) stopping.WaitFor(std::chrono::seconds(answer.holdSeconds));
   return answer;
+}
+
+std::string RefusalBody(int code, const std::string& message) {
+  return JsonText({{"ServerReturnCode", code}, {"serverTime", NowMs()}, {"message", message}});
 }
 
 }  // namespace
@@ -146,23 +160,70 @@ int Serve(const ServeOptions& options, std::ostream& out, std::ostream& log) {
   }
   TrackerService service(*store);
 
-  httplib::SSLServer server(options.cert.c_str(), options.key.c_str());
+  Listener server(options.cert.c_str(), options.key.c_str());
   if (!server.is_valid()) {
     log << "makiru-tracker: cannot load the certificate " << options.cert << " with the key "
         << options.key << std::endl;
     return 1;
   }
   server.set_payload_max_length(kMaxBody);
-  server.set_keep_alive_max_count(100000);
-  server.set_keep_alive_timeout(5);
+  server.set_keep_alive_max_count(kRequestsPerConnection);
+  server.set_keep_alive_timeout(kDeadlines.idle.count() / 1000);
+  // Without it each answer waits for the peer's delayed acknowledgement of the one before.
+  server.set_tcp_nodelay(true);
+  server.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+
+  ConnectionDeadlines deadlines(server.ssl_context(), kDeadlines, [&](const std::string& peer) {
+    requestLog.Write(UtcStamp(NowMs()) + " " + peer + " dropped: no whole request within " +
+                     std::to_string(kDeadlines.request.count() / 1000) + " s");
+  });
+  server.set_logger([&](const httplib::Request& request, const httplib::Response&) {
+    deadlines.Answered(request.ssl);
+  });
+  const std::string tooLarge = "the body is over " + std::to_string(kMaxBody) + " bytes";
+  // Refusals made by the HTTP library itself (a request it cannot read, a body over the limit
+  // on a path that is no endpoint) have no body of ours: they get one, and their log line.
+  server.set_error_handler(httplib::Server::HandlerWithResponse(
+      [&](const httplib::Request& request, httplib::Response& response) {
+        if (!response.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+        bool noPath = response.status == 404 || response.status == 405;
+        std::string reason = response.status == 413 ? tooLarge
+                             : noPath               ? "there is no such path"
+                                                    : "the request cannot be read";
+        Send(response, response.status, RefusalBody(noPath ? 4 : 3, reason));
+        requestLog.Write(request, response.status, "refused: " + reason);
+        return httplib::Server::HandlerResponse::Handled;
+      }));
 
   StopFlag stopping;
-  server.Post(
-      R"(/tracker/([A-Za-z]+))", [&](const httplib::Request& request, httplib::Response& response) {
-        Answer answer = Respond(*store, service, stopping, request.matches[1].str(), request.body);
-        Send(response, answer.status, answer.body, answer.contentType);
-        requestLog.Write(request, answer.status, answer.note);
-      });
+  // The body is read here, not by the library, which would refuse a form of more than 8 KB.
+  auto endpoint = [&](const httplib::Request& request, httplib::Response& response,
+                      const httplib::ContentReader& reader) {
+    std::string body;
+    bool over = false;
+    bool read = reader([&](const char* data, std::size_t size) {
+      over = body.size() + size > kMaxBody;
+      if (!over) body.append(data, size);
+      return !over;
+    });
+    deadlines.Busy(request.ssl);
+    // The library says 413 for a Content-Length over the limit, before reading the body.
+    if (!read && (over || response.status == 413)) {
+      Send(response, 413, RefusalBody(3, tooLarge));
+      requestLog.Write(request, 413, "refused: " + tooLarge);
+      return;
+    }
+    if (!read) {
+      // The peer went away or was dropped: nobody reads an answer, and nothing was reported.
+      Send(response, 400, RefusalBody(3, "the body was cut short"));
+      requestLog.Write(request, "cut short: the body did not arrive whole");
+      return;
+    }
+    Answer answer = Respond(service, stopping, request.matches[1].str(), body);
+    Send(response, answer.status, answer.body, answer.contentType);
+    requestLog.Write(request, answer.status, answer.note);
+  };
+  server.Post(R"(/tracker/([A-Za-z]+))", httplib::Server::HandlerWithContentReader(endpoint));
   auto notFound = [&](const httplib::Request& request, httplib::Response& response) {
     Send(response, 404, R"({"message":"there is no such path"})");
     requestLog.Write(request, 404, "");
@@ -181,7 +242,7 @@ int Serve(const ServeOptions& options, std::ostream& out, std::ostream& log) {
   } else if (!server.bind_to_port(options.host, port)) {
     port = -1;
   }
-  if (port <= 0) {
+  if (port <= 0 || !server.UseSystemBacklog()) {
     log << "makiru-tracker: cannot listen on " << options.host << ":" << options.port << std::endl;
     return 1;
   }

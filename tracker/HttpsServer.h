@@ -10,6 +10,11 @@
 // to `log`: time, peer, method, path, status and what was done, never a form field's value
 // beyond the ids. A signal stops accepting, cuts short answers held back by a delay fault,
 // lets the requests under way finish, and Serve returns 0.
+//
+// A slow or hostile peer costs little: a connection that has not delivered a whole request 10 s
+// after its TLS handshake began, or after its last answer plus the keep-alive time, is shut
+// down (ConnectionDeadlines); a body may have up to 1 MB, and one over it is answered HTTP 413;
+// the listen backlog is the system's.
 
 #include <ostream>
 #include <string>

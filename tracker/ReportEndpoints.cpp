@@ -12,12 +12,20 @@ std::string Where(std::string_view field, std::size_t index) {
   return "the field \"" + std::string(field) + "\": record " + std::to_string(index + 1);
 }
 
-std::int64_t IntegerMember(const Json& record, const char* name, const std::string& where) {
+std::int64_t IntegerMember(const Json& record, const char* name, const std::string& where,
+                           std::int64_t least, std::int64_t most) {
   auto member = record.find(name);
   if (member == record.end() || !member->is_number_integer()) {
     throw FormError(where + " has no whole number \"" + name + "\"");
   }
-  return member->get<std::int64_t>();
+  // A number above 2^63 reads as unsigned: it is out of range too, not a wrapped negative.
+  if (member->is_number_unsigned() &&
+      member->get<std::uint64_t>() > static_cast<std::uint64_t>(most)) {
+    throw OutOfRange(where + " \"" + name + "\"", least, most);
+  }
+  std::int64_t value = member->get<std::int64_t>();
+  if (value < least || value > most) throw OutOfRange(where + " \"" + name + "\"", least, most);
+  return value;
 }
 
 std::string TextMember(const Json& record, const char* name, const std::string& where) {
@@ -38,10 +46,7 @@ std::int64_t WatchCount(const std::string& impressions, const std::string& where
   if (!list->is_array()) throw FormError(where + " has an impression list that is no array");
   for (const Json& impression : *list) {
     if (!impression.is_object()) throw FormError(where + " has an impression that is no object");
-    auto watched = impression.find("c");
-    if (watched != impression.end() && watched->is_number_integer()) {
-      count += watched->get<std::int64_t>();
-    }
+    if (impression.contains("c")) count += IntegerMember(impression, "c", where, 0, kMaxCount);
   }
   return count;
 }
@@ -69,13 +74,12 @@ Answer UpdatePlayerProgress(const Request& request) {
     const Json& record = progress[i];
     std::string where = Where("progress", i);
     if (!record.is_object()) throw FormError(where + " is not an object");
-    ProgressStep step{TextMember(record, "stepName", where), IntegerMember(record, "status", where),
-                      IntegerMember(record, "stepCount", where),
-                      IntegerMember(record, "stepDuration", where)};
+    // A status is 1 for a step that succeeded, 0 for one that failed.
+    ProgressStep step{TextMember(record, "stepName", where),
+                      IntegerMember(record, "status", where, 0, 1),
+                      IntegerMember(record, "stepCount", where, 0, kMaxCount),
+                      IntegerMember(record, "stepDuration", where, 0, kMaxSeconds)};
     if (step.stepName.empty()) throw FormError(where + " has an empty \"stepName\"");
-    if (step.stepCount < 0 || step.stepDuration < 0) {
-      throw FormError(where + " has a negative count or duration");
-    }
     steps.push_back(std::move(step));
   }
   std::optional<std::string> uploadId = request.form.Find("uploadId");
@@ -97,10 +101,10 @@ Answer UpdateSessionData(const Request& request) {
       const Json& record = (*list)[i];
       std::string where = Where("sessionData", i);
       if (!record.is_object()) throw FormError(where + " is not an object");
-      SessionRecord session{TextMember(record, "k", where), IntegerMember(record, "d", where),
+      SessionRecord session{TextMember(record, "k", where),
+                            IntegerMember(record, "d", where, 0, kMaxSeconds),
                             TextMember(record, "i", where), 0};
       if (session.key.empty()) throw FormError(where + " has an empty key");
-      if (session.duration < 0) throw FormError(where + " has a negative duration");
       session.watchCount = WatchCount(session.impressions, where);
       records.push_back(std::move(session));
     }
@@ -127,13 +131,13 @@ Answer UpdateSessionDataSuccess(const Request& request) {
 Answer UpdateSession(const Request& request) {
   std::int64_t playerId = RequirePlayer(request);
   const Form& form = request.form;
-  LegacySession session{form.Integer("duration"),
-                        form.Integer("rewardedWatched"),
-                        form.Integer("interstitialWatched"),
-                        form.Integer("bannerWatched"),
-                        form.Integer("estBannerRevenue"),
-                        form.Integer("estInterstitialRevenue"),
-                        form.Integer("estRewardedRevenue")};
+  LegacySession session{form.IntegerIn("duration", 0, kMaxSeconds),
+                        form.IntegerIn("rewardedWatched", 0, kMaxCount),
+                        form.IntegerIn("interstitialWatched", 0, kMaxCount),
+                        form.IntegerIn("bannerWatched", 0, kMaxCount),
+                        form.IntegerIn("estBannerRevenue", 0, kMaxRevenue),
+                        form.IntegerIn("estInterstitialRevenue", 0, kMaxRevenue),
+                        form.IntegerIn("estRewardedRevenue", 0, kMaxRevenue)};
   request.store.AddLegacySession(playerId, session);
   return Accepted(Success(request.nowMs), "player=" + std::to_string(playerId) +
                                               " duration=" + std::to_string(session.duration));
@@ -146,9 +150,9 @@ Answer Performance(const Request& request) {
   const Form& form = request.form;
   PerformanceReport report{form.Text("deviceModel"),
                            form.Text("deviceOs"),
-                           form.Integer("qualitySetting"),
-                           form.Integer("initialFps"),
-                           form.Integer("finalFps"),
+                           form.IntegerIn("qualitySetting", 0, kMaxQualityLevel),
+                           form.IntegerIn("initialFps", 0, kMaxFps),
+                           form.IntegerIn("finalFps", 0, kMaxFps),
                            request.nowMs,
                            playerId};
   request.store.AddPerformance(request.game.id, report);

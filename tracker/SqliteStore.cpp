@@ -1,5 +1,7 @@
 #include "tracker/SqliteStore.h"
 
+#include <openssl/rand.h>
+
 #include "tracker/SqliteStatement.h"
 
 namespace makiru::tracker {
@@ -125,9 +127,26 @@ void AddMissingColumn(sqlite3* db, const std::string& table, const std::string& 
   SqliteExecute(db, sql.c_str());
 }
 
+// Draws of a taken id in a row before the store gives up: with ids from 2^53, even a billion
+// players make a second draw a one-in-nine-million event.
+constexpr int kPlayerIdDraws = 16;
+
 }  // namespace
 
-SqliteStore::SqliteStore(const std::string& path) {
+std::int64_t RandomPlayerId() {
+  constexpr std::uint64_t kMask = (std::uint64_t{1} << 53) - 1;
+  for (;;) {
+    std::uint64_t bits = 0;
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(&bits), sizeof bits) != 1) {
+      throw StoreError("the random source failed");
+    }
+    bits &= kMask;
+    if (bits != 0) return static_cast<std::int64_t>(bits);
+  }
+}
+
+SqliteStore::SqliteStore(const std::string& path, PlayerIdSource newPlayerId)
+    : _newPlayerId(std::move(newPlayerId)) {
   sqlite3* db = nullptr;
   int code = sqlite3_open_v2(
       path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -207,20 +226,30 @@ std::int64_t SqliteStore::FindOrCreatePlayer(std::int64_t gameId, const DeviceFa
   SqliteTransaction transaction(_db.get());
   SqliteStatement find(_db.get(), "SELECT id FROM players WHERE game_id = ? AND device_id = ?");
   std::optional<std::int64_t> id;
-  if (find.Bind(1, gameId).Bind(2, facts.deviceId).Step()) id = find.Int64(0);
+  bool found = find.Bind(1, gameId).Bind(2, facts.deviceId).Step();
+  if (found) {
+    id = find.Int64(0);
+  } else {
+    // The transaction holds the write lock: an id found free here is still free at the insert.
+    for (int draw = 0; draw < kPlayerIdDraws && !id; ++draw) {
+      std::int64_t candidate = _newPlayerId();
+      SqliteStatement taken(_db.get(), "SELECT 1 FROM players WHERE id = ?");
+      if (candidate > 0 && !taken.Bind(1, candidate).Step()) id = candidate;
+    }
+    if (!id) throw StoreError("no free player id was drawn");
+  }
   // The device's latest facts win; an advertiser id, once known, is kept when a later
   // handshake has none.
   SqliteStatement write(
       _db.get(),
-      id ? "UPDATE players SET last_seen_ms = ?3, platform = ?4, device_model = ?5, "
-           "device_os = ?6, language = ?7, client_version = ?8, user_age = ?9, "
-           "advertiser_id = coalesce(?10, advertiser_id) WHERE game_id = ?1 AND device_id = ?2"
-         : "INSERT INTO players (game_id, device_id, created_ms, last_seen_ms, platform, "
-           "device_model, device_os, language, client_version, user_age, advertiser_id) "
-           "VALUES (?1, ?2, ?3, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
-  write.Bind(1, gameId)
-      .Bind(2, facts.deviceId)
-      .Bind(3, nowMs)
+      found ? "UPDATE players SET last_seen_ms = ?3, platform = ?4, device_model = ?5, "
+              "device_os = ?6, language = ?7, client_version = ?8, user_age = ?9, "
+              "advertiser_id = coalesce(?10, advertiser_id) WHERE id = ?11"
+            : "INSERT INTO players (game_id, device_id, created_ms, last_seen_ms, platform, "
+              "device_model, device_os, language, client_version, user_age, advertiser_id, id) "
+              "VALUES (?1, ?2, ?3, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
+  if (!found) write.Bind(1, gameId).Bind(2, facts.deviceId);
+  write.Bind(3, nowMs)
       .Bind(4, facts.platform)
       .Bind(5, facts.deviceModel)
       .Bind(6, facts.deviceOs)
@@ -228,8 +257,8 @@ std::int64_t SqliteStore::FindOrCreatePlayer(std::int64_t gameId, const DeviceFa
       .Bind(8, facts.clientVersion)
       .Bind(9, facts.userAge)
       .BindOrNull(10, facts.advertiserId)
+      .Bind(11, *id)
       .Run();
-  if (!id) id = sqlite3_last_insert_rowid(_db.get());
   transaction.Commit();
   return *id;
 }

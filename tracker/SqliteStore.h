@@ -6,9 +6,14 @@
 //
 // One connection per store object, used under a mutex by the server's worker threads; SQLite's
 // busy time-out lets the admin commands and the server wait for each other's writes.
+//
+// A new player's id is drawn at random (RandomPlayerId), so that knowing one's own id tells
+// nothing of another's; a drawn id already taken is drawn again. Players of stores made when
+// ids were handed out in sequence keep theirs. Tests may give a source of their own.
 
 #include <sqlite3.h>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -17,9 +22,15 @@
 
 namespace makiru::tracker {
 
+// A player id drawn from a cryptographic random source, from 1 to 2^53 - 1: unguessable, and
+// read exactly by a JavaScript number.
+std::int64_t RandomPlayerId();
+
 class SqliteStore final : public Store {
  public:
-  explicit SqliteStore(const std::string& path);
+  using PlayerIdSource = std::function<std::int64_t()>;
+
+  explicit SqliteStore(const std::string& path, PlayerIdSource newPlayerId = RandomPlayerId);
 
   void AddGame(std::int64_t id, const SecretDigest& secret) override;
   std::optional<Game> FindGame(std::int64_t id) override;
@@ -60,6 +71,7 @@ class SqliteStore final : public Store {
 
   std::mutex _mutex;
   std::unique_ptr<sqlite3, Close> _db;
+  PlayerIdSource _newPlayerId;
 };
 
 }  // namespace makiru::tracker

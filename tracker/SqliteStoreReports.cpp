@@ -1,5 +1,6 @@
 // The reports a player sends, and the read-out of them, in the SQLite store.
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -21,6 +22,16 @@ const char* FactName(AccountFact fact) {
       return "advertiser_id";
   }
   return "unknown";
+}
+
+constexpr std::int64_t kMaxTotal = 9007199254740991;
+
+// A sum of the read-out, held within what JSON readers take exactly (2^53). total() adds in
+// floating point, exact below that bound, and never fails on an overflow the way sum() does: a
+// store that took unchecked values before they were checked still gives its read-out.
+std::string Total(const std::string& expression) {
+  return "CAST(max(min(total(" + expression +
+         "), 9007199254740991), -9007199254740991) AS INTEGER)";
 }
 
 void CountDuplicates(sqlite3* db, std::int64_t playerId, std::int64_t duplicates) {
@@ -53,8 +64,9 @@ Counted SqliteStore::AddProgress(std::int64_t playerId, const std::optional<std:
     SqliteStatement add(_db.get(),
                         "INSERT INTO progress_totals (player_id, step_name, status, step_count, "
                         "step_duration) VALUES (?, ?, ?, ?, ?) ON CONFLICT DO UPDATE SET "
-                        "step_count = step_count + excluded.step_count, "
-                        "step_duration = step_duration + excluded.step_duration");
+                        "step_count = min(step_count + excluded.step_count, 9007199254740991), "
+                        "step_duration = min(step_duration + excluded.step_duration, "
+                        "9007199254740991)");
     add.Bind(1, playerId)
         .Bind(2, step.stepName)
         .Bind(3, step.status)
@@ -224,25 +236,24 @@ std::optional<PlayerReport> SqliteStore::Report(std::int64_t gameId, std::int64_
   report.advertiserId = player.OptionalText(0);
   report.duplicatesIgnored = player.Int64(1);
 
-  SqliteStatement sessions(_db.get(),
-                           "SELECT coalesce(sum(duration * copies), 0), coalesce(sum(copies), 0), "
-                           "coalesce(sum(watch_count * copies), 0) FROM session_records WHERE "
-                           "player_id = ?");
+  SqliteStatement sessions(_db.get(), "SELECT " + Total("duration * copies") + ", " +
+                                          Total("copies") + ", " + Total("watch_count * copies") +
+                                          " FROM session_records WHERE player_id = ?");
   sessions.Bind(1, playerId).Step();
   report.sessionSeconds = sessions.Int64(0);
   report.sessionRecords = sessions.Int64(1);
   report.impressions = sessions.Int64(2);
 
-  SqliteStatement legacy(_db.get(),
-                         "SELECT count(*), coalesce(sum(duration), 0), coalesce(sum(rewarded), 0), "
-                         "coalesce(sum(interstitial), 0), coalesce(sum(banner), 0), "
-                         "coalesce(sum(est_banner), 0), coalesce(sum(est_interstitial), 0), "
-                         "coalesce(sum(est_rewarded), 0) FROM legacy_sessions WHERE player_id = ?");
+  SqliteStatement legacy(_db.get(), "SELECT count(*), " + Total("duration") + ", " +
+                                        Total("rewarded") + ", " + Total("interstitial") + ", " +
+                                        Total("banner") + ", " + Total("est_banner") + ", " +
+                                        Total("est_interstitial") + ", " + Total("est_rewarded") +
+                                        " FROM legacy_sessions WHERE player_id = ?");
   legacy.Bind(1, playerId).Step();
   report.legacyReports = legacy.Int64(0);
   report.legacyTotals = {legacy.Int64(1), legacy.Int64(2), legacy.Int64(3), legacy.Int64(4),
                          legacy.Int64(5), legacy.Int64(6), legacy.Int64(7)};
-  report.sessionSeconds += report.legacyTotals.duration;
+  report.sessionSeconds = std::min(report.sessionSeconds + report.legacyTotals.duration, kMaxTotal);
   report.sessionRecords += report.legacyReports;
 
   SqliteStatement confirmed(_db.get(),

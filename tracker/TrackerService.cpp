@@ -46,24 +46,45 @@ Answer TrackerService::Handle(std::string_view endpoint, std::string_view body,
     return Refusal(404, ServerReturnCode::UnknownEndpoint,
                    "there is no endpoint \"" + std::string(endpoint) + "\"", nowMs);
   }
+  Form form;
+  std::optional<Game> game;
   try {
-    Form form = Form::Parse(body);
+    // The form is read in time linear in its length and its field count is capped, so the
+    // secret is checked before anything that costs more.
+    form = Form::Parse(body);
     form.Text("clientApiVersion");
     std::string secret = form.Text("secretKey");
-    std::int64_t gameId = form.Integer("gameId");
-    auto game = _store.FindGame(gameId);
+    game = _store.FindGame(form.Integer("gameId"));
     if (!game || !game->secret.Matches(secret)) {
       return Refusal(200, ServerReturnCode::WrongGameOrSecret, "wrong game id or secret key",
                      nowMs);
     }
-    Answer answer = handler(Request{_store, *game, form, nowMs});
-    answer.note = "game=" + std::to_string(gameId) + " " + answer.note;
-    return answer;
   } catch (const FormError& error) {
     return Refusal(400, ServerReturnCode::MalformedForm, error.what(), nowMs);
-  } catch (const RefusedRequest& refused) {
-    return Refusal(200, refused.Code(), refused.what(), nowMs);
   }
+  const std::string ids = "game=" + std::to_string(game->id);
+  Fault fault = _store.TakeFault(endpoint);
+  if (fault.mode == Fault::Mode::ServerError) {
+    return {500, R"({"ServerReturnCode":-1,"message":"fault injected: 500"})", "application/json",
+            ids + " fault=500"};
+  }
+  if (fault.mode == Fault::Mode::Garbage) {
+    return {200, "<html><body>502 Bad Gateway</body></html>", "text/html", ids + " fault=garbage"};
+  }
+  Answer answer;
+  try {
+    answer = handler(Request{_store, *game, form, nowMs});
+    answer.note = ids + " " + answer.note;
+  } catch (const FormError& error) {
+    answer = Refusal(400, ServerReturnCode::MalformedForm, error.what(), nowMs);
+  } catch (const RefusedRequest& refused) {
+    answer = Refusal(200, refused.Code(), refused.what(), nowMs);
+  }
+  if (fault.mode == Fault::Mode::Delay) {
+    answer.holdSeconds = fault.delaySeconds;
+    answer.note += " fault=" + fault.ToString();
+  }
+  return answer;
 }
 
 }  // namespace makiru::tracker

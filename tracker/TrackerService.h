@@ -14,6 +14,10 @@
 // A failure of the store throws StoreError: the server answers it HTTP 500 with the code -1,
 // the code by which the client knows to keep its report and send it again.
 //
+// The fault set in the store (Fault.h) meets only requests of a known game with its secret key:
+// "500" and "garbage" are answered before the endpoint is called, so nothing is stored; "delay"
+// calls it and sets the answer's holdSeconds, which the server waits before sending it.
+//
 // The service keeps no state of its own between requests: it may serve many threads at once
 // when its store does.
 

@@ -11,6 +11,13 @@ namespace {
 using tracker::Form;
 using tracker::FormError;
 
+// A body of `count` fields f1=1&f2=1&...
+std::string Fields(std::size_t count) {
+  std::string body;
+  for (std::size_t i = 1; i <= count; ++i) body += (i > 1 ? "&f" : "f") + std::to_string(i) + "=1";
+  return body;
+}
+
 TEST(FormTest, FieldsAreReadInOrderAndUnescaped) {
   Form form = Form::Parse("clientApiVersion=1.2&deviceOs=Linux+6.1%20%C3%A9&empty=&gameId=-7");
   std::vector<std::pair<std::string, std::string>> expected{{"clientApiVersion", "1.2"},
@@ -47,6 +54,9 @@ TEST(FormTest, MalformedBodiesAndFieldsAreRefusedWithAMessageNamingTheField) {
       {"a=%2B5", "a", "the field \"a\" is not a whole number"},
       {"a=99999999999999999999", "a", "the field \"a\" is not a whole number"},
       {"a=1.5", "a", "the field \"a\" is not a whole number"},
+      {Fields(Form::kMaxFields + 1), "", "the body has more than 64 fields"},
+      {Fields(100'000), "", "the body has more than 64 fields"},
+      {std::string(Form::kMaxFields, '&'), "", "the body has more than 64 fields"},
   };
   for (const Case& c : cases) {
     try {
@@ -56,6 +66,38 @@ TEST(FormTest, MalformedBodiesAndFieldsAreRefusedWithAMessageNamingTheField) {
       ADD_FAILURE() << c.body << " was accepted";
     } catch (const FormError& error) {
       EXPECT_EQ(error.what(), c.message) << c.body;
+    }
+  }
+}
+
+TEST(FormTest, AsManyFieldsAsTheCapAreRead) {
+  Form form = Form::Parse(Fields(Form::kMaxFields));
+  EXPECT_EQ(form.Fields().size(), Form::kMaxFields);
+  EXPECT_EQ(form.Integer("f64"), 1);
+}
+
+TEST(FormTest, AnIntegerOutsideItsRangeIsRefusedWithTheFieldAndTheRange) {
+  struct Case {
+    std::string value;
+    bool accepted;
+  };
+  const std::vector<Case> cases{{"0", true},
+                                {"10", true},
+                                {"-1", false},
+                                {"11", false},
+                                {"-9223372036854775808", false},
+                                {"9223372036854775807", false}};
+  for (const Case& c : cases) {
+    Form form = Form::Parse("n=" + c.value);
+    if (c.accepted) {
+      EXPECT_EQ(form.IntegerIn("n", 0, 10), std::stoll(c.value));
+      continue;
+    }
+    try {
+      form.IntegerIn("n", 0, 10);
+      ADD_FAILURE() << c.value << " was accepted";
+    } catch (const FormError& error) {
+      EXPECT_STREQ(error.what(), "the field \"n\" is out of range (0 to 10)") << c.value;
     }
   }
 }

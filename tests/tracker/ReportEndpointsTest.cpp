@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "TrackerFixture.h"
 #include "tracker/PlayerReportJson.h"
@@ -165,6 +166,120 @@ TEST_F(ReportEndpointsTest, MalformedReportsAre400AndStoreNothing) {
   EXPECT_EQ(report["progress"], Json::array());
   EXPECT_EQ(report["session_records"], 0);
   EXPECT_EQ(report["push_token"], nullptr);
+}
+
+TEST_F(ReportEndpointsTest, ValuesOutsideTheirSenseAre400NamingTheFieldAndStoreNothing) {
+  std::int64_t player = Player();
+  auto legacy = [](const std::string& field, const std::string& value) {
+    Json fields{{"duration", "40"},           {"rewardedWatched", "1"},
+                {"interstitialWatched", "2"}, {"bannerWatched", "3"},
+                {"estBannerRevenue", "0"},    {"estInterstitialRevenue", "1"},
+                {"estRewardedRevenue", "2"}};
+    fields[field] = value;
+    std::string form;
+    for (const auto& [name, text] : fields.items()) {
+      form += (form.empty() ? "" : "&") + name + "=" + text.get<std::string>();
+    }
+    return form;
+  };
+  auto step = [](const std::string& member, const std::string& value) {
+    std::string record = R"({"stepName":"L001","stepCount":1,"stepDuration":5,"status":1})";
+    std::size_t at = record.find("\"" + member + "\":") + member.size() + 3;
+    record.replace(at, record.find_first_of(",}", at) - at, value);
+    return Progress("[" + record + "]");
+  };
+  const std::string kSeconds = "(0 to 31622400)";
+  const std::string kCount = "(0 to 1000000)";
+  struct Case {
+    std::string endpoint;
+    std::string fields;
+    std::string message;
+  };
+  const std::vector<Case> cases{
+      {"updateSession", legacy("duration", "-1"),
+       "the field \"duration\" is out of range " + kSeconds},
+      {"updateSession", legacy("duration", "9223372036854775807"),
+       "the field \"duration\" is out of range " + kSeconds},
+      {"updateSession", legacy("rewardedWatched", "-3"),
+       "the field \"rewardedWatched\" is out of range " + kCount},
+      {"updateSession", legacy("bannerWatched", "1000001"),
+       "the field \"bannerWatched\" is out of range " + kCount},
+      {"updateSession", legacy("estRewardedRevenue", "1000000001"),
+       "the field \"estRewardedRevenue\" is out of range (0 to 1000000000)"},
+      {"updateSession", legacy("estBannerRevenue", "-1"),
+       "the field \"estBannerRevenue\" is out of range (0 to 1000000000)"},
+      {"updatePlayerProgress", step("stepCount", "-1"),
+       "the field \"progress\": record 1 \"stepCount\" is out of range " + kCount},
+      {"updatePlayerProgress", step("stepCount", "18446744073709551615"),
+       "the field \"progress\": record 1 \"stepCount\" is out of range " + kCount},
+      {"updatePlayerProgress", step("stepDuration", "9223372036854775807"),
+       "the field \"progress\": record 1 \"stepDuration\" is out of range " + kSeconds},
+      {"updatePlayerProgress", step("status", "2"),
+       "the field \"progress\": record 1 \"status\" is out of range (0 to 1)"},
+      {"updateSessionData", Sessions({Record("1_1", -30)}),
+       "the field \"sessionData\": record 1 \"d\" is out of range " + kSeconds},
+      {"updateSessionData", Sessions({Record("1_1", 3, R"({"impressionDataList":[{"c":-2}]})")}),
+       "the field \"sessionData\": record 1 \"c\" is out of range " + kCount},
+      {"performance", "deviceModel=PC&deviceOs=L&qualitySetting=101&initialFps=30&finalFps=58",
+       "the field \"qualitySetting\" is out of range (0 to 100)"},
+      {"performance", "deviceModel=PC&deviceOs=L&qualitySetting=4&initialFps=-1&finalFps=58",
+       "the field \"initialFps\" is out of range (0 to 100000)"},
+      {"performance", "deviceModel=PC&deviceOs=L&qualitySetting=4&initialFps=30&finalFps=100001",
+       "the field \"finalFps\" is out of range (0 to 100000)"},
+      {"updatePlayerAbTestAttributes", "abTestId=-1&abTestGroup=2",
+       "the field \"abTestId\" is out of range (0 to 2147483647)"},
+      {"updatePlayerAbTestAttributes", "abTestId=7&abTestGroup=2147483648",
+       "the field \"abTestGroup\" is out of range (0 to 2147483647)"},
+  };
+  for (const Case& c : cases) {
+    Json answer = Call(c.endpoint, Of(player, c.fields), 400);
+    EXPECT_EQ(answer["ServerReturnCode"], 3);
+    EXPECT_EQ(answer["message"], c.message) << c.endpoint << " " << c.fields;
+  }
+  Json report = Json::parse(tracker::PlayerReportJson(5, player, *store->Report(5, player)));
+  EXPECT_EQ(report["session_seconds"], 0);
+  EXPECT_EQ(report["legacy_reports"], 0);
+  EXPECT_EQ(report["progress"], Json::array());
+  EXPECT_EQ(report["performance"], Json::array());
+  EXPECT_EQ(report["ab_test"], nullptr);
+
+  // The bounds themselves are values a client may send.
+  Call("updateSession", Of(player, legacy("duration", "31622400")));
+  Call("updatePlayerProgress", Of(player, step("stepCount", "1000000")));
+  Call("performance", Of(player,
+                         "deviceModel=PC&deviceOs=L&qualitySetting=0&initialFps=0&"
+                         "finalFps=100000"));
+  EXPECT_EQ(store->Report(5, player)->sessionSeconds, 31622400);
+}
+
+TEST_F(ReportEndpointsTest, TotalsStayWithinWhatJsonReadsExactlyWhateverAStoreHolds) {
+  std::int64_t player = Player();
+  // Rows as a server that took values unchecked could have stored them.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  std::string id = std::to_string(player);
+  std::string sql =
+      "INSERT INTO legacy_sessions (player_id, duration, rewarded, interstitial, banner, "
+      "est_banner, est_interstitial, est_rewarded) VALUES (" +
+      id + ", 9223372036854775807, 9223372036854775807, 0, 0, 0, 0, 0), (" + id +
+      ", 9223372036854775807, 9223372036854775807, 0, 0, 0, 0, 0);"
+      "INSERT INTO progress_totals VALUES (" +
+      id + ", 'L001', 1, 9007199254740990, 0);";
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  Call("updatePlayerProgress",
+       Of(player, Progress(R"([{"stepName":"L001","stepCount":5,"stepDuration":1,"status":1}])")));
+  Call("updateSessionData", Of(player, Sessions({Record("1_1", 30)})));
+
+  auto report = store->Report(5, player);
+  ASSERT_TRUE(report);
+  constexpr std::int64_t kMostExact = 9007199254740991;  // 2^53 - 1
+  EXPECT_EQ(report->sessionSeconds, kMostExact);
+  EXPECT_EQ(report->legacyTotals.rewardedWatched, kMostExact);
+  EXPECT_EQ(report->sessionRecords, 3);
+  ASSERT_EQ(report->progress.size(), 1u);
+  EXPECT_EQ(report->progress[0].stepCount, kMostExact);
+  EXPECT_EQ(report->progress[0].stepDuration, 1);
 }
 
 TEST_F(ReportEndpointsTest, BytesThatAreNoUtf8NeitherFailAnAnswerNorTheReadOut) {

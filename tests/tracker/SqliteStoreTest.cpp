@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <deque>
 #include <fstream>
+#include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -78,6 +81,41 @@ TEST_F(SqliteStoreTest, APlayerIsFoundByGameAndDevice) {
   EXPECT_FALSE(store->HasPlayer(2, first));
 }
 
+TEST_F(SqliteStoreTest, NewPlayersGetRandomIdsThatJavaScriptReadsExactly) {
+  store->AddGame(1, SecretDigest::Make("a"));
+  SqliteStore server(path);  // the server's own id source
+  std::set<std::int64_t> ids;
+  for (int device = 0; device < 50; ++device) {
+    std::int64_t id = server.FindOrCreatePlayer(1, Device("d" + std::to_string(device)), 1);
+    EXPECT_GE(id, 1);
+    EXPECT_LT(id, std::int64_t{1} << 53);
+    ids.insert(id);
+  }
+  ASSERT_EQ(ids.size(), 50u);
+  // Ids in sequence would lie within 50 of each other; random ones spread over 2^53.
+  EXPECT_GT(*ids.rbegin() - *ids.begin(), std::int64_t{1} << 40);
+}
+
+TEST_F(SqliteStoreTest, ATakenIdIsDrawnAgainAndAStoresOldIdsAreKept) {
+  store->AddGame(1, SecretDigest::Make("a"));
+  std::int64_t old = store->FindOrCreatePlayer(1, Device("old"), 1);  // 1, as ids once were
+  std::deque<std::int64_t> draws{old, 0, 9, 9, 12};
+  SqliteStore server(path, [&draws] {
+    std::int64_t next = draws.front();
+    draws.pop_front();
+    return next;
+  });
+  EXPECT_EQ(server.FindOrCreatePlayer(1, Device("old"), 2), old);
+  EXPECT_TRUE(server.HasPlayer(1, old));
+  EXPECT_EQ(server.FindOrCreatePlayer(1, Device("new-1"), 2), 9) << "taken, then 0, then 9";
+  EXPECT_EQ(server.FindOrCreatePlayer(1, Device("new-2"), 2), 12);
+  EXPECT_TRUE(draws.empty());
+
+  SqliteStore unlucky(path, [old] { return old; });
+  EXPECT_THROW(unlucky.FindOrCreatePlayer(1, Device("new-3"), 3), StoreError);
+  EXPECT_EQ(store->FindOrCreatePlayer(1, Device("new-3"), 3), 2) << "the failed draw made nobody";
+}
+
 TEST_F(SqliteStoreTest, TheModelsOwnQualityLevelComesBeforeTheOneForEveryModel) {
   store->AddGame(1, SecretDigest::Make("a"));
   EXPECT_FALSE(store->QualityLevel(1, "Pixel"));
@@ -109,14 +147,18 @@ TEST_F(SqliteStoreTest, ServersOnOneFileWriteAtOnceWithoutLosingAWrite) {
   constexpr int kDevices = 40;
   std::vector<std::thread> servers;
   std::atomic<int> failures = 0;
+  std::mutex playersMutex;
+  std::set<std::int64_t> players;
   for (int server = 0; server < kServers; ++server) {
-    servers.emplace_back([this, server, &failures] {
+    servers.emplace_back([this, server, &failures, &playersMutex, &players] {
       try {
         SqliteStore own(path);
         for (int device = 0; device < kDevices; ++device) {
           std::int64_t player = own.FindOrCreatePlayer(
               1, Device("d" + std::to_string(device % 10) + "-" + std::to_string(server)), 1);
           own.AddSessionRecords(player, {{"k" + std::to_string(device), 1, "{}", 0}});
+          std::lock_guard lock(playersMutex);
+          players.insert(player);
         }
       } catch (const StoreError&) {
         ++failures;
@@ -125,12 +167,12 @@ TEST_F(SqliteStoreTest, ServersOnOneFileWriteAtOnceWithoutLosingAWrite) {
   }
   for (std::thread& server : servers) server.join();
   EXPECT_EQ(failures, 0);
+  EXPECT_EQ(players.size(), static_cast<std::size_t>(kServers * 10));
   std::int64_t seconds = 0;
-  for (std::int64_t player = 1; player <= kServers * 10; ++player) {
+  for (std::int64_t player : players) {
     ASSERT_TRUE(store->HasPlayer(1, player)) << player;
     seconds += store->Report(1, player)->sessionSeconds;
   }
-  EXPECT_FALSE(store->HasPlayer(1, kServers * 10 + 1));
   EXPECT_EQ(seconds, kServers * kDevices);
 }
 

@@ -76,6 +76,12 @@ TEST_F(TrackerServiceTest, MalformedFormsAreHttp400WithTheFieldNamed) {
        "the field \"userAge\" is not a whole number"},
       {Hello("d").replace(Hello("d").find("clientVersion=1.4"), 17, "clientVersion=new"),
        "the field \"clientVersion\" is not a number"},
+      {Hello("d").replace(Hello("d").find("clientVersion=1.4"), 17, "clientVersion=-1.4"),
+       "the field \"clientVersion\" is negative"},
+      {Hello("d").replace(Hello("d").find("userAge=3"), 9, "userAge=-1"),
+       "the field \"userAge\" is out of range (0 to 100000)"},
+      {Hello("d").replace(Hello("d").find("platform=2"), 10, "platform=3"),
+       "the field \"platform\" is out of range (1 to 2)"},
   };
   for (const Case& c : cases) {
     Json answer = Call("initialize", c.body, 400);
@@ -83,6 +89,37 @@ TEST_F(TrackerServiceTest, MalformedFormsAreHttp400WithTheFieldNamed) {
     EXPECT_NE(answer["ServerReturnCode"], 0);
   }
   EXPECT_FALSE(store->HasPlayer(5, 1)) << "a refused handshake made a player";
+}
+
+TEST_F(TrackerServiceTest, AFaultMeetsOnlyRequestsOfTheGameWithItsSecret) {
+  tracker::Fault once = *tracker::Fault::Parse("500");
+  once.remaining = 1;
+  store->SetFault(once);
+  const std::string wrongSecret =
+      Hello("d").replace(0, kCommon.size(), "clientApiVersion=1.2&secretKey=k&gameId=5");
+  EXPECT_EQ(Call("initialize", wrongSecret)["ServerReturnCode"], 1);
+  Call("initialize", "clientApiVersion=1.2&secretKey=k%26y&gameId=x", 400);
+  Call("nothing", Hello("d"), 404);
+  EXPECT_EQ(store->CurrentFault(), once) << "a request refused before the check took the fault";
+
+  Json failed = Call("initialize", Hello("d"), 500);
+  EXPECT_EQ(failed["ServerReturnCode"], -1);
+  EXPECT_EQ(store->CurrentFault(), tracker::Fault{});
+  EXPECT_FALSE(store->HasPlayer(5, 1)) << "a faulted handshake made a player";
+
+  store->SetFault(*tracker::Fault::Parse("garbage"));
+  Answer garbage = service.Handle("initialize", Hello("d"), kNow);
+  EXPECT_EQ(garbage.status, 200);
+  EXPECT_EQ(garbage.contentType, "text/html");
+  EXPECT_EQ(garbage.note, "game=5 fault=garbage");
+  EXPECT_FALSE(store->HasPlayer(5, 1));
+
+  store->SetFault(*tracker::Fault::Parse("delay:7"));
+  Answer delayed = service.Handle("initialize", Hello("d"), kNow);
+  EXPECT_EQ(delayed.holdSeconds, 7);
+  EXPECT_EQ(delayed.note, "game=5 player=1 fault=delay:7");
+  EXPECT_TRUE(store->HasPlayer(5, 1)) << "a delayed request is served before it is held";
+  EXPECT_EQ(service.Handle("initialize", wrongSecret, kNow).holdSeconds, 0);
 }
 
 TEST_F(TrackerServiceTest, AnUnknownEndpointIs404) {
