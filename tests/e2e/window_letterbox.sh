@@ -44,9 +44,6 @@ top="${width}x$((height * 18 / 100))+0+0"
 settled() { shot ref_a && sleep 0.4 && shot ref && [ "$(differing ref_a ref "$top")" = "0" ]; }
 wait_for 40 "the start screen to settle" settled
 
-# The parts of the screen that hold still before the first tap: the top (level, coin bar,
-# income, settings button) and the bottom (the dimmed upgrade buttons).
-regions=("${width}x$((height * 18 / 100))+0+0" "${width}x$((height * 20 / 100))+0+$((height * 80 / 100))")
 
 for size in 900x600 1280x1024 600x1024; do
   w=${size%x*} h=${size#*x}
@@ -66,20 +63,29 @@ for size in 900x600 1280x1024 600x1024; do
     fi
   }
   wait_for 30 "a letterboxed frame at $size (screen ${vw}x${vh} at ${vx},${vy})" letterboxed
-  # The game's rectangle, scaled to the first window, looks like the first window's picture.
+  # The game's rectangle looks like the first window's picture brought to its size, in the
+  # parts of the screen that hold still before the first tap: the top (level, coin bar, income,
+  # settings button) and the bottom (the dimmed upgrade buttons).
+  convert "$work/ref.png" -resize "${vw}x${vh}!" "$work/ref.$size.png"
+  regions=("${vw}x$((vh * 18 / 100))+0+0" "${vw}x$((vh * 20 / 100))+0+$((vh * 80 / 100))")
   looks_alike() {
     shot "$size" &&
-      convert "$work/$size.png" -crop "${vw}x${vh}+${vx}+${vy}" +repage -resize "${width}x${height}!" \
-        "$work/$size.screen.png" || return 1
+      convert "$work/$size.png" -crop "${vw}x${vh}+${vx}+${vy}" +repage "$work/$size.screen.png" ||
+      return 1
     local region error
+    errors=""
     for region in "${regions[@]}"; do
-      error=$(compare -metric RMSE -extract "$region" "$work/ref.png" "$work/$size.screen.png" null: 2>&1 || true)
+      error=$(compare -metric RMSE -extract "$region" "$work/ref.$size.png" "$work/$size.screen.png" null: 2>&1 || true)
       error=$(sed -n 's/.*(\(.*\)).*/\1/p' <<<"$error")
-      python3 -c 'import sys; sys.exit(0 if float(sys.argv[1]) < 0.08 else 1)' "${error:-1}" || return 1
+      errors="$errors ${error:-?}"
+      # Drawn at 277 x 600 the letters differ a little from the scaled first picture (0.08);
+      # the same screen 1 % lower already differs by 0.17.
+      python3 -c 'import sys; sys.exit(0 if float(sys.argv[1]) < 0.12 else 1)' "${error:-1}" || return 1
     done
   }
-  wait_for 30 "the screen at $size to look as in the first window" looks_alike
-  echo "window_letterbox: $size shows the screen ${vw}x${vh} at ${vx},${vy}"
+  errors=""
+  wait_for 30 "the screen at $size to look as in the first window (RMSE top, bottom:$errors)" looks_alike
+  echo "window_letterbox: $size shows the screen ${vw}x${vh} at ${vx},${vy} (RMSE top, bottom:$errors)"
 done
 
 # The mouse is mapped into the rectangle: the settings button's place in the design screen
