@@ -22,6 +22,7 @@
 #include "persistence/PlayerData.h"
 #include "platform/Json.h"
 #include "platform/audio/SoundEffects.h"
+#include "platform/window/Letterbox.h"
 #include "platform/window/OffscreenCanvas.h"
 
 namespace makiru {
@@ -68,8 +69,10 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
   if (!game.Started()) return 1;
   Engine& engine = game.GetEngine();
   StartScreen::Add(engine, options.show);
-  engine.SetScreenSize(options.size.width, options.size.height);
-  engine.GetDisplay().SetResolution({options.size.width, options.size.height});
+  // The game's portrait screen inside the size asked for, as a window of that size shows it.
+  const Viewport screen = Letterbox(options.size.width, options.size.height);
+  engine.SetScreenSize(screen.width, screen.height);
+  engine.GetDisplay().SetResolution({screen.width, screen.height});
 
   // The frame in which the game's gate opened: the same offline as online, since nothing
   // waits on the network.

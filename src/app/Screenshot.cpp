@@ -16,6 +16,7 @@ std::variant<std::unique_ptr<OffscreenCamera>, std::string> OffscreenCamera::Ope
     camera->_sdl = std::make_unique<SdlSession>(0);
     camera->_fonts = std::make_unique<FontSet>(FontSet::Open(FontSet::DefaultFolder()));
     camera->_canvas = std::make_unique<OffscreenCanvas>(size.width, size.height, *camera->_fonts);
+    camera->_screen = Letterbox(size.width, size.height);
   } catch (const std::exception& error) {
     return std::string(error.what());
   }
@@ -24,19 +25,21 @@ std::variant<std::unique_ptr<OffscreenCamera>, std::string> OffscreenCamera::Ope
 
 void OffscreenCamera::Draw(Engine& engine) {
   const Resolution drawing = engine.GetDisplay().CurrentResolution();
-  if (drawing.width <= 0 || drawing.height <= 0 ||
-      (drawing.width >= _canvas->Width() && drawing.height >= _canvas->Height())) {
+  const bool whole = _screen == Viewport{0, 0, _canvas->Width(), _canvas->Height()};
+  const bool full = drawing.width <= 0 || drawing.height <= 0 ||
+                    (drawing.width >= _screen.width && drawing.height >= _screen.height);
+  if (whole && full) {
     _renderer.BuildFrame(engine, _canvas->Width(), _canvas->Height(), _list);
     _canvas->Draw(_list);
     return;
   }
-  const int width = std::min(drawing.width, _canvas->Width());
-  const int height = std::min(drawing.height, _canvas->Height());
+  const int width = full ? _screen.width : std::min(drawing.width, _screen.width);
+  const int height = full ? _screen.height : std::min(drawing.height, _screen.height);
   if (!_reduced || _reduced->Width() != width || _reduced->Height() != height)
     _reduced = std::make_unique<OffscreenCanvas>(width, height, *_fonts);
   _renderer.BuildFrame(engine, width, height, _list);
   _reduced->Draw(_list);
-  _canvas->DrawScaled(*_reduced);
+  _canvas->DrawScaled(*_reduced, _screen);
 }
 
 void OffscreenCamera::Save(const std::filesystem::path& path) const {

@@ -14,6 +14,7 @@
 
 #include "app/CommandLine.h"
 #include "platform/render/SceneRenderer.h"
+#include "platform/window/Letterbox.h"
 
 namespace makiru {
 
@@ -28,9 +29,11 @@ class OffscreenCamera {
   static std::variant<std::unique_ptr<OffscreenCamera>, std::string> Open(ScreenSize size);
   ~OffscreenCamera();
 
-  // Draws the engine's current frame; it is kept for Save. The frame is drawn at the display's
-  // resolution (the quality tuner's drawing resolution) when that is below the picture's size,
-  // and stretched to the picture.
+  // Draws the engine's current frame; it is kept for Save. The game's screen fills the
+  // largest rectangle of the design aspect that fits the picture (Letterbox), with black bars
+  // beside or above and below it, as the window shows it. The frame is drawn at the display's
+  // resolution (the quality tuner's drawing resolution) when that is below the rectangle's
+  // size, and stretched to the rectangle.
   void Draw(Engine& engine);
   // Writes the last frame drawn; throws ScreenshotError naming the path.
   void Save(const std::filesystem::path& path) const;
@@ -45,6 +48,7 @@ class OffscreenCamera {
   std::unique_ptr<SdlSession> _sdl;
   std::unique_ptr<FontSet> _fonts;
   std::unique_ptr<OffscreenCanvas> _canvas;
+  Viewport _screen;
   // The lower-resolution canvas, while the drawing resolution is below the picture's.
   std::unique_ptr<OffscreenCanvas> _reduced;
   SceneRenderer _renderer;

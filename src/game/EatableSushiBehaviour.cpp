@@ -24,6 +24,10 @@ constexpr Vector3 kPieceEuler{90, 0, 0};
 constexpr Vector3 kCoinOffset{0, 0.5f, 0};
 // Turns the coin text towards the eating camera.
 constexpr Vector3 kCoinEuler{60, -40, 0};
+// The eating camera is about three times closer to the plate than the cutting camera to the
+// board: at this size an amount reads as large as over the board, and a plateful of them
+// leaves the plate in view.
+constexpr float kCoinSize = 0.4f;
 
 }  // namespace
 
@@ -84,7 +88,7 @@ void EatableSushiBehaviour::Eat() {
   if (!pool) return;
   if (GameObject* coin =
           pool->SpawnFromPool(kFloatingCoinKey, GetTransform().Position() + kCoinOffset)) {
-    if (auto* text = coin->GetComponent<FloatingTextBehaviour>()) text->Animate(income);
+    if (auto* text = coin->GetComponent<FloatingTextBehaviour>()) text->Animate(income, kCoinSize);
     coin->GetTransform().SetEulerAngles(kCoinEuler);
   }
 }

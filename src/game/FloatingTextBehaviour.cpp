@@ -40,11 +40,11 @@ void FloatingTextBehaviour::Awake() {
                    ": no TextRenderer at \"" + _textPath + "\"");
 }
 
-void FloatingTextBehaviour::Animate(float income) {
+void FloatingTextBehaviour::Animate(float income, float size) {
   Transform& transform = GetTransform();
   Sequence sequence = Tweens::Sequence();
   sequence.SetTarget(&transform);
-  sequence.Append(Tweens::Scale(transform, 1.0f, kStepDuration))
+  sequence.Append(Tweens::Scale(transform, size, kStepDuration))
       .Append(Tweens::MoveY(transform, transform.Position().y + kRise, kStepDuration));
   if (TextRenderer* text = _text.Get()) {
     // The fades target the text, so they stop before it is gone: a plain pointer is safe

@@ -30,7 +30,9 @@ class FloatingTextBehaviour : public Component, public IPooledObject {
 
   void Configure(const Json& fields) override;
 
-  void Animate(float income);
+  // `size` is the scale the text pops up to: 1 over the board, less where the camera is close
+  // (the plate), so that the amounts do not hide what they rise from.
+  void Animate(float income, float size = 1);
 
   const std::string& Key() const override { return _key; }
   void SetKey(std::string key) override { _key = std::move(key); }

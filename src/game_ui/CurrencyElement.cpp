@@ -68,6 +68,7 @@ void CurrencyElement::OnDestroy() {
 }
 
 void CurrencyElement::SetAmount(std::int64_t amount) {
+  _shownAmount = amount;
   if (Text* text = _currencyText.Get()) text->SetText(KiloFormatter::KiloFormat(amount));
 }
 

@@ -45,6 +45,9 @@ class CurrencyElement : public Component {
 
   // The total the bar counts from.
   std::int64_t CurrentCoin() const { return _currentCoin; }
+  // The amount the bar's text reads now, part-way through a count included: what the player
+  // believes they have.
+  std::int64_t ShownAmount() const { return _shownAmount; }
   CoinBarPos BarPosition() const { return _coinBarPos; }
 
  protected:
@@ -69,6 +72,7 @@ class CurrencyElement : public Component {
   Ref<GameObject> _tweenRightParent;
   CoinBarPos _coinBarPos = CoinBarPos::None;
   std::int64_t _currentCoin = 0;
+  std::int64_t _shownAmount = 0;
   ScopedConnections _subscriptions;
 };
 

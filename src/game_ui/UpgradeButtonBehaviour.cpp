@@ -94,9 +94,16 @@ void UpgradeButtonBehaviour::UpdateButtonUI(bool increaseCost) {
   }
 }
 
-void UpgradeButtonBehaviour::Update() {
+void UpgradeButtonBehaviour::LateUpdate() {
   if (_disableUpdate || !_dataProperty) return;
-  EnableButton(static_cast<double>(PlayerData::Money()) >= _cost, false);
+  EnableButton(Purchasable(), false);
+}
+
+bool UpgradeButtonBehaviour::Purchasable() const {
+  if (!GameConfig::UpgradesAvailable || static_cast<double>(PlayerData::Money()) < _cost)
+    return false;
+  const CurrencyElement* bar = _coinBar.Get();
+  return !bar || bar->ShownAmount() >= _cost;
 }
 
 void UpgradeButtonBehaviour::EnableButton(bool bl, bool isMax) {

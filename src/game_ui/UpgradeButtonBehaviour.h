@@ -12,11 +12,14 @@
 // MaximumLevel.
 //
 // Every frame, until the maximum level is reached, the button is interactable and fully
-// opaque exactly when PlayerData::Money() covers the price (equal is enough), and dimmed to
-// half alpha otherwise. Each time it turns affordable the icon pulses once (six yoyo loops of
-// a 1.2 scale); the pulse stops as soon as money falls short again, and when the button is
-// disabled or destroyed. At the maximum level the button stays dimmed and not interactable
-// for good, showing only the title, the icon and the max text.
+// opaque exactly when a press would buy: PlayerData::Money() covers the price (equal is
+// enough), no tutorial holds the upgrades (GameConfig::UpgradesAvailable), and the coin bar
+// it follows (FollowCoinBar), if any, reads at least the price, so that the button lights up
+// with the counting number the player sees rather than a second before it. Otherwise it is
+// dimmed to half alpha, as an unaffordable button is. Each time it turns purchasable the icon
+// pulses once (six yoyo loops of a 1.2 scale); the pulse stops as soon as that ends, and when
+// the button is disabled or destroyed. At the maximum level the button stays dimmed and not
+// interactable for good, showing only the title, the icon and the max text.
 //
 // Template data (paths below the button's object; "" or absent for "button" is the object
 // itself):
@@ -30,6 +33,7 @@
 
 #include "game/Upgrade.h"
 #include "game/Upgrades.h"
+#include "game_ui/CurrencyElement.h"
 #include "persistence/PlayerData.h"
 #include "platform/Component.h"
 #include "platform/Json.h"
@@ -48,6 +52,8 @@ class UpgradeButtonBehaviour : public Component {
   bool Init(Upgrade data);
 
   void OnUpgradeClick();
+  // The coin bar whose shown amount the button waits for; an empty Ref follows money only.
+  void FollowCoinBar(Ref<CurrencyElement> coinBar) { _coinBar = std::move(coinBar); }
 
   const Upgrade& Data() const { return _data; }
   Upgrades Type() const { return _type; }
@@ -60,7 +66,8 @@ class UpgradeButtonBehaviour : public Component {
 
  protected:
   void Awake() override;
-  void Update() override;
+  // Late, after the frame's tweens, so that the coin bar's count of this frame is the one seen.
+  void LateUpdate() override;
   void OnDisable() override;
   void OnDestroy() override;
 
@@ -71,6 +78,7 @@ class UpgradeButtonBehaviour : public Component {
   void UpdateButtonUI(bool increaseCost);
   void EnableButton(bool bl, bool isMax);
   bool TryBuyNext();
+  bool Purchasable() const;
   void StopIconPulse();
 
   Json _fields;
@@ -84,6 +92,7 @@ class UpgradeButtonBehaviour : public Component {
   Ref<Image> _costIcon;
   Ref<Text> _maxText;
   Ref<Button> _button;
+  Ref<CurrencyElement> _coinBar;
 
   Upgrade _data;
   Upgrades _type = Upgrades::Speed;

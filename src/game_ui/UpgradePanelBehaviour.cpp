@@ -22,6 +22,7 @@ void UpgradePanelBehaviour::Configure(const Json& fields) {
   _buttonTemplate = fields.value("buttonTemplate", _buttonTemplate);
   _contentPath = fields.value("content", _contentPath);
   _spacing = fields.value("spacing", _spacing);
+  _coinBarPath = fields.value("coinBar", _coinBarPath);
 }
 
 void UpgradePanelBehaviour::Awake() {
@@ -30,6 +31,13 @@ void UpgradePanelBehaviour::Awake() {
   else
     Console::Error(GetGameObject().Name() + ": the field \"content\" names \"" + _contentPath +
                    "\", which is no child of the upgrade panel");
+  if (_coinBarPath.empty()) return;
+  const Transform* parent = GetTransform().Parent();
+  const Transform* bar = parent ? parent->Find(_coinBarPath) : nullptr;
+  _coinBar = bar ? bar->GetGameObject().GetComponent<CurrencyElement>() : nullptr;
+  if (!_coinBar)
+    Console::Error(GetGameObject().Name() + ": the field \"coinBar\" names \"" + _coinBarPath +
+                   "\", which is no coin bar beside the upgrade panel");
 }
 
 void UpgradePanelBehaviour::OnEnable() {
@@ -83,6 +91,7 @@ void UpgradePanelBehaviour::SetupPanel() {
       return;
     }
     object->SetName(ButtonNamePrefix + upgrade.Title);
+    button->FollowCoinBar(_coinBar);
     if (!button->Init(std::move(upgrade))) {
       engine.Destroy(*object);
       continue;

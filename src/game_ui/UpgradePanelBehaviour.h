@@ -16,9 +16,11 @@
 //
 // Template data:
 //   {"type": "UpgradePanelBehaviour", "buttonTemplate": "UI/Elements/UpgradeButton",
-//    "content": "Content", "spacing": 360}
+//    "content": "Content", "spacing": 360, "coinBar": "CoinBar"}
 // "buttonTemplate" is a resource path; "content" a path below the panel's object; "spacing"
-// the distance between neighbouring button centres, in reference units.
+// the distance between neighbouring button centres, in reference units; "coinBar" (optional)
+// the coin bar the buttons follow (UpgradeButtonBehaviour::FollowCoinBar), a path below the
+// panel's parent, since the bar sits beside the row rather than in it.
 //
 // Lifetime: scene component of the interface. It follows the reset, the level's completion
 // and the cutter from its first frame until it is destroyed, the mode changes while enabled;
@@ -29,6 +31,7 @@
 #include "platform/Event.h"
 
 #include "game/GameMode.h"
+#include "game_ui/CurrencyElement.h"
 #include "game_ui/UpgradeButtonBehaviour.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
@@ -64,7 +67,9 @@ class UpgradePanelBehaviour : public Component {
   std::string _buttonTemplate;
   std::string _contentPath;
   float _spacing = 360;
+  std::string _coinBarPath;
   Ref<GameObject> _content;
+  Ref<CurrencyElement> _coinBar;
   std::vector<Ref<UpgradeButtonBehaviour>> _buttons;
   std::vector<Tween> _pendingRebuilds;
   ScopedConnection _modeSubscription;  // while enabled

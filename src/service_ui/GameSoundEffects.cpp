@@ -4,6 +4,7 @@
 #include "game/SushiSlotBehaviour.h"
 #include "game_ui/MovingCoinAnimator.h"
 #include "platform/audio/SoundEffects.h"
+#include "service_ui/PressFeedback.h"
 #include "service_ui/ZelButton.h"
 
 namespace makiru {
@@ -13,6 +14,7 @@ void GameSoundEffects::OnEnable() {
   _subscriptions += MovingCoinAnimator::CoinArrived.Add(&GameSoundEffects::OnCoinArrived);
   _subscriptions += ConfettiBehaviour::LaunchBegin.Add(&GameSoundEffects::OnConfettiLaunched);
   _subscriptions += ZelButton::AnyClicked.Add(&GameSoundEffects::OnButtonClicked);
+  _subscriptions += PressFeedback::Clicked.Add(&GameSoundEffects::OnButtonClicked);
 }
 
 void GameSoundEffects::OnPieceCut() {

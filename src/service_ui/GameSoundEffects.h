@@ -1,7 +1,7 @@
 #pragma once
 // Plays the game's sound effects on the events they belong to: a cut piece ("Cut"), a coin
 // reaching the coin bar ("Coin"), the confetti of a completed level ("Confetti") and a click
-// of any of the kit's buttons ("Button").
+// of any of the kit's buttons ("Button": a ZelButton, or a plain Button with PressFeedback).
 //
 //   { "type": "GameSoundEffects" }      // in the interface scene
 //

@@ -4,6 +4,7 @@
 #include "service_ui/GameSoundEffects.h"
 #include "service_ui/IDFAAuthorizationOverlay.h"
 #include "service_ui/OpenPopupButton.h"
+#include "service_ui/PressFeedback.h"
 #include "service_ui/ServiceOverlays.h"
 #include "service_ui/SettingsPopup.h"
 #include "service_ui/SliderButton.h"
@@ -15,6 +16,7 @@ namespace makiru {
 
 void RegisterServiceUiComponents(ComponentRegistry& registry) {
   registry.Register<ZelButton>("ZelButton");
+  registry.Register<PressFeedback>("PressFeedback");
   registry.Register<SliderButton>("SliderButton");
   registry.Register<OpenPopupButton>("OpenPopupButton");
   registry.Register<SettingsPopup>("SettingsPopup");

@@ -203,6 +203,10 @@ TEST_F(EatingEndGameTest, AnEatenPieceShowsItsIncomeOverThePlaceAndGoesBackToThe
   EXPECT_NEAR(euler.x, 60, 1e-3);
   EXPECT_NEAR(euler.y, 320, 1e-3);
   EXPECT_EQ(coin->GetComponent<TextRenderer>()->GetText(), "$4") << "the income of one piece";
+  // The eating camera is close: the amount pops up smaller than over the board, so that a
+  // plateful of them leaves the plate in view.
+  Run(0.35);
+  EXPECT_NEAR(coin->GetTransform().LocalScale().x, 0.4f, 1e-4);
 }
 
 TEST_F(EatingEndGameTest, PressesEatNothingWhileTheCameraMovesToThePlateOrAfterLeaving) {

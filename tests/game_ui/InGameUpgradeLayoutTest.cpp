@@ -65,7 +65,7 @@ TEST_F(InGameUpgradeLayoutTest, ThreeUpgradeButtonsSitSideBySideAlongTheBottom) 
 
 TEST_F(InGameUpgradeLayoutTest, APressOnAnAffordableUpgradeButtonBuysIt) {
   PlayerData::SetMoney(100);
-  Frames(1);
+  Seconds(1.1);  // the coin bar counts up to it; the buttons wait for the number shown
   Press("UpgradePanel/Content/UpgradeButton_Speed");
   EXPECT_EQ(PlayerData::CurrentSpeedLevel(), 2);
   EXPECT_FLOAT_EQ(PlayerData::Money(), 80);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "game_ui/CurrencyElement.h"
 #include "game_ui/UpgradeButtonBehaviour.h"
 #include "game_ui/UpgradeUiTestSupport.h"
+#include "platform/Prefab.h"
 #include "platform/tween/Tweens.h"
 
 namespace makiru {
@@ -113,6 +115,76 @@ TEST_F(UpgradeButtonTest, PressesAreIgnoredWhileATutorialHoldsTheUpgrades) {
   GameConfig::UpgradesAvailable = true;
 }
 
+// While a tutorial holds the upgrades a press buys nothing, so the button must not look as if
+// it would: it is dimmed like an unaffordable one, and lights up (with its pulse) once the
+// hold ends.
+TEST_F(UpgradeButtonTest, ATutorialsHoldDimsTheButtonUntilItEnds) {
+  UpgradeButtonBehaviour& button = Build("Income");
+  PlayerData::SetMoney(1000);
+  GameConfig::UpgradesAvailable = false;
+  Frames(2);
+  EXPECT_FALSE(Control(button).Interactable());
+  EXPECT_FLOAT_EQ(Part<Text>(button, "Cost/Text").Color().a, 128.0f / 255);
+  EXPECT_FLOAT_EQ(Part<Image>(button, "Icon").Color().a, 128.0f / 255);
+  EXPECT_FALSE(button.IconAnimating());
+
+  GameConfig::UpgradesAvailable = true;
+  Frames(1);
+  EXPECT_TRUE(Control(button).Interactable());
+  EXPECT_FLOAT_EQ(Part<Text>(button, "Cost/Text").Color().a, 1);
+  EXPECT_TRUE(button.IconAnimating()) << "the end of the hold is shown like new money";
+}
+
+// A coin bar whose text counts to the money over a second, as the game's bar does.
+class FollowedCoinBarTest : public UpgradeButtonTest {
+ protected:
+  CurrencyElement& CreateBar() {
+    GameObject* root = engine.Instantiate(Prefab::FromJson(
+        {{"name", "CoinBar"},
+         {"components",
+          {{{"type", "CurrencyElement"}, {"currencyText", "Amount"}, {"coinContainer", "Amount"}}}},
+         {"children", {{{"name", "Amount"}, {"components", {{{"type", "Text"}}}}}}}}));
+    return *root->GetComponent<CurrencyElement>();
+  }
+};
+
+TEST_F(FollowedCoinBarTest, TheButtonLightsUpWhenTheCountingBarReadsThePriceNotBefore) {
+  UpgradeButtonBehaviour& button = Build("Speed");
+  CurrencyElement& bar = CreateBar();
+  button.FollowCoinBar(&bar);
+  Frames(2);
+  ASSERT_EQ(bar.ShownAmount(), 0);
+
+  PlayerData::SetMoney(100);
+  int framesShort = 0;
+  for (int frame = 0; frame < 120; ++frame) {
+    Frames(1);
+    const bool shownCovers = bar.ShownAmount() >= button.Cost();
+    ASSERT_EQ(Control(button).Interactable(), shownCovers)
+        << "frame " << frame << ": the bar reads " << bar.ShownAmount() << " for a price of "
+        << button.Cost();
+    if (!shownCovers) ++framesShort;
+  }
+  EXPECT_GT(framesShort, 0) << "the money was there at once; the bar took a while to show it";
+  EXPECT_EQ(bar.ShownAmount(), 100);
+  EXPECT_TRUE(Control(button).Interactable());
+}
+
+// Counting down after a purchase, the bar still reads more than is left; a price above what is
+// left dims the button at once, since a press could not pay it.
+TEST_F(FollowedCoinBarTest, APriceAboveTheMoneyLeftDimsAtOnceWhileTheBarCountsDown) {
+  UpgradeButtonBehaviour& button = Build("Speed");
+  CurrencyElement& bar = CreateBar();
+  button.FollowCoinBar(&bar);
+  PlayerData::SetMoney(30);
+  Seconds(1.5);
+  ASSERT_TRUE(Control(button).Interactable());
+  PlayerData::SetMoney(10);
+  Frames(2);
+  EXPECT_GT(bar.ShownAmount(), button.Cost()) << "the bar is still on its way down";
+  EXPECT_FALSE(Control(button).Interactable());
+}
+
 struct ProgressCase {
   const char* title;
   std::vector<std::string> calls;
@@ -213,13 +285,13 @@ TEST_F(UpgradeButtonTest, ThePulseFlashesForSixLoopsOfAThirdOfASecond) {
   const Transform& icon = Icon(button);
   Frames(2);
   PlayerData::SetMoney(20);
-  Frames(1);
+  Frames(1);  // the pulse starts at the end of this frame, after its tweens have run
   Frames(10);
-  EXPECT_NEAR(icon.LocalScale().x, 1 + 0.2 * (0.11 / 0.3) * 1.70158, 0.01);
+  EXPECT_NEAR(icon.LocalScale().x, 1 + 0.2 * (0.10 / 0.3) * 1.70158, 0.01);
   Frames(165);
   EXPECT_TRUE(button.IconAnimating()) << "the sixth loop is still under way";
   EXPECT_GT(icon.LocalScale().x, 1.01f);
-  Frames(5);
+  Frames(6);
   EXPECT_FALSE(button.IconAnimating());
   EXPECT_FLOAT_EQ(icon.LocalScale().x, 1);
 }

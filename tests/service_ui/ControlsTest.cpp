@@ -1,19 +1,98 @@
-// The kit's controls on their own: ZelButton's press, slide-off and release, and the on/off
-// switch's state and events.
+// The kit's controls on their own: ZelButton's press, slide-off and release, PressFeedback on a
+// plain Button, and the on/off switch's state and events.
 
 #include <gtest/gtest.h>
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "service_ui/PressFeedback.h"
 #include "service_ui/SliderButton.h"
 #include "service_ui/ZelButton.h"
 
 namespace makiru {
 namespace {
+
+// A plain Button with PressFeedback: the press shows as a ZelButton's does, the click stays
+// the Button's, and each click raises PressFeedback::Clicked (the button sound).
+class PressFeedbackTest : public ::testing::Test {
+ protected:
+  PressFeedbackTest() {
+    auto& canvas = engine.CreateGameObject("Canvas").AddComponent<Canvas>();
+    canvas.SetReferenceResolution({1125, 2436});
+    GameObject& object = engine.CreateGameObject("Button", &canvas.GetTransform());
+    RectTransform::Of(object).SetSizeDelta({300, 150});
+    object.AddComponent<Image>();
+    button = &object.AddComponent<Button>();
+    feedback = &object.AddComponent<PressFeedback>();
+    clicks = button->OnClick().AddListener([this] { ++clicked; });
+    sounds = PressFeedback::Clicked.Add([this] { ++sounded; });
+    Frames(1);
+    centre = RectTransform::Of(object).GetScreenRect().Center();
+  }
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) engine.Step(0.01);
+  }
+  float Scale() const { return button->GetTransform().LocalScale().x; }
+
+  Engine engine;
+  Button* button;
+  PressFeedback* feedback;
+  Vector2 centre;
+  int clicked = 0;
+  int sounded = 0;
+  ScopedConnection clicks;
+  ScopedConnection sounds;
+};
+
+TEST_F(PressFeedbackTest, APressShrinksTheButtonAndTheClickComesBackWithTheSound) {
+  engine.Events().PointerMove(centre);
+  engine.Events().PointerDown(centre);
+  Frames(30);
+  EXPECT_NEAR(Scale(), 0.9f, 1e-4f);
+  EXPECT_EQ(sounded, 0);
+  engine.Events().PointerUp(centre);
+  Frames(30);
+  EXPECT_NEAR(Scale(), 1.0f, 1e-4f);
+  EXPECT_EQ(clicked, 1);
+  EXPECT_EQ(sounded, 1);
+}
+
+TEST_F(PressFeedbackTest, SlidingOffRestoresTheSizeAndNothingSounds) {
+  engine.Events().PointerMove(centre);
+  engine.Events().PointerDown(centre);
+  Frames(10);
+  engine.Events().PointerMove(centre + Vector2{600, 600});
+  Frames(30);
+  EXPECT_FALSE(feedback->IsPressed());
+  EXPECT_NEAR(Scale(), 1.0f, 1e-4f);
+  engine.Events().PointerUp(centre + Vector2{600, 600});
+  Frames(1);
+  EXPECT_EQ(clicked, 0);
+  EXPECT_EQ(sounded, 0);
+}
+
+TEST_F(PressFeedbackTest, AButtonThatWouldDoNothingDoesNotLookPressed) {
+  for (bool disable : {false, true}) {
+    if (disable)
+      button->SetEnabled(false);
+    else
+      button->SetInteractable(false);
+    engine.Events().PointerMove(centre);
+    engine.Events().PointerDown(centre);
+    Frames(30);
+    EXPECT_FLOAT_EQ(Scale(), 1.0f) << (disable ? "disabled" : "not interactable");
+    engine.Events().PointerUp(centre);
+    Frames(1);
+    button->SetInteractable(true);
+    button->SetEnabled(true);
+  }
+  EXPECT_EQ(sounded, 0);
+}
 
 class ZelButtonTest : public ::testing::Test {
  protected:

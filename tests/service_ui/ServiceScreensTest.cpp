@@ -3,11 +3,15 @@
 // connectivity monitor, the consent overlay's links and button, and overlays that wait their
 // turn.
 
+#include <functional>
+
 #include "backend/ZelTq.h"
 #include "backend/ZelTqControllerBase.h"
 #include "kit/InternetConnectionController.h"
 #include "navigation/CommonContentTypes.h"
+#include "platform/Json.h"
 #include "platform/UrlOpener.h"
+#include "platform/audio/SoundEffects.h"
 #include "platform/device/Device.h"
 #include "service_ui/CommonUiController.h"
 #include "service_ui/InterfaceFixture.h"
@@ -64,7 +68,9 @@ TEST_F(ServiceScreensTest, ConsentLinksOpenTheirAddressesAndTheButtonIsHandledOn
     Tap("OverlayCanvas/ConsentOverlay/Panel/Links/Privacy");
     Tap("OverlayCanvas/ConsentOverlay/Panel/Message");
     auto* button = Find("OverlayCanvas/ConsentOverlay/Panel/OkButton").GetComponent<Button>();
-    EXPECT_EQ(button->OnClick().ListenerCount(), 1u) << "opening " << opening;
+    // The close handler, attached once however often the overlay opens, and the press
+    // feedback's button sound.
+    EXPECT_EQ(button->OnClick().ListenerCount(), 2u) << "opening " << opening;
     Tap("OverlayCanvas/ConsentOverlay/Panel/OkButton");
     Seconds(0.5);
     EXPECT_EQ(ActiveOverlay(), "");
@@ -96,6 +102,70 @@ TEST_F(ServiceScreensTest, OverlayRequestedWhileAnotherIsShownOpensWhenItHasClos
   Tap("OverlayCanvas/AdsNotReadyOverlay/Panel/OkButton");
   Seconds(0.5);
   EXPECT_EQ(ActiveOverlay(), "");
+}
+
+// Every button of the service screens answers a press as the gear and UPDATE do: it is a
+// ZelButton, or a plain Button (the navigation's close buttons, the consent decisions) with
+// PressFeedback beside it.
+TEST_F(ServiceScreensTest, EveryButtonOfTheServiceScreensShowsItsPress) {
+  std::function<void(const Json&, const std::string&)> walk = [&](const Json& node,
+                                                                  const std::string& where) {
+    bool button = false, zel = false, feedback = false;
+    for (const Json& component : node.value("components", Json::array())) {
+      const std::string type = component.value("type", std::string());
+      button |= type == "Button";
+      zel |= type == "ZelButton";
+      feedback |= type == "PressFeedback";
+    }
+    const std::string path = where + "/" + node.value("name", std::string());
+    if (button) {
+      EXPECT_TRUE(feedback) << path << " is a Button without PressFeedback";
+    }
+    EXPECT_FALSE(zel && feedback) << path << " would shrink twice";
+    for (const Json& child : node.value("children", Json::array())) walk(child, path);
+  };
+  for (const char* screen : {"UI/Overlays/AdsNotReadyOverlay", "UI/Overlays/ConsentOverlay",
+                             "UI/Overlays/IDFAAuthorizationOverlay", "UI/Overlays/LoadingOverlay",
+                             "UI/Overlays/NoInternetOverlay", "UI/Popups/SettingsPopup",
+                             "UI/Popups/UpdateRequiredPopup"}) {
+    const auto json = engine.GetResources().LoadJson(screen);
+    ASSERT_TRUE(json) << screen;
+    walk(*json, screen);
+  }
+}
+
+// The settings popup's X: pressed, it shrinks; lifted over it, the button sound plays and the
+// popup closes.
+TEST_F(ServiceScreensTest, TheSettingsCloseButtonShrinksWhilePressedAndClicksWithTheButtonSound) {
+  BuildInterface();
+  Nav::Popup()->Register("SettingsPopup", NavigationType::Stack);
+  Seconds(1);
+  ASSERT_EQ(ActivePopup(), "SettingsPopup");
+  const std::string close = "PopupCanvas/SettingsPopup/Panel/CloseButton";
+  const Vector2 at = CentreOf(close);
+  const long long sounds = SoundEffects::PlayCount(SoundEffects::Button);
+  engine.Events().PointerMove(at);
+  engine.Events().PointerDown(at);
+  Seconds(0.3);
+  EXPECT_NEAR(Find(close).GetTransform().LocalScale().x, 0.9f, 1e-3f) << "pressed";
+  EXPECT_EQ(SoundEffects::PlayCount(SoundEffects::Button), sounds) << "no sound before lifting";
+  engine.Events().PointerUp(at);
+  Seconds(0.5);
+  EXPECT_EQ(SoundEffects::PlayCount(SoundEffects::Button), sounds + 1);
+  EXPECT_EQ(ActivePopup(), "");
+}
+
+// The "!" circle of the no-internet overlay sits between its title bar and its message.
+TEST_F(ServiceScreensTest, TheNoInternetSignalLeavesTheTitleBarAndTheMessageFree) {
+  BuildInterface();
+  Nav::Overlay()->Open(CommonContentTypes::NoInternetOverlay);
+  Seconds(1);
+  const auto rect = [this](const std::string& part) {
+    return RectTransform::Of(Find("OverlayCanvas/NoInternetOverlay/Panel/" + part)).GetScreenRect();
+  };
+  const Rect signal = rect("Signal");
+  EXPECT_TRUE(Rect::Intersect(signal, rect("Title")).IsEmpty()) << "the circle covers the title";
+  EXPECT_TRUE(Rect::Intersect(signal, rect("Message")).IsEmpty()) << "the circle covers the text";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/window/FontSet.h"
+#include "platform/window/Letterbox.h"
 #include "platform/window/OffscreenCanvas.h"
 
 namespace makiru {
@@ -164,6 +165,26 @@ TEST_F(OffscreenScene, AFrameDrawnAtALowerResolutionIsStretchedOverThePicture) {
     EXPECT_TRUE(isSky(At(x, y))) << x << "," << y;
     EXPECT_TRUE(isSky(full.PixelAt(x, y))) << x << "," << y;
   }
+}
+
+// A landscape picture shows the portrait screen between black bars, as the window does.
+TEST_F(OffscreenScene, APictureOfAnotherShapeShowsTheScreenBetweenBlackBars) {
+  auto& box = engine.CreateGameObject("Box").AddComponent<ShapeRenderer>();
+  box.SetColor({0.9f, 0.1f, 0.1f, 1});
+  Draw();
+  OffscreenCanvas wide{900, 600, fonts};
+  const Viewport area = Letterbox(wide.Width(), wide.Height());
+  ASSERT_EQ(area, (Viewport{311, 0, 277, 600}));
+  wide.DrawScaled(canvas, area);
+
+  auto isBlack = [](SDL_Color c) { return c.r == 0 && c.g == 0 && c.b == 0 && c.a == 255; };
+  for (auto [x, y] :
+       {std::pair{0, 0}, std::pair{310, 300}, std::pair{588, 300}, std::pair{899, 599}})
+    EXPECT_TRUE(isBlack(wide.PixelAt(x, y))) << x << "," << y << " is a bar";
+  const SDL_Color middle = wide.PixelAt(450, 300);
+  EXPECT_TRUE(middle.r > 150 && middle.g < 60) << "the box in the middle of the screen";
+  const SDL_Color sky = wide.PixelAt(320, 10);
+  EXPECT_TRUE(sky.b > 150 && sky.r < 150) << "the screen's own corner is sky, not bar";
 }
 
 }  // namespace

@@ -37,14 +37,15 @@ void GameWindow::RefreshSize() {
   if (w <= 0 || h <= 0 || (w == _width && h == _height)) return;
   _width = w;
   _height = h;
+  _viewport = Letterbox(w, h);
   // A new window size is a new screen: a quality level's share of the old one no longer fits.
-  _engine->GetDisplay().SetResolution({w, h});
+  _engine->GetDisplay().SetResolution({_viewport.width, _viewport.height});
   FollowResolution();
 }
 
 void GameWindow::FollowResolution() {
   Resolution wanted = _engine->GetDisplay().CurrentResolution();
-  if (wanted.width <= 0 || wanted.height <= 0) wanted = {_width, _height};
+  if (wanted.width <= 0 || wanted.height <= 0) wanted = {_viewport.width, _viewport.height};
   if (wanted == _drawing) return;
   _drawing = wanted;
   _scaled.reset();
@@ -58,15 +59,25 @@ void GameWindow::SetVSync(int count) {
   SDL_RenderSetVSync(_renderer.get(), wanted);
 }
 
-Vector2 GameWindow::ToScreen(int x, int y) const {
-  // Mouse positions are in window points; the frame is drawn in pixels, which the drawable may
-  // have more of (high density) and the chosen resolution fewer.
+Vector2 GameWindow::ToPixels(int x, int y) const {
+  // Mouse positions are in window points, which the drawable may have more pixels of (high
+  // density).
   int pointsW = 0, pointsH = 0;
   SDL_GetWindowSize(_window.get(), &pointsW, &pointsH);
+  const float sx = pointsW > 0 ? static_cast<float>(_width) / static_cast<float>(pointsW) : 1;
+  const float sy = pointsH > 0 ? static_cast<float>(_height) / static_cast<float>(pointsH) : 1;
+  return {static_cast<float>(x) * sx, static_cast<float>(y) * sy};
+}
+
+Vector2 GameWindow::ToScreen(int x, int y) const {
+  // The frame is drawn at the chosen resolution, which may have fewer pixels than the
+  // rectangle it is shown in.
+  const Vector2 pixel = ToPixels(x, y);
   const float w = static_cast<float>(_drawing.width), h = static_cast<float>(_drawing.height);
-  const float sx = pointsW > 0 ? w / static_cast<float>(pointsW) : 1;
-  const float sy = pointsH > 0 ? h / static_cast<float>(pointsH) : 1;
-  return {static_cast<float>(x) * sx, h - static_cast<float>(y) * sy};
+  const float sx = _viewport.width > 0 ? w / static_cast<float>(_viewport.width) : 1;
+  const float sy = _viewport.height > 0 ? h / static_cast<float>(_viewport.height) : 1;
+  return {(pixel.x - static_cast<float>(_viewport.x)) * sx,
+          h - (pixel.y - static_cast<float>(_viewport.y)) * sy};
 }
 
 void GameWindow::PumpEvents() {
@@ -79,6 +90,8 @@ void GameWindow::PumpEvents() {
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (event.button.button == SDL_BUTTON_LEFT) {
+          const Vector2 pixel = ToPixels(event.button.x, event.button.y);
+          if (!_viewport.Contains(pixel.x, pixel.y)) break;
           _pressed = true;
           _engine->Events().PointerDown(ToScreen(event.button.x, event.button.y));
         }
@@ -126,7 +139,7 @@ void GameWindow::PumpEvents() {
 }
 
 void GameWindow::Present(const DrawList& list) {
-  if (_drawing == Resolution{_width, _height}) {
+  if (_drawing == Resolution{_width, _height} && _viewport == Viewport{0, 0, _width, _height}) {
     _drawer->Draw(list);
     SDL_RenderPresent(_renderer.get());
     return;
@@ -141,8 +154,10 @@ void GameWindow::Present(const DrawList& list) {
     throw SdlError("cannot draw at the chosen resolution");
   _drawer->Draw(list);
   SDL_SetRenderTarget(_renderer.get(), nullptr);
+  SDL_SetRenderDrawColor(_renderer.get(), 0, 0, 0, 255);
   SDL_RenderClear(_renderer.get());
-  SDL_RenderCopy(_renderer.get(), _scaled.get(), nullptr, nullptr);
+  const SDL_Rect area{_viewport.x, _viewport.y, _viewport.width, _viewport.height};
+  SDL_RenderCopy(_renderer.get(), _scaled.get(), nullptr, &area);
   SDL_RenderPresent(_renderer.get());
 }
 

@@ -24,6 +24,14 @@ void OffscreenCanvas::DrawScaled(const OffscreenCanvas& source) {
     throw SdlError("cannot scale the picture");
 }
 
+void OffscreenCanvas::DrawScaled(const OffscreenCanvas& source, const Viewport& area) {
+  SDL_FillRect(_surface.get(), nullptr, SDL_MapRGBA(_surface->format, 0, 0, 0, 255));
+  SDL_SetSurfaceBlendMode(source._surface.get(), SDL_BLENDMODE_NONE);
+  SDL_Rect to{area.x, area.y, area.width, area.height};
+  if (SDL_BlitScaled(source._surface.get(), nullptr, _surface.get(), &to) != 0)
+    throw SdlError("cannot scale the picture");
+}
+
 void OffscreenCanvas::SavePng(const std::filesystem::path& path) const {
   // The pixels are written as they are (RGBA32 is libpng's RGBA), with libpng's fast setting:
   // no row filters and a light compression, several times quicker than its default for a file

@@ -16,6 +16,7 @@
 #include <stdexcept>
 
 #include "platform/render/DrawList.h"
+#include "platform/window/Letterbox.h"
 #include "platform/window/SdlDrawer.h"
 
 namespace makiru {
@@ -37,6 +38,9 @@ class OffscreenCanvas {
   // Covers the whole picture with `source`, stretched to this size: a picture drawn at a
   // lower resolution, shown at this one.
   void DrawScaled(const OffscreenCanvas& source);
+  // Stretches `source` over `area` and paints the rest of the picture black: the game's
+  // portrait screen in a picture of another shape (Letterbox).
+  void DrawScaled(const OffscreenCanvas& source, const Viewport& area);
   void SavePng(const std::filesystem::path& path) const;
 
   int Width() const { return _surface->w; }

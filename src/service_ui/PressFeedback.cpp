@@ -1,0 +1,60 @@
+#include "service_ui/PressFeedback.h"
+
+#include "platform/Console.h"
+#include "platform/GameObject.h"
+#include "platform/tween/TransformTweens.h"
+#include "platform/tween/Tweens.h"
+
+namespace makiru {
+namespace {
+
+// As ZelButton presses.
+constexpr float kPressedScale = 0.9f;
+constexpr float kScaleSeconds = 0.2f;
+
+}  // namespace
+
+Event<> PressFeedback::Clicked;
+const ClassWideReset PressFeedback::_reset([] { Clicked.Clear(); });
+
+void PressFeedback::Awake() {
+  _button = GetGameObject().GetComponent<Button>();
+  if (!_button) {
+    Console::Error(GetGameObject().Name() + ": PressFeedback needs a Button on the same object");
+    return;
+  }
+  _click = _button->OnClick().AddListener(&PressFeedback::OnClicked);
+}
+
+void PressFeedback::OnPointerDown(PointerEventData& /*eventData*/) {
+  const Button* button = _button.Get();
+  if (!button || !button->IsInteractable()) return;
+  _isPressed = true;
+  Tweens::Kill(&GetTransform());
+  Tweens::Scale(GetTransform(), kPressedScale, kScaleSeconds);
+}
+
+void PressFeedback::OnPointerUp(PointerEventData& /*eventData*/) {
+  Release();
+}
+
+void PressFeedback::OnPointerExit(PointerEventData& /*eventData*/) {
+  Release();
+}
+
+void PressFeedback::OnDisable() {
+  // A screen closed mid-press opens again at full size.
+  if (!_isPressed) return;
+  _isPressed = false;
+  Tweens::Kill(&GetTransform());
+  GetTransform().SetLocalScale(Vector3::One());
+}
+
+void PressFeedback::Release() {
+  if (!_isPressed) return;
+  _isPressed = false;
+  Tweens::Kill(&GetTransform());
+  Tweens::Scale(GetTransform(), 1.0f, kScaleSeconds);
+}
+
+}  // namespace makiru
