@@ -1,5 +1,6 @@
 #include "tracker/AdminCommands.h"
 
+#include <chrono>
 #include <nlohmann/json.hpp>
 
 #include "tracker/Arguments.h"
@@ -94,6 +95,9 @@ void SetGame(const Arguments& args) {
     settings["minClientVersion"] = value;
     change.gameSettings = JsonText(settings);
   }
+  change.changedMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
   store->ChangeGame(id, change);
 }
 

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "tracker/TrackerService.h"
+#include "tracker/console/ConsoleRoutes.h"
 
 namespace makiru::tracker {
 namespace {
@@ -96,7 +97,7 @@ void Send(httplib::Response& response, int status, const std::string& body,
 
 // The answer to a request to an endpoint, with the fault in force shown.
 Answer Respond(Store& store, TrackerService& service, StopFlag& stopping,
-               const std::string& endpoint, const std::string& body) {
+               const std::string& endpoint, const std::string& body, std::int64_t nowMs) {
   constexpr const char* kJson = "application/json";
   Fault fault;
   try {
@@ -111,7 +112,7 @@ Answer Respond(Store& store, TrackerService& service, StopFlag& stopping,
   if (fault.mode == Fault::Mode::Garbage) return {200, kGarbage, "text/html", "fault=garbage"};
   Answer answer;
   try {
-    answer = service.Handle(endpoint, body, NowMs());
+    answer = service.Handle(endpoint, body, nowMs);
   } catch (const std::exception& error) {
     answer = {500, R"({"ServerReturnCode":-1,"message":"internal error"})", kJson,
               std::string("error: ") + error.what()};
@@ -145,6 +146,8 @@ int Serve(const ServeOptions& options, std::ostream& out, std::ostream& log) {
     return 1;
   }
   TrackerService service(*store);
+  ConsoleService console(*store, DefaultWebRoot());
+  auto serverClock = [&options] { return NowMs() + options.clockOffsetMs; };
 
   httplib::SSLServer server(options.cert.c_str(), options.key.c_str());
   if (!server.is_valid()) {
@@ -157,12 +160,17 @@ int Serve(const ServeOptions& options, std::ostream& out, std::ostream& log) {
   server.set_keep_alive_timeout(5);
 
   StopFlag stopping;
-  server.Post(
-      R"(/tracker/([A-Za-z]+))", [&](const httplib::Request& request, httplib::Response& response) {
-        Answer answer = Respond(*store, service, stopping, request.matches[1].str(), request.body);
-        Send(response, answer.status, answer.body, answer.contentType);
-        requestLog.Write(request, answer.status, answer.note);
-      });
+  server.Post(R"(/tracker/([A-Za-z]+))",
+              [&](const httplib::Request& request, httplib::Response& response) {
+                Answer answer = Respond(*store, service, stopping, request.matches[1].str(),
+                                        request.body, serverClock());
+                Send(response, answer.status, answer.body, answer.contentType);
+                requestLog.Write(request, answer.status, answer.note);
+              });
+  AddConsoleRoutes(server, console, serverClock,
+                   [&](const httplib::Request& request, int status, const std::string& note) {
+                     requestLog.Write(request, status, note);
+                   });
   auto notFound = [&](const httplib::Request& request, httplib::Response& response) {
     Send(response, 404, R"({"message":"there is no such path"})");
     requestLog.Write(request, 404, "");

@@ -11,6 +11,7 @@
 // beyond the ids. A signal stops accepting, cuts short answers held back by a delay fault,
 // lets the requests under way finish, and Serve returns 0.
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 
@@ -22,6 +23,9 @@ struct ServeOptions {
   std::string key;
   std::string host = "127.0.0.1";
   int port = 0;
+  // Added to the system clock for everything the server dates (receipt days, sessions), so a
+  // test can play days ahead. Only the command line sets it.
+  std::int64_t clockOffsetMs = 0;
 };
 
 // 0 after a clean stop; 1 when the store, the certificate or the port cannot be had (the

@@ -108,6 +108,20 @@ CREATE TABLE IF NOT EXISTS conversion_data_asked (
   device_id TEXT NOT NULL,
   PRIMARY KEY (game_id, device_id)
 );
+CREATE TABLE IF NOT EXISTS activity_days (
+  player_id INTEGER NOT NULL REFERENCES players(id),
+  day INTEGER NOT NULL,
+  PRIMARY KEY (player_id, day)
+);
+CREATE TABLE IF NOT EXISTS settings_versions (
+  game_id INTEGER NOT NULL REFERENCES games(id),
+  version INTEGER NOT NULL,
+  changed_by TEXT NOT NULL,
+  changed_ms INTEGER NOT NULL,
+  game_settings TEXT NOT NULL,
+  remote_settings TEXT,
+  PRIMARY KEY (game_id, version)
+);
 CREATE TABLE IF NOT EXISTS fault (
   id INTEGER PRIMARY KEY CHECK (id = 1),
   mode TEXT NOT NULL,
@@ -144,6 +158,15 @@ SqliteStore::SqliteStore(const std::string& path) {
     AddMissingColumn(db, "players", "duplicates_ignored", "INTEGER NOT NULL DEFAULT 0");
     AddMissingColumn(db, "fault", "endpoint", "TEXT");
     AddMissingColumn(db, "fault", "remaining", "INTEGER");
+    AddMissingColumn(db, "session_records", "received_day", "INTEGER");
+    AddMissingColumn(db, "legacy_sessions", "received_day", "INTEGER");
+    SqliteExecute(db,
+                  "CREATE INDEX IF NOT EXISTS session_records_by_day ON session_records "
+                  "(player_id, received_day);"
+                  "CREATE INDEX IF NOT EXISTS legacy_sessions_by_day ON legacy_sessions "
+                  "(player_id, received_day);"
+                  "CREATE INDEX IF NOT EXISTS players_by_game ON players (game_id, created_ms);");
+    CreateConsoleTables(db);
   } catch (const StoreError& error) {
     throw StoreError(path + " is not a tracker database: " + error.what());
   }
@@ -198,6 +221,15 @@ void SqliteStore::ChangeGame(std::int64_t id, const GameChange& change) {
     }
     update.BindOrNull(1, testId).BindOrNull(2, group).Bind(3, id).Run();
   }
+  if (change.gameSettings || change.remoteSettings) {
+    SqliteStatement version(
+        _db.get(),
+        "INSERT INTO settings_versions (game_id, version, changed_by, changed_ms, game_settings, "
+        "remote_settings) SELECT id, (SELECT coalesce(max(version), 0) + 1 FROM "
+        "settings_versions WHERE game_id = ?1), ?2, ?3, game_settings, remote_settings FROM games "
+        "WHERE id = ?1");
+    version.Bind(1, id).Bind(2, change.changedBy).Bind(3, change.changedMs).Run();
+  }
   transaction.Commit();
 }
 
@@ -230,6 +262,7 @@ std::int64_t SqliteStore::FindOrCreatePlayer(std::int64_t gameId, const DeviceFa
       .BindOrNull(10, facts.advertiserId)
       .Run();
   if (!id) id = sqlite3_last_insert_rowid(_db.get());
+  MarkActive(_db.get(), *id, nowMs);
   transaction.Commit();
   return *id;
 }

@@ -116,7 +116,7 @@ TEST_F(SqliteStoreTest, ServersOnOneFileWriteAtOnceWithoutLosingAWrite) {
         for (int device = 0; device < kDevices; ++device) {
           std::int64_t player = own.FindOrCreatePlayer(
               1, Device("d" + std::to_string(device % 10) + "-" + std::to_string(server)), 1);
-          own.AddSessionRecords(player, {{"k" + std::to_string(device), 1, "{}", 0}});
+          own.AddSessionRecords(player, {{"k" + std::to_string(device), 1, "{}", 0}}, 1000);
         }
       } catch (const StoreError&) {
         ++failures;
