@@ -70,10 +70,12 @@ class SqliteStore final : public Store {
                                                            const std::string& peer,
                                                            std::int64_t sinceMs) override;
 
-  std::vector<std::pair<std::int64_t, std::int64_t>> PlayerInstallDays(
-      std::int64_t gameId) override;
+  std::vector<PlayerInstall> Installs(std::int64_t gameId) override;
   std::vector<PlayerDay> Activity(std::int64_t gameId, std::int64_t fromDay,
                                   std::int64_t toDay) override;
+  std::vector<DayImpressions> Impressions(std::int64_t gameId, std::int64_t fromDay,
+                                          std::int64_t toDay) override;
+  std::vector<PlayerProgressTotal> ProgressTotals(std::int64_t gameId) override;
 
   Fault CurrentFault() override;
   void SetFault(const Fault& fault) override;

@@ -197,15 +197,52 @@ std::pair<std::int64_t, std::int64_t> SqliteStore::LoginFailuresSince(const std:
   return {count.Int64(0), count.Int64(1)};
 }
 
-std::vector<std::pair<std::int64_t, std::int64_t>> SqliteStore::PlayerInstallDays(
-    std::int64_t gameId) {
+std::vector<PlayerInstall> SqliteStore::Installs(std::int64_t gameId) {
   std::lock_guard lock(_mutex);
   SqliteStatement all(_db.get(),
-                      "SELECT id, created_ms FROM players WHERE game_id = ? ORDER BY id");
+                      "SELECT p.id, p.created_ms, c.media_source, c.campaign, c.ad_group, "
+                      "c.creative FROM players p LEFT JOIN campaign_installs c ON "
+                      "c.game_id = p.game_id AND c.device_id = p.device_id WHERE p.game_id = ? "
+                      "ORDER BY p.id");
   all.Bind(1, gameId);
-  std::vector<std::pair<std::int64_t, std::int64_t>> players;
-  while (all.Step()) players.emplace_back(all.Int64(0), DayOf(all.Int64(1)));
+  std::vector<PlayerInstall> players;
+  while (all.Step()) {
+    PlayerInstall player{all.Int64(0), DayOf(all.Int64(1)), std::nullopt};
+    if (!all.IsNull(2)) {
+      player.campaign = CampaignInstall{all.Text(2), all.OptionalText(3), all.OptionalText(4),
+                                        all.OptionalText(5)};
+    }
+    players.push_back(std::move(player));
+  }
   return players;
+}
+
+std::vector<DayImpressions> SqliteStore::Impressions(std::int64_t gameId, std::int64_t fromDay,
+                                                     std::int64_t toDay) {
+  std::lock_guard lock(_mutex);
+  SqliteStatement all(_db.get(),
+                      "SELECT s.received_day, s.impressions, s.copies FROM session_records s "
+                      "JOIN players p ON p.id = s.player_id WHERE p.game_id = ? AND "
+                      "s.received_day BETWEEN ? AND ? AND s.watch_count > 0 "
+                      "ORDER BY s.received_day");
+  all.Bind(1, gameId).Bind(2, fromDay).Bind(3, toDay);
+  std::vector<DayImpressions> impressions;
+  while (all.Step()) impressions.push_back({all.Int64(0), all.Text(1), all.Int64(2)});
+  return impressions;
+}
+
+std::vector<PlayerProgressTotal> SqliteStore::ProgressTotals(std::int64_t gameId) {
+  std::lock_guard lock(_mutex);
+  SqliteStatement all(_db.get(),
+                      "SELECT t.player_id, t.step_name, t.status, t.step_count, t.step_duration "
+                      "FROM progress_totals t JOIN players p ON p.id = t.player_id WHERE "
+                      "p.game_id = ? ORDER BY t.player_id, t.step_name, t.status");
+  all.Bind(1, gameId);
+  std::vector<PlayerProgressTotal> totals;
+  while (all.Step()) {
+    totals.push_back({all.Int64(0), {all.Text(1), all.Int64(2), all.Int64(3), all.Int64(4)}});
+  }
+  return totals;
 }
 
 std::vector<PlayerDay> SqliteStore::Activity(std::int64_t gameId, std::int64_t fromDay,

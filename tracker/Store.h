@@ -188,6 +188,26 @@ struct PlayerDay {
   bool operator==(const PlayerDay&) const = default;
 };
 
+// A player of a game as the figures see it: the day of the first handshake and the campaign
+// the device's install came from, if any.
+struct PlayerInstall {
+  std::int64_t playerId = 0;
+  std::int64_t installDay = 0;
+  std::optional<CampaignInstall> campaign;
+};
+
+// The impressions of the session records received on one day, as the client sent them.
+struct DayImpressions {
+  std::int64_t day = 0;
+  std::string impressions;  // the JSON text of an impression list
+  std::int64_t copies = 0;  // how often the record counts
+};
+
+struct PlayerProgressTotal {
+  std::int64_t playerId = 0;
+  ProgressStep step;
+};
+
 class Store {
  public:
   virtual ~Store() = default;
@@ -262,12 +282,16 @@ class Store {
                                                                    const std::string& peer,
                                                                    std::int64_t sinceMs) = 0;
 
-  // Figures' raw material. Players of the game, with the day of their first handshake.
-  virtual std::vector<std::pair<std::int64_t, std::int64_t>> PlayerInstallDays(
-      std::int64_t gameId) = 0;
+  // Figures' raw material. Every player of the game, by id.
+  virtual std::vector<PlayerInstall> Installs(std::int64_t gameId) = 0;
   // Active days of the game's players within [fromDay, toDay], by player and day.
   virtual std::vector<PlayerDay> Activity(std::int64_t gameId, std::int64_t fromDay,
                                           std::int64_t toDay) = 0;
+  // The impressions received within [fromDay, toDay].
+  virtual std::vector<DayImpressions> Impressions(std::int64_t gameId, std::int64_t fromDay,
+                                                  std::int64_t toDay) = 0;
+  // The progress totals of every player of the game, by player and step.
+  virtual std::vector<PlayerProgressTotal> ProgressTotals(std::int64_t gameId) = 0;
 
   virtual Fault CurrentFault() = 0;
   virtual void SetFault(const Fault& fault) = 0;

@@ -9,6 +9,7 @@
 // Every figure is computed here and only here; the console's API formats what it gets.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "tracker/Store.h"
@@ -36,6 +37,21 @@ struct ActivityDay {
 
 // One entry per day of the range, oldest first, days without activity included.
 std::vector<ActivityDay> DailyActivity(Store& store, std::int64_t gameId, DayRange range);
+
+// How many players came back: on each day of the range, the players active that day (DAU),
+// within the 7 days (WAU) and the 30 days (MAU) that end with it, DAU / MAU, and the median
+// play time of the day's active players.
+struct EngagementDay {
+  std::int64_t day = 0;
+  std::int64_t daily = 0;
+  std::int64_t weekly = 0;
+  std::int64_t monthly = 0;
+  std::optional<double> stickiness;         // nothing when MAU is 0
+  std::optional<double> medianPlaySeconds;  // nothing without active players
+  bool operator==(const EngagementDay&) const = default;
+};
+
+std::vector<EngagementDay> Engagement(Store& store, std::int64_t gameId, DayRange range);
 
 struct GameSummary {
   std::int64_t gameId = 0;
