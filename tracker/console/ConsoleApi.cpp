@@ -4,6 +4,7 @@
 #include <regex>
 
 #include "tracker/JsonText.h"
+#include "tracker/console/FigureApi.h"
 #include "tracker/console/SessionToken.h"
 #include "tracker/metrics/Activity.h"
 
@@ -11,13 +12,6 @@ namespace makiru::tracker {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-struct Call {
-  Store& store;
-  const LiveSession& session;
-  const ConsoleRequest& request;
-  std::int64_t game = 0;  // when the route names one
-};
 
 ConsoleAnswer JsonAnswer(const Json& body, std::string note = "") {
   return {200, body.dump(), "application/json", {}, std::move(note)};
@@ -37,7 +31,7 @@ Json GameJson(Store& store, std::int64_t game, std::int64_t nowMs) {
           {"playSecondsToday", summary.today.playSeconds}};
 }
 
-ConsoleAnswer Session(const Call& call) {
+ConsoleAnswer Session(const ApiCall& call) {
   const ConsoleAccount& account = call.session.account;
   return JsonAnswer({{"user", account.user},
                      {"role", RoleName(account.role)},
@@ -45,7 +39,7 @@ ConsoleAnswer Session(const Call& call) {
                      {"csrfToken", CsrfTokenFor(call.session.token)}});
 }
 
-ConsoleAnswer Games(const Call& call) {
+ConsoleAnswer Games(const ApiCall& call) {
   Json games = Json::array();
   for (std::int64_t game : call.session.account.games) {
     games.push_back(GameJson(call.store, game, call.request.nowMs));
@@ -53,11 +47,11 @@ ConsoleAnswer Games(const Call& call) {
   return JsonAnswer(games);
 }
 
-ConsoleAnswer OneGame(const Call& call) {
+ConsoleAnswer OneGame(const ApiCall& call) {
   return JsonAnswer(GameJson(call.store, call.game, call.request.nowMs));
 }
 
-ConsoleAnswer Settings(const Call& call) {
+ConsoleAnswer Settings(const ApiCall& call) {
   auto game = call.store.FindGame(call.game);
   if (!game) return JsonMessage(404, "there is no such game");
   Json versions = Json::array();
@@ -73,7 +67,7 @@ ConsoleAnswer Settings(const Call& call) {
 }
 
 // {"gameSettings": OBJECT, "remoteSettings": JSON or null}; either may be left out.
-ConsoleAnswer ChangeSettings(const Call& call) {
+ConsoleAnswer ChangeSettings(const ApiCall& call) {
   Json body = Json::parse(call.request.body, nullptr, false);
   if (!body.is_object()) return JsonMessage(400, "the body is no JSON object");
   GameChange change;
@@ -98,9 +92,9 @@ ConsoleAnswer ChangeSettings(const Call& call) {
 
 struct Route {
   const char* method;
-  std::regex path;  // a first group, when there is one, is the game's id
+  std::regex path;  // a first group, when there is one, is the game's id; a second a player's
   Need need;
-  ConsoleAnswer (*handler)(const Call&);
+  ConsoleAnswer (*handler)(const ApiCall&);
 };
 
 const std::vector<Route>& Routes() {
@@ -111,6 +105,18 @@ const std::vector<Route>& Routes() {
       {"GET", std::regex("/console/api/games/([0-9]{1,18})/settings"), Need::Viewer, Settings},
       {"PUT", std::regex("/console/api/games/([0-9]{1,18})/settings"), Need::Editor,
        ChangeSettings},
+      {"GET", std::regex("/console/api/games/([0-9]{1,18})/overview"), Need::Viewer,
+       OverviewFigures},
+      {"GET", std::regex("/console/api/games/([0-9]{1,18})/retention"), Need::Viewer,
+       RetentionFigures},
+      {"GET", std::regex("/console/api/games/([0-9]{1,18})/funnel"), Need::Viewer, FunnelFigures},
+      {"GET", std::regex("/console/api/games/([0-9]{1,18})/devices"), Need::Viewer, DeviceFigures},
+      {"GET", std::regex("/console/api/games/([0-9]{1,18})/acquisition"), Need::Viewer,
+       AcquisitionFigures},
+      {"GET", std::regex("/console/api/games/([0-9]{1,18})/advertising"), Need::Viewer,
+       AdvertisingFigures},
+      {"GET", std::regex("/console/api/games/([0-9]{1,18})/players/([0-9]{1,18})"), Need::Viewer,
+       PlayerLookUp},
   };
   return routes;
 }
@@ -127,7 +133,8 @@ ConsoleAnswer HandleApi(Store& store, const LiveSession& session, const ConsoleR
     std::optional<std::int64_t> game;
     if (match.size() > 1) game = std::stoll(match[1].str());
     if (auto refusal = Refusal(session, request, route.need, game)) return *refusal;
-    ConsoleAnswer answer = route.handler({store, session, request, game.value_or(0)});
+    std::int64_t other = match.size() > 2 ? std::stoll(match[2].str()) : 0;
+    ConsoleAnswer answer = route.handler({store, session, request, game.value_or(0), other});
     if (answer.note.empty()) answer.note = "user=" + session.account.user;
     return answer;
   }

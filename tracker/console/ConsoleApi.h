@@ -8,8 +8,10 @@
 //   GET  /console/api/games/N               that game's object
 //   GET  /console/api/games/N/settings      the settings and their versions
 //   PUT  /console/api/games/N/settings      new settings (editor)
+//   GET  /console/api/games/N/...           the figures, see FigureApi.h
 
 #include "tracker/Store.h"
+#include "tracker/console/ApiCall.h"
 #include "tracker/console/ConsoleAccess.h"
 
 namespace makiru::tracker {

@@ -12,7 +12,8 @@ void AddConsoleRoutes(httplib::Server& server, ConsoleService& console, ConsoleC
                          request.get_header_value("X-CSRF-Token"),
                          request.body,
                          request.remote_addr,
-                         now()};
+                         now(),
+                         {request.params.begin(), request.params.end()}};
     ConsoleAnswer answer = console.Handle(asked);
     response.status = answer.status;
     for (const auto& [name, value] : answer.headers) response.set_header(name, value);

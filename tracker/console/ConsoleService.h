@@ -38,6 +38,7 @@ struct ConsoleRequest {
   std::string body;
   std::string peer;
   std::int64_t nowMs = 0;
+  std::vector<std::pair<std::string, std::string>> query;  // the URL's query, decoded
 };
 
 struct ConsoleAnswer {

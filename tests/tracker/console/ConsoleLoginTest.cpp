@@ -48,7 +48,8 @@ TEST_F(ConsoleTest, AWrongUserOrPasswordIs401AndSaysWhichUserButNotThePassword) 
     EXPECT_TRUE(Header(answer, "Set-Cookie").empty());
     EXPECT_NE(answer.body.find("Wrong user or password."), std::string::npos);
   }
-  ConsoleAnswer noForm = console.Handle({"POST", "/console/login", "", "", "user=maker", "p", 0});
+  ConsoleAnswer noForm =
+      console.Handle({"POST", "/console/login", "", "", "user=maker", "p", 0, {}});
   EXPECT_EQ(noForm.status, 400);
 }
 
