@@ -58,6 +58,12 @@ assert games[0]["players"] == 1 and games[0]["activeToday"] == 1, games
 PY
 [ "$(console GET /console/api/games/42 -H "Cookie: makiru_console=$token" >/dev/null; cat status)" = 404 ] ||
   fail "a game not granted answered $(cat status)"
+page=$(console GET /console/ -H "Cookie: makiru_console=$token")
+[ "$(cat status)" = 200 ] && grep -q 'src="/console/console.js"' <<<"$page" || fail "the console page: $(cat status)"
+if [ -d "$(dirname "${BASH_SOURCE[0]}")/../../tracker/web/node_modules/uplot" ]; then
+  console GET /console/vendor/uplot.js -H "Cookie: makiru_console=$token" >/dev/null
+  [ "$(cat status)" = 200 ] || fail "the chart library: $(cat status)"
+fi
 console GET /console/api/games >/dev/null
 [ "$(cat status)" = 401 ] || fail "games without a session: $(cat status)"
 console GET /console/ >/dev/null

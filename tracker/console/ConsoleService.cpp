@@ -164,6 +164,10 @@ ConsoleAnswer ConsoleService::Page(const ConsoleRequest& request) {
     name = "index.html";
   } else if (std::regex_match(request.path, match, kFile)) {
     name = match[1].str();
+  } else if (request.path == "/console/vendor/uplot.js") {
+    name = "node_modules/uplot/dist/uPlot.iife.min.js";
+  } else if (request.path == "/console/vendor/uplot.css") {
+    name = "node_modules/uplot/dist/uPlot.min.css";
   }
   if (IsPublicFile(name)) return FileAnswer(_webRoot, name);
   auto session = OpenSession(_store, request);
