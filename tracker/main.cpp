@@ -9,6 +9,7 @@
 #include "tracker/Arguments.h"
 #include "tracker/HttpsServer.h"
 #include "tracker/console/AccountCommandLine.h"
+#include "tracker/demo/DemoCommandLine.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ constexpr const char* kUsage = R"(usage:
   makiru-tracker admin remove --db FILE --user NAME
   makiru-tracker admin list --db FILE
   makiru-tracker admin grant --db FILE --user NAME --game N
+  makiru-tracker demo --db FILE --game N --players P --days D [--seed S]
 )";
 
 int Serve(const std::vector<std::string>& rest) {
@@ -62,7 +64,9 @@ int main(int argc, char** argv) {
   }
   try {
     if (words[0] == "serve") return Serve({words.begin() + 1, words.end()});
-    if (RunAdminCommand(words, std::cout) || RunAccountCommand(words, std::cout)) return 0;
+    if (RunAdminCommand(words, std::cout) || RunAccountCommand(words, std::cout) ||
+        RunDemoCommand(words, std::cout))
+      return 0;
     std::cerr << "makiru-tracker: unknown command \"" << words[0] << "\"\n" << kUsage;
     return 2;
   } catch (const UsageError& error) {
