@@ -160,6 +160,7 @@ SqliteStore::SqliteStore(const std::string& path) {
     AddMissingColumn(db, "fault", "remaining", "INTEGER");
     AddMissingColumn(db, "session_records", "received_day", "INTEGER");
     AddMissingColumn(db, "legacy_sessions", "received_day", "INTEGER");
+    AddMissingColumn(db, "settings_versions", "quality_levels", "TEXT NOT NULL DEFAULT '{}'");
     SqliteExecute(db,
                   "CREATE INDEX IF NOT EXISTS session_records_by_day ON session_records "
                   "(player_id, received_day);"
@@ -222,13 +223,7 @@ void SqliteStore::ChangeGame(std::int64_t id, const GameChange& change) {
     update.BindOrNull(1, testId).BindOrNull(2, group).Bind(3, id).Run();
   }
   if (change.gameSettings || change.remoteSettings) {
-    SqliteStatement version(
-        _db.get(),
-        "INSERT INTO settings_versions (game_id, version, changed_by, changed_ms, game_settings, "
-        "remote_settings) SELECT id, (SELECT coalesce(max(version), 0) + 1 FROM "
-        "settings_versions WHERE game_id = ?1), ?2, ?3, game_settings, remote_settings FROM games "
-        "WHERE id = ?1");
-    version.Bind(1, id).Bind(2, change.changedBy).Bind(3, change.changedMs).Run();
+    AddSettingsVersion(_db.get(), id, change.changedBy, change.changedMs);
   }
   transaction.Commit();
 }
@@ -282,7 +277,8 @@ std::optional<int> SqliteStore::QualityLevel(std::int64_t gameId, const std::str
   return static_cast<int>(find.Int64(0));
 }
 
-void SqliteStore::SetQualityLevel(std::int64_t gameId, const std::string& model, int level) {
+void SqliteStore::SetQualityLevel(std::int64_t gameId, const std::string& model, int level,
+                                  const std::string& changedBy, std::int64_t changedMs) {
   std::lock_guard lock(_mutex);
   SqliteTransaction transaction(_db.get());
   SqliteStatement exists(_db.get(), "SELECT 1 FROM games WHERE id = ?");
@@ -294,6 +290,7 @@ void SqliteStore::SetQualityLevel(std::int64_t gameId, const std::string& model,
                          "(?, ?, ?) ON CONFLICT (game_id, device_model) DO UPDATE SET level = "
                          "excluded.level");
   upsert.Bind(1, gameId).Bind(2, model).Bind(3, static_cast<std::int64_t>(level)).Run();
+  AddSettingsVersion(_db.get(), gameId, changedBy, changedMs);
   transaction.Commit();
 }
 

@@ -30,7 +30,8 @@ class SqliteStore final : public Store {
   bool HasPlayer(std::int64_t gameId, std::int64_t playerId) override;
 
   std::optional<int> QualityLevel(std::int64_t gameId, const std::string& model) override;
-  void SetQualityLevel(std::int64_t gameId, const std::string& model, int level) override;
+  void SetQualityLevel(std::int64_t gameId, const std::string& model, int level,
+                       const std::string& changedBy, std::int64_t changedMs) override;
 
   Counted AddProgress(std::int64_t playerId, const std::optional<std::string>& uploadId,
                       const std::vector<ProgressStep>& steps, std::int64_t receivedMs) override;
@@ -85,6 +86,9 @@ class SqliteStore final : public Store {
   static void CreateConsoleTables(sqlite3* db);
   // The player was active on the day of nowMs.
   static void MarkActive(sqlite3* db, std::int64_t playerId, std::int64_t nowMs);
+  // A settings version of the game as it is now.
+  static void AddSettingsVersion(sqlite3* db, std::int64_t gameId, const std::string& changedBy,
+                                 std::int64_t changedMs);
 
   struct Close {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }

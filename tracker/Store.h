@@ -76,6 +76,7 @@ struct SettingsVersion {
   std::int64_t changedMs = 0;
   std::string gameSettings;
   std::optional<std::string> remoteSettings;
+  std::string qualityLevels = "{}";  // a JSON object: the level per device model
 };
 
 // One step total of a progress upload: count and seconds of a step that ended with a status.
@@ -225,7 +226,9 @@ class Store {
 
   // The level set for the model, else the one set for every model ("*"), else nothing.
   virtual std::optional<int> QualityLevel(std::int64_t gameId, const std::string& model) = 0;
-  virtual void SetQualityLevel(std::int64_t gameId, const std::string& model, int level) = 0;
+  // Kept as a settings version too, with who made the change and when.
+  virtual void SetQualityLevel(std::int64_t gameId, const std::string& model, int level,
+                               const std::string& changedBy, std::int64_t changedMs) = 0;
 
   // A progress upload. With an upload id, an upload seen before is not counted again.
   // Reports are kept with the time they were received (receivedMs), which gives their day.

@@ -58,7 +58,8 @@ ConsoleAnswer Settings(const ApiCall& call) {
   for (const SettingsVersion& version : call.store.SettingsVersions(call.game)) {
     versions.push_back({{"version", version.version},
                         {"changedBy", version.changedBy},
-                        {"changedMs", version.changedMs}});
+                        {"changedMs", version.changedMs},
+                        {"qualityLevels", Json::parse(version.qualityLevels, nullptr, false)}});
   }
   return JsonAnswer(
       {{"gameSettings", game->gameSettings},
@@ -90,6 +91,24 @@ ConsoleAnswer ChangeSettings(const ApiCall& call) {
   return answer;
 }
 
+// {"model": TEXT, "level": WHOLE NUMBER}: the quality level sent to devices of the model ("*"
+// for every model without one of its own).
+ConsoleAnswer ChangeQuality(const ApiCall& call) {
+  Json body = Json::parse(call.request.body, nullptr, false);
+  auto model = body.is_object() ? body.find("model") : body.end();
+  auto level = body.is_object() ? body.find("level") : body.end();
+  if (!body.is_object() || model == body.end() || !model->is_string() ||
+      model->get<std::string>().empty() || level == body.end() || !level->is_number_integer() ||
+      *level < 0 || *level > 100) {
+    return JsonMessage(400, "the body needs {\"model\": TEXT, \"level\": 0 to 100}");
+  }
+  call.store.SetQualityLevel(call.game, model->get<std::string>(), level->get<int>(),
+                             call.session.account.user, call.request.nowMs);
+  ConsoleAnswer answer = Settings(call);
+  answer.note = "user=" + call.session.account.user + " quality game=" + std::to_string(call.game);
+  return answer;
+}
+
 struct Route {
   const char* method;
   std::regex path;  // a first group, when there is one, is the game's id; a second a player's
@@ -105,6 +124,7 @@ const std::vector<Route>& Routes() {
       {"GET", std::regex("/console/api/games/([0-9]{1,18})/settings"), Need::Viewer, Settings},
       {"PUT", std::regex("/console/api/games/([0-9]{1,18})/settings"), Need::Editor,
        ChangeSettings},
+      {"PUT", std::regex("/console/api/games/([0-9]{1,18})/quality"), Need::Editor, ChangeQuality},
       {"GET", std::regex("/console/api/games/([0-9]{1,18})/overview"), Need::Viewer,
        OverviewFigures},
       {"GET", std::regex("/console/api/games/([0-9]{1,18})/retention"), Need::Viewer,

@@ -8,6 +8,7 @@
 //   GET  /console/api/games/N               that game's object
 //   GET  /console/api/games/N/settings      the settings and their versions
 //   PUT  /console/api/games/N/settings      new settings (editor)
+//   PUT  /console/api/games/N/quality       a device model's quality level (editor)
 //   GET  /console/api/games/N/...           the figures, see FigureApi.h
 
 #include "tracker/Store.h"

@@ -142,7 +142,8 @@ async function showSettings() {
   list.replaceChildren();
   for (const version of settings.versions) {
     list.appendChild(el("li", "Version " + version.version + " by " + version.changedBy + ", " +
-      new Date(version.changedMs).toISOString().replace("T", " ").slice(0, 19) + " UTC"));
+      new Date(version.changedMs).toISOString().replace("T", " ").slice(0, 19) + " UTC; quality " +
+      JSON.stringify(version.qualityLevels)));
   }
 }
 

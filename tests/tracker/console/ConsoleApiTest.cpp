@@ -51,12 +51,41 @@ TEST_F(ConsoleTest, AnEditorChangesSettingsAndEachChangeIsAVersionWithWhoAndWhen
   EXPECT_EQ(settings["gameSettings"], R"({"trackProgress":true})");
   EXPECT_TRUE(settings["remoteSettings"].is_null());
   EXPECT_EQ(settings["versions"],
-            Json::parse(R"([{"version":2,"changedBy":"command line","changedMs":1798000009000},
-                            {"version":1,"changedBy":"maker","changedMs":1798000005000}])"));
+            Json::parse(R"([{"version":2,"changedBy":"command line","changedMs":1798000009000,
+                             "qualityLevels":{}},
+                            {"version":1,"changedBy":"maker","changedMs":1798000005000,
+                             "qualityLevels":{}}])"));
   auto versions = store->SettingsVersions(5);
   ASSERT_EQ(versions.size(), 2u);
   EXPECT_EQ(versions[1].remoteSettings, R"({"levelCount":3})");
   EXPECT_FALSE(versions[0].remoteSettings);
+}
+
+TEST_F(ConsoleTest, QualityLevelsChangeByAnEditorOrTheCommandLineAndAreVersionsToo) {
+  store->SetQualityLevel(5, "*", 2, "command line", kStart);
+  std::string cookies = SessionOf("maker", kMakerPassword);
+  ConsoleAnswer answer = Change("PUT", "/console/api/games/5/quality", cookies, CsrfOf(cookies),
+                                R"({"model":"Pixel 7","level":4})", kStart + 1000);
+  ASSERT_EQ(answer.status, 200) << answer.body;
+  EXPECT_EQ(store->QualityLevel(5, "Pixel 7"), 4);
+  Json versions = Json::parse(answer.body)["versions"];
+  ASSERT_EQ(versions.size(), 2u);
+  EXPECT_EQ(versions[0]["changedBy"], "maker");
+  EXPECT_EQ(versions[0]["qualityLevels"], Json::parse(R"({"*":2,"Pixel 7":4})"));
+  EXPECT_EQ(versions[1]["changedBy"], "command line");
+  EXPECT_EQ(versions[1]["qualityLevels"], Json::parse(R"({"*":2})"));
+  for (const char* body : {R"({"model":"","level":4})", R"({"model":"x","level":-1})",
+                           R"({"model":"x","level":"4"})", R"({"level":4})"}) {
+    EXPECT_EQ(Change("PUT", "/console/api/games/5/quality", cookies, CsrfOf(cookies), body).status,
+              400)
+        << body;
+  }
+  std::string viewer = SessionOf("watcher", kWatcherPassword);
+  EXPECT_EQ(Change("PUT", "/console/api/games/5/quality", viewer, CsrfOf(viewer),
+                   R"({"model":"x","level":1})")
+                .status,
+            403);
+  EXPECT_EQ(store->SettingsVersions(5).size(), 2u);
 }
 
 TEST_F(ConsoleTest, BadSettingsAreRefusedAndChangeNothing) {
