@@ -1,5 +1,6 @@
 #include "tracker/AdminCommands.h"
 
+#include <chrono>
 #include <nlohmann/json.hpp>
 
 #include "tracker/Arguments.h"
@@ -94,6 +95,9 @@ void SetGame(const Arguments& args) {
     settings["minClientVersion"] = value;
     change.gameSettings = JsonText(settings);
   }
+  change.changedMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
   store->ChangeGame(id, change);
 }
 
@@ -103,7 +107,10 @@ void SetQuality(const Arguments& args) {
   std::int64_t level = args.RequiredInteger("--level");
   if (level < INT32_MIN || level > INT32_MAX) throw UsageError("--level is out of range");
   auto store = OpenStore(args.Required("--db"));
-  store->SetQualityLevel(game, model, static_cast<int>(level));
+  store->SetQualityLevel(game, model, static_cast<int>(level), "command line",
+                         std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::system_clock::now().time_since_epoch())
+                             .count());
 }
 
 void SetAttribution(const Arguments& args) {

@@ -14,6 +14,7 @@
 #include "tracker/ConnectionDeadlines.h"
 #include "tracker/JsonText.h"
 #include "tracker/TrackerService.h"
+#include "tracker/console/ConsoleRoutes.h"
 
 namespace makiru::tracker {
 namespace {
@@ -117,11 +118,11 @@ void Send(httplib::Response& response, int status, const std::string& body,
 
 // The answer to a request to an endpoint, held back as long as a delay fault says.
 Answer Respond(TrackerService& service, StopFlag& stopping, const std::string& endpoint,
-               const std::string& body) {
+               const std::string& body, std::int64_t nowMs) {
   constexpr const char* kJson = "application/json";
   Answer answer;
   try {
-    answer = service.Handle(endpoint, body, NowMs());
+    answer = service.Handle(endpoint, body, nowMs);
   } catch (const StoreError& error) {
     return {500, R"({"ServerReturnCode":-1,"message":"the store failed"})", kJson,
             std::string("store: ") + error.what()};
@@ -159,6 +160,8 @@ int Serve(const ServeOptions& options, std::ostream& out, std::ostream& log) {
     return 1;
   }
   TrackerService service(*store);
+  ConsoleService console(*store, DefaultWebRoot());
+  auto serverClock = [&options] { return NowMs() + options.clockOffsetMs; };
 
   Listener server(options.cert.c_str(), options.key.c_str());
   if (!server.is_valid()) {
@@ -219,11 +222,15 @@ int Serve(const ServeOptions& options, std::ostream& out, std::ostream& log) {
       requestLog.Write(request, "cut short: the body did not arrive whole");
       return;
     }
-    Answer answer = Respond(service, stopping, request.matches[1].str(), body);
+    Answer answer = Respond(service, stopping, request.matches[1].str(), body, serverClock());
     Send(response, answer.status, answer.body, answer.contentType);
     requestLog.Write(request, answer.status, answer.note);
   };
   server.Post(R"(/tracker/([A-Za-z]+))", httplib::Server::HandlerWithContentReader(endpoint));
+  AddConsoleRoutes(server, console, serverClock,
+                   [&](const httplib::Request& request, int status, const std::string& note) {
+                     requestLog.Write(request, status, note);
+                   });
   auto notFound = [&](const httplib::Request& request, httplib::Response& response) {
     Send(response, 404, R"({"message":"there is no such path"})");
     requestLog.Write(request, 404, "");

@@ -16,6 +16,7 @@
 // down (ConnectionDeadlines); a body may have up to 1 MB, and one over it is answered HTTP 413;
 // the listen backlog is the system's.
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 
@@ -27,6 +28,9 @@ struct ServeOptions {
   std::string key;
   std::string host = "127.0.0.1";
   int port = 0;
+  // Added to the system clock for everything the server dates (receipt days, sessions), so a
+  // test can play days ahead. Only the command line sets it.
+  std::int64_t clockOffsetMs = 0;
 };
 
 // 0 after a clean stop; 1 when the store, the certificate or the port cannot be had (the

@@ -84,7 +84,7 @@ Answer UpdatePlayerProgress(const Request& request) {
   }
   std::optional<std::string> uploadId = request.form.Find("uploadId");
   if (uploadId && uploadId->empty()) throw FormError("the field \"uploadId\" is empty");
-  Counted counted = request.store.AddProgress(playerId, uploadId, steps);
+  Counted counted = request.store.AddProgress(playerId, uploadId, steps, request.nowMs);
   return Accepted(CountBody(request.nowMs, counted), CountNote(playerId, counted));
 }
 
@@ -109,7 +109,7 @@ Answer UpdateSessionData(const Request& request) {
       records.push_back(std::move(session));
     }
   }
-  Counted counted = request.store.AddSessionRecords(playerId, records);
+  Counted counted = request.store.AddSessionRecords(playerId, records, request.nowMs);
   return Accepted(CountBody(request.nowMs, counted), CountNote(playerId, counted));
 }
 
@@ -138,7 +138,7 @@ Answer UpdateSession(const Request& request) {
                         form.IntegerIn("estBannerRevenue", 0, kMaxRevenue),
                         form.IntegerIn("estInterstitialRevenue", 0, kMaxRevenue),
                         form.IntegerIn("estRewardedRevenue", 0, kMaxRevenue)};
-  request.store.AddLegacySession(playerId, session);
+  request.store.AddLegacySession(playerId, session, request.nowMs);
   return Accepted(Success(request.nowMs), "player=" + std::to_string(playerId) +
                                               " duration=" + std::to_string(session.duration));
 }

@@ -110,6 +110,20 @@ CREATE TABLE IF NOT EXISTS conversion_data_asked (
   device_id TEXT NOT NULL,
   PRIMARY KEY (game_id, device_id)
 );
+CREATE TABLE IF NOT EXISTS activity_days (
+  player_id INTEGER NOT NULL REFERENCES players(id),
+  day INTEGER NOT NULL,
+  PRIMARY KEY (player_id, day)
+);
+CREATE TABLE IF NOT EXISTS settings_versions (
+  game_id INTEGER NOT NULL REFERENCES games(id),
+  version INTEGER NOT NULL,
+  changed_by TEXT NOT NULL,
+  changed_ms INTEGER NOT NULL,
+  game_settings TEXT NOT NULL,
+  remote_settings TEXT,
+  PRIMARY KEY (game_id, version)
+);
 CREATE TABLE IF NOT EXISTS fault (
   id INTEGER PRIMARY KEY CHECK (id = 1),
   mode TEXT NOT NULL,
@@ -163,6 +177,16 @@ SqliteStore::SqliteStore(const std::string& path, PlayerIdSource newPlayerId)
     AddMissingColumn(db, "players", "duplicates_ignored", "INTEGER NOT NULL DEFAULT 0");
     AddMissingColumn(db, "fault", "endpoint", "TEXT");
     AddMissingColumn(db, "fault", "remaining", "INTEGER");
+    AddMissingColumn(db, "session_records", "received_day", "INTEGER");
+    AddMissingColumn(db, "legacy_sessions", "received_day", "INTEGER");
+    AddMissingColumn(db, "settings_versions", "quality_levels", "TEXT NOT NULL DEFAULT '{}'");
+    SqliteExecute(db,
+                  "CREATE INDEX IF NOT EXISTS session_records_by_day ON session_records "
+                  "(player_id, received_day);"
+                  "CREATE INDEX IF NOT EXISTS legacy_sessions_by_day ON legacy_sessions "
+                  "(player_id, received_day);"
+                  "CREATE INDEX IF NOT EXISTS players_by_game ON players (game_id, created_ms);");
+    CreateConsoleTables(db);
   } catch (const StoreError& error) {
     throw StoreError(path + " is not a tracker database: " + error.what());
   }
@@ -217,6 +241,9 @@ void SqliteStore::ChangeGame(std::int64_t id, const GameChange& change) {
     }
     update.BindOrNull(1, testId).BindOrNull(2, group).Bind(3, id).Run();
   }
+  if (change.gameSettings || change.remoteSettings) {
+    AddSettingsVersion(_db.get(), id, change.changedBy, change.changedMs);
+  }
   transaction.Commit();
 }
 
@@ -259,6 +286,7 @@ std::int64_t SqliteStore::FindOrCreatePlayer(std::int64_t gameId, const DeviceFa
       .BindOrNull(10, facts.advertiserId)
       .Bind(11, *id)
       .Run();
+  MarkActive(_db.get(), *id, nowMs);
   transaction.Commit();
   return *id;
 }
@@ -278,7 +306,8 @@ std::optional<int> SqliteStore::QualityLevel(std::int64_t gameId, const std::str
   return static_cast<int>(find.Int64(0));
 }
 
-void SqliteStore::SetQualityLevel(std::int64_t gameId, const std::string& model, int level) {
+void SqliteStore::SetQualityLevel(std::int64_t gameId, const std::string& model, int level,
+                                  const std::string& changedBy, std::int64_t changedMs) {
   std::lock_guard lock(_mutex);
   SqliteTransaction transaction(_db.get());
   SqliteStatement exists(_db.get(), "SELECT 1 FROM games WHERE id = ?");
@@ -290,6 +319,7 @@ void SqliteStore::SetQualityLevel(std::int64_t gameId, const std::string& model,
                          "(?, ?, ?) ON CONFLICT (game_id, device_model) DO UPDATE SET level = "
                          "excluded.level");
   upsert.Bind(1, gameId).Bind(2, model).Bind(3, static_cast<std::int64_t>(level)).Run();
+  AddSettingsVersion(_db.get(), gameId, changedBy, changedMs);
   transaction.Commit();
 }
 

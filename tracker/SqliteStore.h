@@ -41,14 +41,16 @@ class SqliteStore final : public Store {
   bool HasPlayer(std::int64_t gameId, std::int64_t playerId) override;
 
   std::optional<int> QualityLevel(std::int64_t gameId, const std::string& model) override;
-  void SetQualityLevel(std::int64_t gameId, const std::string& model, int level) override;
+  void SetQualityLevel(std::int64_t gameId, const std::string& model, int level,
+                       const std::string& changedBy, std::int64_t changedMs) override;
 
   Counted AddProgress(std::int64_t playerId, const std::optional<std::string>& uploadId,
-                      const std::vector<ProgressStep>& steps) override;
-  Counted AddSessionRecords(std::int64_t playerId,
-                            const std::vector<SessionRecord>& records) override;
+                      const std::vector<ProgressStep>& steps, std::int64_t receivedMs) override;
+  Counted AddSessionRecords(std::int64_t playerId, const std::vector<SessionRecord>& records,
+                            std::int64_t receivedMs) override;
   Counted ConfirmSessionKeys(std::int64_t gameId, const std::vector<std::string>& keys) override;
-  void AddLegacySession(std::int64_t playerId, const LegacySession& session) override;
+  void AddLegacySession(std::int64_t playerId, const LegacySession& session,
+                        std::int64_t receivedMs) override;
   void SetAccountFact(std::int64_t playerId, AccountFact fact, const std::string& value) override;
   void AddPerformance(std::int64_t gameId, const PerformanceReport& report) override;
   std::vector<PerformanceReport> PerformanceReports(std::int64_t gameId) override;
@@ -60,11 +62,45 @@ class SqliteStore final : public Store {
                                                      const std::string& deviceId) override;
   bool MarkConversionDataAsked(std::int64_t gameId, const std::string& deviceId) override;
 
+  std::vector<SettingsVersion> SettingsVersions(std::int64_t gameId) override;
+
+  void AddAccount(const ConsoleAccount& account) override;
+  bool RemoveAccount(const std::string& user) override;
+  std::optional<ConsoleAccount> FindAccount(const std::string& user) override;
+  std::vector<ConsoleAccount> Accounts() override;
+  void GrantGame(const std::string& user, std::int64_t gameId) override;
+
+  void AddConsoleSession(const std::string& tokenDigest, const std::string& user,
+                         std::int64_t nowMs) override;
+  std::optional<ConsoleSession> FindConsoleSession(const std::string& tokenDigest) override;
+  void TouchConsoleSession(const std::string& tokenDigest, std::int64_t nowMs) override;
+  void EndConsoleSession(const std::string& tokenDigest) override;
+
+  void AddLoginFailure(const std::string& user, const std::string& peer,
+                       std::int64_t nowMs) override;
+  std::pair<std::int64_t, std::int64_t> LoginFailuresSince(const std::string& user,
+                                                           const std::string& peer,
+                                                           std::int64_t sinceMs) override;
+
+  std::vector<PlayerInstall> Installs(std::int64_t gameId) override;
+  std::vector<PlayerDay> Activity(std::int64_t gameId, std::int64_t fromDay,
+                                  std::int64_t toDay) override;
+  std::vector<DayImpressions> Impressions(std::int64_t gameId, std::int64_t fromDay,
+                                          std::int64_t toDay) override;
+  std::vector<PlayerProgressTotal> ProgressTotals(std::int64_t gameId) override;
+
   Fault CurrentFault() override;
   void SetFault(const Fault& fault) override;
   Fault TakeFault(std::string_view endpoint) override;
 
  private:
+  static void CreateConsoleTables(sqlite3* db);
+  // The player was active on the day of nowMs.
+  static void MarkActive(sqlite3* db, std::int64_t playerId, std::int64_t nowMs);
+  // A settings version of the game as it is now.
+  static void AddSettingsVersion(sqlite3* db, std::int64_t gameId, const std::string& changedBy,
+                                 std::int64_t changedMs);
+
   struct Close {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
   };

@@ -44,9 +44,10 @@ void CountDuplicates(sqlite3* db, std::int64_t playerId, std::int64_t duplicates
 }  // namespace
 
 Counted SqliteStore::AddProgress(std::int64_t playerId, const std::optional<std::string>& uploadId,
-                                 const std::vector<ProgressStep>& steps) {
+                                 const std::vector<ProgressStep>& steps, std::int64_t receivedMs) {
   std::lock_guard lock(_mutex);
   SqliteTransaction transaction(_db.get());
+  MarkActive(_db.get(), playerId, receivedMs);
   Counted result;
   if (uploadId) {
     SqliteStatement seen(_db.get(),
@@ -80,7 +81,8 @@ Counted SqliteStore::AddProgress(std::int64_t playerId, const std::optional<std:
 }
 
 Counted SqliteStore::AddSessionRecords(std::int64_t playerId,
-                                       const std::vector<SessionRecord>& records) {
+                                       const std::vector<SessionRecord>& records,
+                                       std::int64_t receivedMs) {
   // A resend carries the records counted before, each as often as before, and perhaps newer
   // ones: a record counts as often as the most copies of it that one upload has carried.
   std::map<std::tuple<std::string, std::int64_t, std::string>,
@@ -93,6 +95,7 @@ Counted SqliteStore::AddSessionRecords(std::int64_t playerId,
   }
   std::lock_guard lock(_mutex);
   SqliteTransaction transaction(_db.get());
+  MarkActive(_db.get(), playerId, receivedMs);
   Counted result;
   for (const auto& [record, entry] : copies) {
     const auto& [key, duration, impressions] = record;
@@ -107,13 +110,15 @@ Counted SqliteStore::AddSessionRecords(std::int64_t playerId,
       SqliteStatement write(
           _db.get(),
           "INSERT INTO session_records (player_id, record_key, duration, impressions, watch_count, "
-          "copies) VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT DO UPDATE SET copies = excluded.copies");
+          "copies, received_day) VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO UPDATE SET "
+          "copies = excluded.copies");
       write.Bind(1, playerId)
           .Bind(2, key)
           .Bind(3, duration)
           .Bind(4, impressions)
           .Bind(5, entry.second)
           .Bind(6, now)
+          .Bind(7, DayOf(receivedMs))
           .Run();
       result.counted += now - before;
       result.duplicates += before;
@@ -153,12 +158,15 @@ Counted SqliteStore::ConfirmSessionKeys(std::int64_t gameId, const std::vector<s
   return result;
 }
 
-void SqliteStore::AddLegacySession(std::int64_t playerId, const LegacySession& session) {
+void SqliteStore::AddLegacySession(std::int64_t playerId, const LegacySession& session,
+                                   std::int64_t receivedMs) {
   std::lock_guard lock(_mutex);
+  SqliteTransaction transaction(_db.get());
+  MarkActive(_db.get(), playerId, receivedMs);
   SqliteStatement add(_db.get(),
                       "INSERT INTO legacy_sessions (player_id, duration, rewarded, interstitial, "
-                      "banner, est_banner, est_interstitial, est_rewarded) VALUES "
-                      "(?, ?, ?, ?, ?, ?, ?, ?)");
+                      "banner, est_banner, est_interstitial, est_rewarded, received_day) VALUES "
+                      "(?, ?, ?, ?, ?, ?, ?, ?, ?)");
   add.Bind(1, playerId)
       .Bind(2, session.duration)
       .Bind(3, session.rewardedWatched)
@@ -167,7 +175,9 @@ void SqliteStore::AddLegacySession(std::int64_t playerId, const LegacySession& s
       .Bind(6, session.estBannerRevenue)
       .Bind(7, session.estInterstitialRevenue)
       .Bind(8, session.estRewardedRevenue)
+      .Bind(9, DayOf(receivedMs))
       .Run();
+  transaction.Commit();
 }
 
 void SqliteStore::SetAccountFact(std::int64_t playerId, AccountFact fact,

@@ -20,6 +20,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tracker/Fault.h"
@@ -58,11 +59,24 @@ struct DeviceFacts {
   std::optional<std::string> advertiserId;
 };
 
-// A change to a game; members left empty stay as they are.
+// A change to a game; members left empty stay as they are. Every change of the settings is
+// kept as a settings version, with who made it.
 struct GameChange {
   std::optional<std::string> gameSettings;
   std::optional<std::optional<std::string>> remoteSettings;  // nullopt inside: remove them
   std::optional<std::optional<AbTest>> abTest;               // nullopt inside: no AB test
+  std::string changedBy = "command line";
+  std::int64_t changedMs = 0;
+};
+
+// The game's settings as one change left them.
+struct SettingsVersion {
+  std::int64_t version = 0;  // 1, 2, ... per game
+  std::string changedBy;
+  std::int64_t changedMs = 0;
+  std::string gameSettings;
+  std::optional<std::string> remoteSettings;
+  std::string qualityLevels = "{}";  // a JSON object: the level per device model
 };
 
 // One step total of a progress upload: count and seconds of a step that ended with a status.
@@ -141,6 +155,60 @@ struct PlayerReport {
   std::int64_t duplicatesIgnored = 0;
 };
 
+// A maker's account on the console. The password is kept only as its Argon2id hash text.
+enum class ConsoleRole { Viewer, Editor };
+
+struct ConsoleAccount {
+  std::string user;
+  std::string passwordHash;
+  ConsoleRole role = ConsoleRole::Editor;
+  std::vector<std::int64_t> games;  // the games granted, ascending
+};
+
+// A console session as the store knows it: by the SHA-256 digest of its cookie, never the
+// cookie itself.
+struct ConsoleSession {
+  std::string user;
+  std::int64_t createdMs = 0;
+  std::int64_t lastSeenMs = 0;
+};
+
+// Days are UTC days of the server's receipt time, counted from 1970-01-01 (day 0).
+constexpr std::int64_t kDayMs = 86'400'000;
+constexpr std::int64_t DayOf(std::int64_t ms) {
+  return ms >= 0 ? ms / kDayMs : (ms - kDayMs + 1) / kDayMs;
+}
+
+// What one player did on one day: a day with a handshake or a report is an active day; the
+// sessions and seconds are those of the session records and legacy reports received that day.
+struct PlayerDay {
+  std::int64_t playerId = 0;
+  std::int64_t day = 0;
+  std::int64_t sessions = 0;
+  std::int64_t seconds = 0;
+  bool operator==(const PlayerDay&) const = default;
+};
+
+// A player of a game as the figures see it: the day of the first handshake and the campaign
+// the device's install came from, if any.
+struct PlayerInstall {
+  std::int64_t playerId = 0;
+  std::int64_t installDay = 0;
+  std::optional<CampaignInstall> campaign;
+};
+
+// The impressions of the session records received on one day, as the client sent them.
+struct DayImpressions {
+  std::int64_t day = 0;
+  std::string impressions;  // the JSON text of an impression list
+  std::int64_t copies = 0;  // how often the record counts
+};
+
+struct PlayerProgressTotal {
+  std::int64_t playerId = 0;
+  ProgressStep step;
+};
+
 class Store {
  public:
   virtual ~Store() = default;
@@ -158,18 +226,23 @@ class Store {
 
   // The level set for the model, else the one set for every model ("*"), else nothing.
   virtual std::optional<int> QualityLevel(std::int64_t gameId, const std::string& model) = 0;
-  virtual void SetQualityLevel(std::int64_t gameId, const std::string& model, int level) = 0;
+  // Kept as a settings version too, with who made the change and when.
+  virtual void SetQualityLevel(std::int64_t gameId, const std::string& model, int level,
+                               const std::string& changedBy, std::int64_t changedMs) = 0;
 
   // A progress upload. With an upload id, an upload seen before is not counted again.
+  // Reports are kept with the time they were received (receivedMs), which gives their day.
   virtual Counted AddProgress(std::int64_t playerId, const std::optional<std::string>& uploadId,
-                              const std::vector<ProgressStep>& steps) = 0;
+                              const std::vector<ProgressStep>& steps, std::int64_t receivedMs) = 0;
   // Records of a session upload; each record counts as often as it comes in one upload, and a
   // resend of records counted before counts nothing.
   virtual Counted AddSessionRecords(std::int64_t playerId,
-                                    const std::vector<SessionRecord>& records) = 0;
+                                    const std::vector<SessionRecord>& records,
+                                    std::int64_t receivedMs) = 0;
   // The confirmation of session records taken, by their keys ("PLAYER_SECONDS").
   virtual Counted ConfirmSessionKeys(std::int64_t gameId, const std::vector<std::string>& keys) = 0;
-  virtual void AddLegacySession(std::int64_t playerId, const LegacySession& session) = 0;
+  virtual void AddLegacySession(std::int64_t playerId, const LegacySession& session,
+                                std::int64_t receivedMs) = 0;
   virtual void SetAccountFact(std::int64_t playerId, AccountFact fact,
                               const std::string& value) = 0;
   virtual void AddPerformance(std::int64_t gameId, const PerformanceReport& report) = 0;
@@ -184,6 +257,44 @@ class Store {
                                                              const std::string& deviceId) = 0;
   // True the first time a device of the game asks for its conversion data, false after.
   virtual bool MarkConversionDataAsked(std::int64_t gameId, const std::string& deviceId) = 0;
+
+  // The settings versions of a game, newest first.
+  virtual std::vector<SettingsVersion> SettingsVersions(std::int64_t gameId) = 0;
+
+  // Console accounts. AddAccount throws StoreError when the user exists; RemoveAccount ends
+  // the account's sessions and grants and says whether there was one; GrantGame throws when
+  // there is no such user or game.
+  virtual void AddAccount(const ConsoleAccount& account) = 0;
+  virtual bool RemoveAccount(const std::string& user) = 0;
+  virtual std::optional<ConsoleAccount> FindAccount(const std::string& user) = 0;
+  virtual std::vector<ConsoleAccount> Accounts() = 0;
+  virtual void GrantGame(const std::string& user, std::int64_t gameId) = 0;
+
+  // Console sessions, by the digest of their cookie.
+  virtual void AddConsoleSession(const std::string& tokenDigest, const std::string& user,
+                                 std::int64_t nowMs) = 0;
+  virtual std::optional<ConsoleSession> FindConsoleSession(const std::string& tokenDigest) = 0;
+  virtual void TouchConsoleSession(const std::string& tokenDigest, std::int64_t nowMs) = 0;
+  virtual void EndConsoleSession(const std::string& tokenDigest) = 0;
+
+  // Failed logins, kept so that every server process sees them; older ones may be dropped.
+  virtual void AddLoginFailure(const std::string& user, const std::string& peer,
+                               std::int64_t nowMs) = 0;
+  // The failures since sinceMs: for the user, and from the peer.
+  virtual std::pair<std::int64_t, std::int64_t> LoginFailuresSince(const std::string& user,
+                                                                   const std::string& peer,
+                                                                   std::int64_t sinceMs) = 0;
+
+  // Figures' raw material. Every player of the game, by id.
+  virtual std::vector<PlayerInstall> Installs(std::int64_t gameId) = 0;
+  // Active days of the game's players within [fromDay, toDay], by player and day.
+  virtual std::vector<PlayerDay> Activity(std::int64_t gameId, std::int64_t fromDay,
+                                          std::int64_t toDay) = 0;
+  // The impressions received within [fromDay, toDay].
+  virtual std::vector<DayImpressions> Impressions(std::int64_t gameId, std::int64_t fromDay,
+                                                  std::int64_t toDay) = 0;
+  // The progress totals of every player of the game, by player and step.
+  virtual std::vector<PlayerProgressTotal> ProgressTotals(std::int64_t gameId) = 0;
 
   virtual Fault CurrentFault() = 0;
   virtual void SetFault(const Fault& fault) = 0;

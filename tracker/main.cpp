@@ -8,11 +8,14 @@
 #include "tracker/AdminCommands.h"
 #include "tracker/Arguments.h"
 #include "tracker/HttpsServer.h"
+#include "tracker/console/AccountCommandLine.h"
+#include "tracker/demo/DemoCommandLine.h"
 
 namespace {
 
 constexpr const char* kUsage = R"(usage:
   makiru-tracker serve --db FILE --cert FILE --key FILE [--host 127.0.0.1] [--port N]
+                 [--clock-offset-days D]
   makiru-tracker game add --db FILE --id N --secret-file FILE
   makiru-tracker game set --db FILE --id N [--game-settings JSON] [--min-client-version V]
                  [--remote-settings JSON|none] [--ab-test ID:GROUP|none]
@@ -25,11 +28,16 @@ constexpr const char* kUsage = R"(usage:
   makiru-tracker fault set --db FILE --mode none|500|garbage|delay:SECONDS
                  [--endpoint NAME] [--count N]
   makiru-tracker fault show --db FILE
+  makiru-tracker admin add --db FILE --user NAME --password-file FILE [--role viewer|editor]
+  makiru-tracker admin remove --db FILE --user NAME
+  makiru-tracker admin list --db FILE
+  makiru-tracker admin grant --db FILE --user NAME --game N
+  makiru-tracker demo --db FILE --game N --players P --days D [--seed S]
 )";
 
 int Serve(const std::vector<std::string>& rest) {
   using namespace makiru::tracker;
-  Arguments args(rest, {"--db", "--cert", "--key", "--host", "--port"});
+  Arguments args(rest, {"--db", "--cert", "--key", "--host", "--port", "--clock-offset-days"});
   ServeOptions options;
   options.db = args.Required("--db");
   options.cert = args.Required("--cert");
@@ -38,6 +46,10 @@ int Serve(const std::vector<std::string>& rest) {
   std::int64_t port = args.OptionalInteger("--port").value_or(0);
   if (port < 0 || port > 65535) throw UsageError("--port needs a number from 0 to 65535");
   options.port = static_cast<int>(port);
+  std::int64_t offsetDays = args.OptionalInteger("--clock-offset-days").value_or(0);
+  if (offsetDays < -36500 || offsetDays > 36500)
+    throw UsageError("--clock-offset-days is out of range");
+  options.clockOffsetMs = offsetDays * 86'400'000;
   return makiru::tracker::Serve(options, std::cout, std::cerr);
 }
 
@@ -52,7 +64,9 @@ int main(int argc, char** argv) {
   }
   try {
     if (words[0] == "serve") return Serve({words.begin() + 1, words.end()});
-    if (RunAdminCommand(words, std::cout)) return 0;
+    if (RunAdminCommand(words, std::cout) || RunAccountCommand(words, std::cout) ||
+        RunDemoCommand(words, std::cout))
+      return 0;
     std::cerr << "makiru-tracker: unknown command \"" << words[0] << "\"\n" << kUsage;
     return 2;
   } catch (const UsageError& error) {

@@ -29,7 +29,7 @@ constexpr const char* kApplicationId = "com.sprigbase.makiru";
 // The desktop's services for the engine. Without a backend, or with --offline, the network
 // reads as unreachable, so the client starts offline.
 void ConnectDesktopServices(const GameOptions& options, EngineOptions& engine) {
-  engine.device = std::make_shared<DesktopDevice>(kApplicationId, MAKIRU_VERSION);
+  engine.device = std::make_shared<DesktopDevice>(kApplicationId, MAKIRU_VERSION, options.dataDir);
   if (!options.backend || options.offline) {
     engine.reachability = std::make_shared<FixedReachability>(NetworkReachability::NotReachable);
     return;

@@ -17,6 +17,8 @@ printf '{"base_url": "%s", "game_id": 7, "secret_key_file": "game.secret", "ca_f
 # The installation's device id, as the summary prints it, from a run without the network.
 play 1 probe --offline
 device=$(field "$line" device_id)
+# Each data folder is an installation of its own: the game's is the probe's, by its id.
+mkdir -p "$work/game" && cp "$work/probe/installation-id" "$work/game/"
 [ -n "$device" ] && [ "$device" != "<none>" ] || fail "no device id: $line"
 "$tracker" attribution set --db "$db" --game 7 --device "$device" --media-source ads \
   --campaign winter --ad-group g1 --creative k1 >/dev/null || fail "attribution set"

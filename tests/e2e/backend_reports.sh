@@ -58,6 +58,8 @@ settings "$url"
 # The installation's device id, from a run without the network, made a campaign install.
 play 1 probe --offline
 device=$(field "$line" device_id)
+# Each data folder is an installation of its own: the game's is the probe's, by its id.
+mkdir -p "$work/g" && cp "$work/probe/installation-id" "$work/g/"
 "$tracker" attribution set --db "$db" --game 7 --device "$device" --media-source ads \
   --campaign winter --ad-group g1 --creative k1 >/dev/null || fail "attribution set"
 

@@ -49,8 +49,9 @@ grep -q '"player_level":3,.*"money":12345.5,' <<<"$summary" || fail "the save wa
 grep -Eq "progress cannot be saved to .*save\.db this run \(.*\); playing the values read from it" \
   "$work/err" || fail "no clear line: $(cat "$work/err")"
 cmp -s "$d/save.db" "$work/before.db" || fail "the save was changed"
-# Beside the save only the SDK call files (sdk/) may be there, from the first run.
-[ "$(ls "$d" | grep -vx sdk)" = save.db ] || fail "files were left or set aside: $(ls "$d")"
+# Beside the save only the SDK call files (sdk/) and the installation id may be there, from the
+# first run.
+[ "$(ls "$d" | grep -vx -e sdk -e installation-id)" = save.db ] || fail "files were left or set aside: $(ls "$d")"
 rm -rf "$d" "$fs/filler"
 
 # Full at start, no save yet: twice, and nothing set aside either time.

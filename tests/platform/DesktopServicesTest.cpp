@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "platform/device/DesktopDevice.h"
 #include "platform/device/DesktopReachability.h"
@@ -17,6 +21,40 @@ TEST(DesktopDevice, TheDeviceIdIsAKeyedHashThatNeverShowsTheMachineId) {
   // HMAC-SHA256 as OpenSSL computes it (openssl dgst -sha256 -hmac KEY), first 16 bytes.
   EXPECT_EQ(DesktopDevice::DeriveDeviceId("key", "The quick brown fox jumps over the lazy dog"),
             "f7bc83f430538424b13298e6aa6fb143");
+}
+
+TEST(DesktopDevice, EachDataFolderIsAnInstallationOfItsOwnKeptOnceMade) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "device-test-XXXXXX").string();
+  const std::filesystem::path root = mkdtemp(pattern.data());
+  const std::filesystem::path first = root / "first", second = root / "second";
+  const DesktopDevice a("com.sprigbase.makiru", "1.4", first);
+  const DesktopDevice b("com.sprigbase.makiru", "1.4", second);
+  EXPECT_NE(a.UniqueId(), b.UniqueId());
+  EXPECT_EQ(a.UniqueId().size(), 32u);
+  EXPECT_EQ(DesktopDevice("com.sprigbase.makiru", "1.5", first).UniqueId(), a.UniqueId());
+
+  // The kept id, not the folder's name, makes the installation: a copy is the same one.
+  const auto kept = DesktopDevice::InstallationId(first);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->size(), 32u);
+  std::filesystem::create_directories(root / "copy");
+  std::filesystem::copy_file(first / "installation-id", root / "copy" / "installation-id");
+  EXPECT_EQ(DesktopDevice("com.sprigbase.makiru", "1.4", root / "copy").UniqueId(), a.UniqueId());
+  EXPECT_EQ(DesktopDevice::DeriveDeviceId("m", "app", "one"),
+            DesktopDevice::DeriveDeviceId("m", "app\none"));
+  EXPECT_NE(DesktopDevice::DeriveDeviceId("m", "app", "one"),
+            DesktopDevice::DeriveDeviceId("m", "app", "two"));
+
+  // A damaged file is replaced by a fresh id, once.
+  std::filesystem::create_directories(root / "damaged");
+  std::ofstream(root / "damaged" / "installation-id") << "half";
+  const auto fresh = DesktopDevice::InstallationId(root / "damaged");
+  ASSERT_TRUE(fresh);
+  EXPECT_EQ(DesktopDevice::InstallationId(root / "damaged"), fresh);
+  // A data folder that cannot be one leaves the machine's identifier.
+  std::ofstream(root / "plain-file") << "x";
+  EXPECT_FALSE(DesktopDevice::InstallationId(root / "plain-file"));
+  std::filesystem::remove_all(root);
 }
 
 TEST(DesktopDevice, TheSystemLanguageIsNamedFromTheLocale) {

@@ -119,13 +119,13 @@ TEST_F(SqliteStoreTest, ATakenIdIsDrawnAgainAndAStoresOldIdsAreKept) {
 TEST_F(SqliteStoreTest, TheModelsOwnQualityLevelComesBeforeTheOneForEveryModel) {
   store->AddGame(1, SecretDigest::Make("a"));
   EXPECT_FALSE(store->QualityLevel(1, "Pixel"));
-  store->SetQualityLevel(1, "*", 9);
+  store->SetQualityLevel(1, "*", 9, "test", 0);
   EXPECT_EQ(store->QualityLevel(1, "Pixel"), 9);
-  store->SetQualityLevel(1, "Pixel", 4);
-  store->SetQualityLevel(1, "Pixel", 5);
+  store->SetQualityLevel(1, "Pixel", 4, "test", 0);
+  store->SetQualityLevel(1, "Pixel", 5, "test", 0);
   EXPECT_EQ(store->QualityLevel(1, "Pixel"), 5);
   EXPECT_EQ(store->QualityLevel(1, "Other"), 9);
-  EXPECT_THROW(store->SetQualityLevel(2, "*", 1), StoreError);
+  EXPECT_THROW(store->SetQualityLevel(2, "*", 1, "test", 0), StoreError);
 }
 
 TEST_F(SqliteStoreTest, ChangesMadeThroughAnotherConnectionAreSeenAtOnce) {
@@ -156,7 +156,7 @@ TEST_F(SqliteStoreTest, ServersOnOneFileWriteAtOnceWithoutLosingAWrite) {
         for (int device = 0; device < kDevices; ++device) {
           std::int64_t player = own.FindOrCreatePlayer(
               1, Device("d" + std::to_string(device % 10) + "-" + std::to_string(server)), 1);
-          own.AddSessionRecords(player, {{"k" + std::to_string(device), 1, "{}", 0}});
+          own.AddSessionRecords(player, {{"k" + std::to_string(device), 1, "{}", 0}}, 1000);
           std::lock_guard lock(playersMutex);
           players.insert(player);
         }

@@ -31,7 +31,7 @@ TEST_F(TrackerServiceTest, TheOptionalMembersComeWhenTheyAreSet) {
   change.remoteSettings = R"({"levels":[1,2]})";
   change.abTest = AbTest{7, 2};
   store->ChangeGame(5, change);
-  store->SetQualityLevel(5, "Pixel 7", 4);
+  store->SetQualityLevel(5, "Pixel 7", 4, "test", 0);
   Answer raw = service.Handle("initialize", Hello("device-1", "&advertiserId=ad-1"), kNow);
   Json answer = Json::parse(raw.body);
   EXPECT_EQ(answer["abTestId"], 7);

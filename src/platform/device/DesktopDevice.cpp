@@ -50,7 +50,8 @@ std::string PrettyName() {
 
 }  // namespace
 
-DesktopDevice::DesktopDevice(std::string applicationId, std::string applicationVersion)
+DesktopDevice::DesktopDevice(std::string applicationId, std::string applicationVersion,
+                             const std::filesystem::path& dataFolder)
     : _applicationId(std::move(applicationId)), _applicationVersion(std::move(applicationVersion)) {
   std::string machineId = FirstLine("/etc/machine-id");
   if (machineId.empty()) machineId = FirstLine("/var/lib/dbus/machine-id");
@@ -59,7 +60,41 @@ DesktopDevice::DesktopDevice(std::string applicationId, std::string applicationV
     if (RAND_bytes(random, sizeof random) == 1) _uniqueId = Hex(random, sizeof random);
     return;
   }
-  _uniqueId = DeriveDeviceId(machineId, _applicationId);
+  const auto installation = dataFolder.empty() ? std::nullopt : InstallationId(dataFolder);
+  _uniqueId = installation ? DeriveDeviceId(machineId, _applicationId, *installation)
+                           : DeriveDeviceId(machineId, _applicationId);
+}
+
+std::optional<std::string> DesktopDevice::InstallationId(const std::filesystem::path& dataFolder) {
+  const std::filesystem::path file = dataFolder / "installation-id";
+  const auto isId = [](const std::string& text) {
+    return text.size() == 32 && std::all_of(text.begin(), text.end(), [](char c) {
+             return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+  };
+  if (std::string kept = FirstLine(file.c_str()); isId(kept)) return kept;
+  unsigned char random[16];
+  if (RAND_bytes(random, sizeof random) != 1) return std::nullopt;
+  const std::string id = Hex(random, sizeof random);
+  // Written beside and renamed into place, so a crash never leaves half an id that a later
+  // run would replace with another (another player).
+  std::error_code error;
+  std::filesystem::create_directories(dataFolder, error);
+  const std::filesystem::path partial = dataFolder / "installation-id.partial";
+  {
+    std::ofstream out(partial, std::ios::trunc);
+    out << id << "\n";
+    out.flush();
+  }
+  std::ifstream check(partial);
+  std::string written;
+  std::getline(check, written);
+  if (written == id) std::filesystem::rename(partial, file, error);
+  if (written != id || error) {
+    std::filesystem::remove(partial, error);
+    return std::nullopt;
+  }
+  return id;
 }
 
 DesktopDevice::~DesktopDevice() {
@@ -74,6 +109,12 @@ std::string DesktopDevice::DeriveDeviceId(const std::string& machineId,
        reinterpret_cast<const unsigned char*>(applicationId.data()), applicationId.size(), digest,
        &length);
   return Hex(digest, std::min<unsigned int>(length, 16));
+}
+
+std::string DesktopDevice::DeriveDeviceId(const std::string& machineId,
+                                          const std::string& applicationId,
+                                          const std::string& installationId) {
+  return DeriveDeviceId(machineId, applicationId + "\n" + installationId);
 }
 
 std::string DesktopDevice::LanguageOfLocale(const std::string& locale) {

@@ -1,14 +1,20 @@
 #pragma once
 // The device services of a Linux desktop.
 //
-// - The identifier is a keyed hash (HMAC-SHA256) of /etc/machine-id under the application id,
-//   so it is stable across runs, differs between applications, and never reveals the machine
-//   id itself. Without a machine id it is a random one, which the backend client keeps.
+// - The identifier is a keyed hash (HMAC-SHA256) of /etc/machine-id under the application id
+//   and the installation id, so it is stable across runs, differs between applications and
+//   between installations (data folders) on one machine, and never reveals the machine id
+//   itself. The installation id is made at random once and kept in the data folder's
+//   "installation-id" file; without a data folder, or when the file cannot be kept, the
+//   identifier is the machine's alone. Without a machine id it is a random one, which the
+//   backend client keeps.
 // - The model is the DMI vendor and product name, the operating system "Linux", the kernel
 //   release and the distribution's PRETTY_NAME, the language that of LC_ALL, LC_MESSAGES or
 //   LANG.
 // - Addresses open with xdg-open, started directly (no shell), the address its only argument.
 
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/device/Device.h"
@@ -17,7 +23,8 @@ namespace makiru {
 
 class DesktopDevice final : public Device {
  public:
-  DesktopDevice(std::string applicationId, std::string applicationVersion);
+  DesktopDevice(std::string applicationId, std::string applicationVersion,
+                const std::filesystem::path& dataFolder = {});
   ~DesktopDevice() override;
   DesktopDevice(const DesktopDevice&) = delete;
   DesktopDevice& operator=(const DesktopDevice&) = delete;
@@ -34,6 +41,12 @@ class DesktopDevice final : public Device {
   // 32 hexadecimal digits: the first half of HMAC-SHA256 of `applicationId` keyed with
   // `machineId`.
   static std::string DeriveDeviceId(const std::string& machineId, const std::string& applicationId);
+  // The same keyed with `machineId` over `applicationId`, a line break and `installationId`.
+  static std::string DeriveDeviceId(const std::string& machineId, const std::string& applicationId,
+                                    const std::string& installationId);
+  // The installation id kept in `dataFolder` (32 hexadecimal digits), made and kept there when
+  // there is none yet; nothing when it can be neither read nor kept.
+  static std::optional<std::string> InstallationId(const std::filesystem::path& dataFolder);
   // The language name for a POSIX locale text such as "tr_TR.UTF-8"; "Unknown" when unknown.
   static std::string LanguageOfLocale(const std::string& locale);
 

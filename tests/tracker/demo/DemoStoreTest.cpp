@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <fstream>
+#include <numeric>
+
+#include "../TempStore.h"
+#include "tracker/demo/DemoStore.h"
+#include "tracker/metrics/Activity.h"
+#include "tracker/metrics/Advertising.h"
+#include "tracker/metrics/Devices.h"
+#include "tracker/metrics/Funnel.h"
+#include "tracker/metrics/Retention.h"
+
+namespace makiru::tracker_test {
+namespace {
+
+using namespace tracker;
+
+constexpr std::int64_t kNow = 1'798'000'000'000;
+
+class DemoStoreTest : public TempStoreTest {
+ protected:
+  DemoOptions Options(std::string db) { return {std::move(db), 7, 60, 14, 3, kNow}; }
+};
+
+TEST_F(DemoStoreTest, ADemoGameHasPlayersWhoComeBackLessEachDay) {
+  DemoSummary summary = MakeDemo(Options(path));
+  EXPECT_EQ(summary.players, 60);
+  ASSERT_TRUE(summary.secretFile);
+  struct stat info {};
+  ASSERT_EQ(stat(summary.secretFile->c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  std::string key;
+  std::ifstream(*summary.secretFile) >> key;
+  EXPECT_TRUE(store->FindGame(7)->secret.Matches(key));
+
+  metrics::DayRange range = metrics::DayRange::Last(14, DayOf(kNow));
+  auto days = metrics::DailyActivity(*store, 7, range);
+  std::int64_t installs = 0, sessions = 0;
+  for (const auto& day : days) {
+    installs += day.newPlayers;
+    sessions += day.sessions;
+    EXPECT_GE(day.activePlayers, day.newPlayers);
+  }
+  EXPECT_EQ(installs, 60);
+  EXPECT_EQ(sessions, summary.sessions);
+
+  // Day-1 retention over all cohorts is above day-7 retention.
+  std::int64_t back1 = 0, size1 = 0, back7 = 0, size7 = 0;
+  for (const auto& cohort : metrics::RetentionCohorts(*store, 7, range, DayOf(kNow))) {
+    auto back = [&](std::size_t i) {
+      return std::llround(*cohort.retained[i] * static_cast<double>(cohort.size));
+    };
+    if (cohort.retained[0]) {
+      back1 += back(0);
+      size1 += cohort.size;
+    }
+    if (cohort.retained[2]) {
+      back7 += back(2);
+      size7 += cohort.size;
+    }
+  }
+  ASSERT_GT(size1, 0);
+  ASSERT_GT(size7, 0);
+  EXPECT_GT(static_cast<double>(back1) / static_cast<double>(size1),
+            static_cast<double>(back7) / static_cast<double>(size7));
+
+  auto funnel = metrics::LevelFunnel(*store, 7, range);
+  ASSERT_GE(funnel.size(), 3u);
+  EXPECT_EQ(funnel[0].stepName, "GameStart");
+  EXPECT_EQ(funnel[0].started, 60);
+  EXPECT_EQ(funnel[1].stepName, "L001");
+  EXPECT_GE(funnel[1].started, funnel[2].started);
+
+  auto acquisition = metrics::Acquisition(*store, 7, range, DayOf(kNow));
+  ASSERT_GE(acquisition.size(), 2u);
+  EXPECT_EQ(acquisition[0].mediaSource, "organic");
+  EXPECT_FALSE(metrics::AdvertRevenue(*store, 7, range).rows.empty());
+  EXPECT_EQ(metrics::DeviceModels(*store, 7, range).size(), 4u);
+}
+
+TEST_F(DemoStoreTest, TheSameSeedMakesTheSameFiguresAndAnExistingGameIsKept) {
+  MakeDemo(Options(path));
+  std::string other = path + ".other";
+  {
+    SqliteStore second(other);
+    second.AddGame(7, SecretDigest::Make("own key"));
+  }
+  DemoSummary summary = MakeDemo(Options(other));
+  EXPECT_FALSE(summary.secretFile);
+  SqliteStore second(other);
+  EXPECT_TRUE(second.FindGame(7)->secret.Matches("own key"));
+  metrics::DayRange range = metrics::DayRange::Last(14, DayOf(kNow));
+  EXPECT_EQ(metrics::DailyActivity(*store, 7, range), metrics::DailyActivity(second, 7, range));
+  EXPECT_EQ(metrics::LevelFunnel(*store, 7, range), metrics::LevelFunnel(second, 7, range));
+}
+
+TEST_F(DemoStoreTest, OptionsOutOfRangeAreRefused) {
+  for (DemoOptions options :
+       {DemoOptions{path, 0, 10, 10, 1, kNow}, DemoOptions{path, 7, 0, 10, 1, kNow},
+        DemoOptions{path, 7, 10, 0, 1, kNow}, DemoOptions{path, 7, 10, 401, 1, kNow}}) {
+    EXPECT_THROW(MakeDemo(options), DemoError);
+  }
+  EXPECT_FALSE(store->FindGame(7));
+}
+
+}  // namespace
+}  // namespace makiru::tracker_test

@@ -1,0 +1,239 @@
+// The figures on a store worked out by hand: twelve players over ten days.
+//
+//   player  install  source      active days (seconds played)
+//   p1      0        organic     0 (100), 1 (100), 3 (100), 7 (100)
+//   p2      0        organic     0 (50), 1 (50)
+//   p3      0        organic     0 (30)
+//   p4      1        organic     1 (60), 2 (60), 4 (60), 8 (60)
+//   p5      1        organic     1 (20)
+//   p6      2        organic     2 (40), 3 (40), 9 (40)
+//   p7      2        ads / c1    2 (10), 3 (10), 4 (10, an interstitial)
+//   p8      3        ads / c1    3 (70, banners and a rewarded), 4 (30)
+//   p9      3        ads / c2    3 (5, banners)
+//   p10     5        video       5 (80), 6 (20)
+//   p11     8        organic     8 (15), 9 (25)
+//   p12     9        organic     9 (45)
+//
+// Day 9 is today. Days are counted from kFirstDay.
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "../TempStore.h"
+#include "tracker/metrics/Activity.h"
+#include "tracker/metrics/Advertising.h"
+#include "tracker/metrics/Funnel.h"
+#include "tracker/metrics/Retention.h"
+#include "tracker/metrics/Statistics.h"
+
+namespace makiru::tracker_test {
+namespace {
+
+using namespace tracker;
+using namespace tracker::metrics;
+
+constexpr std::int64_t kGame = 4;
+constexpr std::int64_t kFirstDay = 20'000;
+constexpr std::int64_t kToday = kFirstDay + 9;
+
+std::int64_t Ms(std::int64_t day) {
+  return (kFirstDay + day) * kDayMs + 3'600'000;
+}
+
+struct Play {
+  std::int64_t day;
+  std::int64_t seconds;
+  std::string impressions = "{}";
+  std::int64_t watchCount = 0;
+};
+
+struct Player {
+  std::string name;
+  std::int64_t installDay;
+  std::optional<CampaignInstall> campaign;
+  std::vector<Play> plays;
+};
+
+const std::string kBannersAndRewarded =
+    R"({"impressionDataList":[{"g":"","n":"admob","f":"banner","c":4,"r":0.02},)"
+    R"({"g":"","n":"unity","f":"rewarded","c":1,"r":0.5}]})";
+const std::string kBanners =
+    R"({"impressionDataList":[{"n":"admob","f":"banner","c":2,"r":0.01}]})";
+const std::string kInterstitial =
+    R"({"impressionDataList":[{"n":"admob","f":"interstitial","c":1,"r":0.1}]})";
+
+const std::vector<Player> kPlayers = {
+    {"p1", 0, std::nullopt, {{0, 100}, {1, 100}, {3, 100}, {7, 100}}},
+    {"p2", 0, std::nullopt, {{0, 50}, {1, 50}}},
+    {"p3", 0, std::nullopt, {{0, 30}}},
+    {"p4", 1, std::nullopt, {{1, 60}, {2, 60}, {4, 60}, {8, 60}}},
+    {"p5", 1, std::nullopt, {{1, 20}}},
+    {"p6", 2, std::nullopt, {{2, 40}, {3, 40}, {9, 40}}},
+    {"p7", 2, CampaignInstall{"ads", "c1", {}, {}}, {{2, 10}, {3, 10}, {4, 10, kInterstitial, 1}}},
+    {"p8", 3, CampaignInstall{"ads", "c1", {}, {}}, {{3, 70, kBannersAndRewarded, 5}, {4, 30}}},
+    {"p9", 3, CampaignInstall{"ads", "c2", {}, {}}, {{3, 5, kBanners, 2}}},
+    {"p10", 5, CampaignInstall{"video", {}, {}, {}}, {{5, 80}, {6, 20}}},
+    {"p11", 8, std::nullopt, {{8, 15}, {9, 25}}},
+    {"p12", 9, std::nullopt, {{9, 45}}},
+};
+
+class MetricsTest : public TempStoreTest {
+ protected:
+  MetricsTest() {
+    store->AddGame(kGame, SecretDigest::Make("k"));
+    // Another game's players count nowhere here.
+    store->AddGame(kGame + 1, SecretDigest::Make("k"));
+    DeviceFacts other;
+    other.deviceId = "elsewhere";
+    store->AddSessionRecords(store->FindOrCreatePlayer(kGame + 1, other, Ms(3)),
+                             {{"x", 999, "{}", 0}}, Ms(3));
+    for (const Player& player : kPlayers) {
+      DeviceFacts device;
+      device.deviceId = "device-" + player.name;
+      if (player.campaign) store->SetCampaignInstall(kGame, device.deviceId, *player.campaign);
+      std::int64_t id = store->FindOrCreatePlayer(kGame, device, Ms(player.installDay));
+      ids[player.name] = id;
+      for (const Play& play : player.plays) {
+        store->AddSessionRecords(id,
+                                 {{player.name + "_" + std::to_string(play.day), play.seconds,
+                                   play.impressions, play.watchCount}},
+                                 Ms(play.day));
+      }
+    }
+  }
+
+  void Progress(const std::string& player, std::vector<ProgressStep> steps) {
+    store->AddProgress(ids.at(player), std::nullopt, steps, Ms(9));
+  }
+
+  std::map<std::string, std::int64_t> ids;
+};
+
+const DayRange kAllDays{kFirstDay, kToday};
+
+TEST_F(MetricsTest, NewAndActivePlayersSessionsAndPlayTimePerDay) {
+  std::vector<ActivityDay> expected = {
+      {kFirstDay + 0, 3, 3, 3, 180}, {kFirstDay + 1, 2, 4, 4, 230}, {kFirstDay + 2, 2, 3, 3, 110},
+      {kFirstDay + 3, 2, 5, 5, 225}, {kFirstDay + 4, 0, 3, 3, 100}, {kFirstDay + 5, 1, 1, 1, 80},
+      {kFirstDay + 6, 0, 1, 1, 20},  {kFirstDay + 7, 0, 1, 1, 100}, {kFirstDay + 8, 1, 2, 2, 75},
+      {kFirstDay + 9, 1, 3, 3, 110},
+  };
+  EXPECT_EQ(DailyActivity(*store, kGame, kAllDays), expected);
+  // A narrower range is the same days, and a day with a session resent counts it once.
+  store->AddSessionRecords(ids.at("p12"), {{"p12_9", 45, "{}", 0}}, Ms(9));
+  EXPECT_EQ(DailyActivity(*store, kGame, {kFirstDay + 8, kToday}),
+            std::vector<ActivityDay>(expected.end() - 2, expected.end()));
+}
+
+TEST_F(MetricsTest, WeeklyAndMonthlyActivePlayersStickinessAndMedianPlayTime) {
+  std::vector<EngagementDay> expected = {
+      {kFirstDay + 0, 3, 3, 3, 1.0, 50.0},       {kFirstDay + 1, 4, 5, 5, 0.8, 55.0},
+      {kFirstDay + 2, 3, 7, 7, 3.0 / 7, 40.0},   {kFirstDay + 3, 5, 9, 9, 5.0 / 9, 40.0},
+      {kFirstDay + 4, 3, 9, 9, 3.0 / 9, 30.0},   {kFirstDay + 5, 1, 10, 10, 0.1, 80.0},
+      {kFirstDay + 6, 1, 10, 10, 0.1, 20.0},     {kFirstDay + 7, 1, 9, 10, 0.1, 100.0},
+      {kFirstDay + 8, 2, 8, 11, 2.0 / 11, 37.5}, {kFirstDay + 9, 3, 9, 12, 0.25, 40.0},
+  };
+  EXPECT_EQ(Engagement(*store, kGame, kAllDays), expected);
+  // Days before the range count towards its first days' weekly and monthly figures.
+  auto lastDays = Engagement(*store, kGame, {kFirstDay + 8, kToday});
+  EXPECT_EQ(lastDays, std::vector<EngagementDay>(expected.end() - 2, expected.end()));
+  // A day without players has no stickiness and no median.
+  auto before = Engagement(*store, kGame, {kFirstDay - 1, kFirstDay - 1});
+  EXPECT_EQ(before, (std::vector<EngagementDay>{{kFirstDay - 1, 0, 0, 0, {}, {}}}));
+}
+
+TEST_F(MetricsTest, RetentionCohortsLeaveDaysNotComeYetBlank) {
+  using R = std::array<std::optional<double>, 5>;
+  std::vector<Cohort> expected = {
+      {kFirstDay + 0, 3, R{2.0 / 3, 1.0 / 3, 1.0 / 3, {}, {}}},
+      {kFirstDay + 1, 2, R{0.5, 0.5, 0.5, {}, {}}},
+      {kFirstDay + 2, 2, R{1.0, 0.0, 0.5, {}, {}}},
+      {kFirstDay + 3, 2, R{0.5, 0.0, {}, {}, {}}},
+      {kFirstDay + 4, 0, R{}},
+      {kFirstDay + 5, 1, R{1.0, 0.0, {}, {}, {}}},
+      {kFirstDay + 6, 0, R{}},
+      {kFirstDay + 7, 0, R{}},
+      {kFirstDay + 8, 1, R{1.0, {}, {}, {}, {}}},
+      {kFirstDay + 9, 1, R{}},
+  };
+  EXPECT_EQ(RetentionCohorts(*store, kGame, kAllDays, kToday), expected);
+  // Seen from day 8, day 9 has not come for anyone.
+  auto earlier = RetentionCohorts(*store, kGame, {kFirstDay + 2, kFirstDay + 2}, kFirstDay + 8);
+  EXPECT_EQ(earlier, (std::vector<Cohort>{{kFirstDay + 2, 2, R{1.0, 0.0, {}, {}, {}}}}));
+}
+
+TEST_F(MetricsTest, AcquisitionByCampaignWithOrganicApart) {
+  std::vector<AcquisitionRow> expected = {
+      {"organic", "", 8, 5.0 / 7, 0.5, 995.0 / 8},
+      {"ads", "c1", 2, 1.0, 0.0, 65.0},
+      {"ads", "c2", 1, 0.0, {}, 5.0},
+      {"video", "", 1, 1.0, {}, 100.0},
+  };
+  EXPECT_EQ(Acquisition(*store, kGame, kAllDays, kToday), expected);
+  // Installs outside the range are left out.
+  std::vector<AcquisitionRow> late = {{"organic", "", 2, 1.0, {}, 42.5},
+                                      {"video", "", 1, 1.0, {}, 100.0}};
+  EXPECT_EQ(Acquisition(*store, kGame, {kFirstDay + 5, kToday}, kToday), late);
+}
+
+TEST_F(MetricsTest, LevelFunnelFromProgressSteps) {
+  for (auto [player, seconds] : std::vector<std::pair<std::string, std::int64_t>>{
+           {"p1", 10}, {"p2", 20}, {"p3", 30}, {"p4", 40}, {"p5", 50}, {"p6", 60}}) {
+    Progress(player, {{"GameStart", 1, 1, seconds}});
+  }
+  Progress("p7", {{"GameStart", 0, 1, 5}});
+  Progress("p1",
+           {{"L001", 1, 2, 100}, {"L002", 1, 1, 200}, {"Tutorial", 1, 1, 9}, {"L01", 1, 1, 9}});
+  Progress("p2", {{"L001", 1, 1, 30}});
+  Progress("p3", {{"L001", 0, 1, 99}});
+  Progress("p4", {{"L001", 1, 1, 70}, {"L001", 0, 1, 10}});
+
+  std::vector<FunnelStep> expected = {
+      {"GameStart", 7, 6, 6.0 / 7, 35.0, 60.0},
+      {"L001", 4, 3, 0.75, 50.0, 70.0},
+      {"L002", 1, 1, 1.0, 200.0, 200.0},
+  };
+  EXPECT_EQ(LevelFunnel(*store, kGame, kAllDays), expected);
+  std::vector<FunnelStep> fromDayOne = {
+      {"GameStart", 4, 3, 0.75, 50.0, 60.0},
+      {"L001", 1, 1, 1.0, 70.0, 70.0},
+  };
+  EXPECT_EQ(LevelFunnel(*store, kGame, {kFirstDay + 1, kToday}), fromDayOne);
+}
+
+TEST_F(MetricsTest, AdvertRevenuePerDayByFormatAndNetwork) {
+  // An impression list the store holds but cannot be read is counted apart.
+  store->AddSessionRecords(ids.at("p10"), {{"p10_x", 0, "not json", 1}}, Ms(5));
+  AdRevenue revenue = AdvertRevenue(*store, kGame, kAllDays);
+  ASSERT_EQ(revenue.rows.size(), 3u);
+  EXPECT_EQ(revenue.unreadable, 1);
+  auto expectRow = [](const AdRevenueRow& row, std::int64_t day, const char* format,
+                      const char* network, std::int64_t impressions, double money) {
+    EXPECT_EQ(row.day, kFirstDay + day);
+    EXPECT_EQ(row.format, format);
+    EXPECT_EQ(row.network, network);
+    EXPECT_EQ(row.impressions, impressions);
+    EXPECT_DOUBLE_EQ(row.revenue, money);
+  };
+  expectRow(revenue.rows[0], 3, "banner", "admob", 6, 0.03);
+  expectRow(revenue.rows[1], 3, "rewarded", "unity", 1, 0.5);
+  expectRow(revenue.rows[2], 4, "interstitial", "admob", 1, 0.1);
+  EXPECT_TRUE(AdvertRevenue(*store, kGame, {kFirstDay + 5, kToday}).rows.empty());
+}
+
+TEST(StatisticsTest, MedianPercentileAndShare) {
+  EXPECT_EQ(Median({}), std::nullopt);
+  EXPECT_EQ(Median({3}), 3.0);
+  EXPECT_EQ(Median({4, 1, 3}), 3.0);
+  EXPECT_EQ(Median({4, 1, 3, 2}), 2.5);
+  EXPECT_EQ(Percentile({}, 90), std::nullopt);
+  EXPECT_EQ(Percentile({5}, 90), 5.0);
+  EXPECT_EQ(Percentile({10, 9, 8, 7, 6, 5, 4, 3, 2, 1}, 90), 9.0);
+  EXPECT_EQ(Percentile({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, 90), 10.0);
+  EXPECT_EQ(Share(1, 0), std::nullopt);
+  EXPECT_EQ(Share(1, 4), 0.25);
+}
+
+}  // namespace
+}  // namespace makiru::tracker_test

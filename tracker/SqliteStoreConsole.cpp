@@ -1,0 +1,285 @@
+// What the maker's console keeps in the SQLite store: accounts with their grants, sessions by
+// the digest of their cookie, failed logins, settings versions, and the per-day activity the
+// figures are made from.
+
+#include "tracker/SqliteStatement.h"
+#include "tracker/SqliteStore.h"
+
+namespace makiru::tracker {
+namespace {
+
+constexpr const char* kConsoleSchema = R"sql(
+CREATE TABLE IF NOT EXISTS console_accounts (
+  user TEXT PRIMARY KEY,
+  password_hash TEXT NOT NULL,
+  role TEXT NOT NULL CHECK (role IN ('viewer', 'editor'))
+);
+CREATE TABLE IF NOT EXISTS console_grants (
+  user TEXT NOT NULL REFERENCES console_accounts(user) ON DELETE CASCADE,
+  game_id INTEGER NOT NULL REFERENCES games(id),
+  PRIMARY KEY (user, game_id)
+);
+CREATE TABLE IF NOT EXISTS console_sessions (
+  token_digest TEXT PRIMARY KEY,
+  user TEXT NOT NULL REFERENCES console_accounts(user) ON DELETE CASCADE,
+  created_ms INTEGER NOT NULL,
+  last_seen_ms INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS console_login_failures (
+  id INTEGER PRIMARY KEY,
+  user TEXT NOT NULL,
+  peer TEXT NOT NULL,
+  at_ms INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS console_login_failures_by_time ON console_login_failures (at_ms);
+)sql";
+
+// Failed logins older than this are of no use to the throttle and are dropped.
+constexpr std::int64_t kFailureKeptMs = 24 * 3600 * 1000;
+
+const char* RoleName(ConsoleRole role) {
+  return role == ConsoleRole::Viewer ? "viewer" : "editor";
+}
+
+ConsoleRole RoleFrom(const std::string& name) {
+  return name == "viewer" ? ConsoleRole::Viewer : ConsoleRole::Editor;
+}
+
+std::vector<std::int64_t> GrantedGames(sqlite3* db, const std::string& user) {
+  SqliteStatement grants(db, "SELECT game_id FROM console_grants WHERE user = ? ORDER BY game_id");
+  grants.Bind(1, user);
+  std::vector<std::int64_t> games;
+  while (grants.Step()) games.push_back(grants.Int64(0));
+  return games;
+}
+
+}  // namespace
+
+void SqliteStore::CreateConsoleTables(sqlite3* db) {
+  SqliteExecute(db, kConsoleSchema);
+}
+
+void SqliteStore::MarkActive(sqlite3* db, std::int64_t playerId, std::int64_t nowMs) {
+  SqliteStatement mark(db,
+                       "INSERT INTO activity_days (player_id, day) VALUES (?, ?) "
+                       "ON CONFLICT DO NOTHING");
+  mark.Bind(1, playerId).Bind(2, DayOf(nowMs)).Run();
+}
+
+void SqliteStore::AddSettingsVersion(sqlite3* db, std::int64_t gameId, const std::string& changedBy,
+                                     std::int64_t changedMs) {
+  SqliteStatement version(
+      db,
+      "INSERT INTO settings_versions (game_id, version, changed_by, changed_ms, game_settings, "
+      "remote_settings, quality_levels) SELECT id, (SELECT coalesce(max(version), 0) + 1 FROM "
+      "settings_versions WHERE game_id = ?1), ?2, ?3, game_settings, remote_settings, "
+      "(SELECT coalesce(json_group_object(device_model, level), '{}') FROM (SELECT device_model, "
+      "level FROM quality_levels WHERE game_id = ?1 ORDER BY device_model)) FROM games "
+      "WHERE id = ?1");
+  version.Bind(1, gameId).Bind(2, changedBy).Bind(3, changedMs).Run();
+}
+
+std::vector<SettingsVersion> SqliteStore::SettingsVersions(std::int64_t gameId) {
+  std::lock_guard lock(_mutex);
+  SqliteStatement all(_db.get(),
+                      "SELECT version, changed_by, changed_ms, game_settings, remote_settings, "
+                      "quality_levels FROM settings_versions WHERE game_id = ? "
+                      "ORDER BY version DESC");
+  all.Bind(1, gameId);
+  std::vector<SettingsVersion> versions;
+  while (all.Step()) {
+    versions.push_back(
+        {all.Int64(0), all.Text(1), all.Int64(2), all.Text(3), all.OptionalText(4), all.Text(5)});
+  }
+  return versions;
+}
+
+void SqliteStore::AddAccount(const ConsoleAccount& account) {
+  std::lock_guard lock(_mutex);
+  SqliteTransaction transaction(_db.get());
+  SqliteStatement insert(
+      _db.get(),
+      "INSERT INTO console_accounts (user, password_hash, role) VALUES (?, ?, ?) "
+      "ON CONFLICT DO NOTHING");
+  insert.Bind(1, account.user)
+      .Bind(2, account.passwordHash)
+      .Bind(3, std::string_view(RoleName(account.role)))
+      .Run();
+  if (sqlite3_changes(_db.get()) == 0) throw StoreError("the user " + account.user + " exists");
+  transaction.Commit();
+}
+
+bool SqliteStore::RemoveAccount(const std::string& user) {
+  std::lock_guard lock(_mutex);
+  SqliteTransaction transaction(_db.get());
+  // Said out loud as well as by the cascade, so that a store opened without foreign keys
+  // keeps no session of a removed account.
+  SqliteStatement sessions(_db.get(), "DELETE FROM console_sessions WHERE user = ?");
+  sessions.Bind(1, user).Run();
+  SqliteStatement grants(_db.get(), "DELETE FROM console_grants WHERE user = ?");
+  grants.Bind(1, user).Run();
+  SqliteStatement remove(_db.get(), "DELETE FROM console_accounts WHERE user = ?");
+  remove.Bind(1, user).Run();
+  bool removed = sqlite3_changes(_db.get()) > 0;
+  transaction.Commit();
+  return removed;
+}
+
+std::optional<ConsoleAccount> SqliteStore::FindAccount(const std::string& user) {
+  std::lock_guard lock(_mutex);
+  SqliteStatement find(_db.get(),
+                       "SELECT password_hash, role FROM console_accounts WHERE user = ?");
+  if (!find.Bind(1, user).Step()) return std::nullopt;
+  return ConsoleAccount{user, find.Text(0), RoleFrom(find.Text(1)), GrantedGames(_db.get(), user)};
+}
+
+std::vector<ConsoleAccount> SqliteStore::Accounts() {
+  std::lock_guard lock(_mutex);
+  SqliteStatement all(_db.get(),
+                      "SELECT user, password_hash, role FROM console_accounts ORDER BY user");
+  std::vector<ConsoleAccount> accounts;
+  while (all.Step()) accounts.push_back({all.Text(0), all.Text(1), RoleFrom(all.Text(2)), {}});
+  for (ConsoleAccount& account : accounts) account.games = GrantedGames(_db.get(), account.user);
+  return accounts;
+}
+
+void SqliteStore::GrantGame(const std::string& user, std::int64_t gameId) {
+  std::lock_guard lock(_mutex);
+  SqliteTransaction transaction(_db.get());
+  SqliteStatement account(_db.get(), "SELECT 1 FROM console_accounts WHERE user = ?");
+  if (!account.Bind(1, user).Step()) throw StoreError("there is no user " + user);
+  SqliteStatement game(_db.get(), "SELECT 1 FROM games WHERE id = ?");
+  if (!game.Bind(1, gameId).Step()) throw StoreError("there is no game " + std::to_string(gameId));
+  SqliteStatement grant(_db.get(),
+                        "INSERT INTO console_grants (user, game_id) VALUES (?, ?) "
+                        "ON CONFLICT DO NOTHING");
+  grant.Bind(1, user).Bind(2, gameId).Run();
+  transaction.Commit();
+}
+
+void SqliteStore::AddConsoleSession(const std::string& tokenDigest, const std::string& user,
+                                    std::int64_t nowMs) {
+  std::lock_guard lock(_mutex);
+  SqliteStatement insert(_db.get(),
+                         "INSERT INTO console_sessions (token_digest, user, created_ms, "
+                         "last_seen_ms) VALUES (?, ?, ?, ?)");
+  insert.Bind(1, tokenDigest).Bind(2, user).Bind(3, nowMs).Bind(4, nowMs).Run();
+}
+
+std::optional<ConsoleSession> SqliteStore::FindConsoleSession(const std::string& tokenDigest) {
+  std::lock_guard lock(_mutex);
+  SqliteStatement find(_db.get(),
+                       "SELECT user, created_ms, last_seen_ms FROM console_sessions WHERE "
+                       "token_digest = ?");
+  if (!find.Bind(1, tokenDigest).Step()) return std::nullopt;
+  return ConsoleSession{find.Text(0), find.Int64(1), find.Int64(2)};
+}
+
+void SqliteStore::TouchConsoleSession(const std::string& tokenDigest, std::int64_t nowMs) {
+  std::lock_guard lock(_mutex);
+  SqliteStatement touch(_db.get(),
+                        "UPDATE console_sessions SET last_seen_ms = max(last_seen_ms, ?) WHERE "
+                        "token_digest = ?");
+  touch.Bind(1, nowMs).Bind(2, tokenDigest).Run();
+}
+
+void SqliteStore::EndConsoleSession(const std::string& tokenDigest) {
+  std::lock_guard lock(_mutex);
+  SqliteStatement end(_db.get(), "DELETE FROM console_sessions WHERE token_digest = ?");
+  end.Bind(1, tokenDigest).Run();
+}
+
+void SqliteStore::AddLoginFailure(const std::string& user, const std::string& peer,
+                                  std::int64_t nowMs) {
+  std::lock_guard lock(_mutex);
+  SqliteTransaction transaction(_db.get());
+  SqliteStatement old(_db.get(), "DELETE FROM console_login_failures WHERE at_ms < ?");
+  old.Bind(1, nowMs - kFailureKeptMs).Run();
+  SqliteStatement add(_db.get(),
+                      "INSERT INTO console_login_failures (user, peer, at_ms) VALUES (?, ?, ?)");
+  add.Bind(1, user).Bind(2, peer).Bind(3, nowMs).Run();
+  transaction.Commit();
+}
+
+std::pair<std::int64_t, std::int64_t> SqliteStore::LoginFailuresSince(const std::string& user,
+                                                                      const std::string& peer,
+                                                                      std::int64_t sinceMs) {
+  std::lock_guard lock(_mutex);
+  SqliteStatement count(_db.get(),
+                        "SELECT coalesce(sum(user = ?1), 0), coalesce(sum(peer = ?2), 0) FROM "
+                        "console_login_failures WHERE at_ms >= ?3");
+  count.Bind(1, user).Bind(2, peer).Bind(3, sinceMs).Step();
+  return {count.Int64(0), count.Int64(1)};
+}
+
+std::vector<PlayerInstall> SqliteStore::Installs(std::int64_t gameId) {
+  std::lock_guard lock(_mutex);
+  SqliteStatement all(_db.get(),
+                      "SELECT p.id, p.created_ms, c.media_source, c.campaign, c.ad_group, "
+                      "c.creative FROM players p LEFT JOIN campaign_installs c ON "
+                      "c.game_id = p.game_id AND c.device_id = p.device_id WHERE p.game_id = ? "
+                      "ORDER BY p.id");
+  all.Bind(1, gameId);
+  std::vector<PlayerInstall> players;
+  while (all.Step()) {
+    PlayerInstall player{all.Int64(0), DayOf(all.Int64(1)), std::nullopt};
+    if (!all.IsNull(2)) {
+      player.campaign = CampaignInstall{all.Text(2), all.OptionalText(3), all.OptionalText(4),
+                                        all.OptionalText(5)};
+    }
+    players.push_back(std::move(player));
+  }
+  return players;
+}
+
+std::vector<DayImpressions> SqliteStore::Impressions(std::int64_t gameId, std::int64_t fromDay,
+                                                     std::int64_t toDay) {
+  std::lock_guard lock(_mutex);
+  SqliteStatement all(_db.get(),
+                      "SELECT s.received_day, s.impressions, s.copies FROM session_records s "
+                      "JOIN players p ON p.id = s.player_id WHERE p.game_id = ? AND "
+                      "s.received_day BETWEEN ? AND ? AND s.watch_count > 0 "
+                      "ORDER BY s.received_day");
+  all.Bind(1, gameId).Bind(2, fromDay).Bind(3, toDay);
+  std::vector<DayImpressions> impressions;
+  while (all.Step()) impressions.push_back({all.Int64(0), all.Text(1), all.Int64(2)});
+  return impressions;
+}
+
+std::vector<PlayerProgressTotal> SqliteStore::ProgressTotals(std::int64_t gameId) {
+  std::lock_guard lock(_mutex);
+  SqliteStatement all(_db.get(),
+                      "SELECT t.player_id, t.step_name, t.status, t.step_count, t.step_duration "
+                      "FROM progress_totals t JOIN players p ON p.id = t.player_id WHERE "
+                      "p.game_id = ? ORDER BY t.player_id, t.step_name, t.status");
+  all.Bind(1, gameId);
+  std::vector<PlayerProgressTotal> totals;
+  while (all.Step()) {
+    totals.push_back({all.Int64(0), {all.Text(1), all.Int64(2), all.Int64(3), all.Int64(4)}});
+  }
+  return totals;
+}
+
+std::vector<PlayerDay> SqliteStore::Activity(std::int64_t gameId, std::int64_t fromDay,
+                                             std::int64_t toDay) {
+  std::lock_guard lock(_mutex);
+  SqliteStatement all(
+      _db.get(),
+      "SELECT a.player_id, a.day, "
+      "(SELECT coalesce(sum(s.copies), 0) FROM session_records s WHERE s.player_id = a.player_id "
+      " AND s.received_day = a.day) + "
+      "(SELECT count(*) FROM legacy_sessions l WHERE l.player_id = a.player_id "
+      " AND l.received_day = a.day), "
+      "(SELECT coalesce(sum(s.duration * s.copies), 0) FROM session_records s "
+      " WHERE s.player_id = a.player_id AND s.received_day = a.day) + "
+      "(SELECT coalesce(sum(l.duration), 0) FROM legacy_sessions l "
+      " WHERE l.player_id = a.player_id AND l.received_day = a.day) "
+      "FROM activity_days a JOIN players p ON p.id = a.player_id "
+      "WHERE p.game_id = ? AND a.day BETWEEN ? AND ? ORDER BY a.player_id, a.day");
+  all.Bind(1, gameId).Bind(2, fromDay).Bind(3, toDay);
+  std::vector<PlayerDay> days;
+  while (all.Step()) days.push_back({all.Int64(0), all.Int64(1), all.Int64(2), all.Int64(3)});
+  return days;
+}
+
+}  // namespace makiru::tracker

@@ -1,0 +1,31 @@
+#include "tracker/console/ConsoleRoutes.h"
+
+namespace makiru::tracker {
+
+void AddConsoleRoutes(httplib::Server& server, ConsoleService& console, ConsoleClock now,
+                      ConsoleLogLine log) {
+  auto handler = [&console, now = std::move(now), log = std::move(log)](
+                     const httplib::Request& request, httplib::Response& response) {
+    ConsoleRequest asked{request.method,
+                         request.path,
+                         request.get_header_value("Cookie"),
+                         request.get_header_value("X-CSRF-Token"),
+                         request.body,
+                         request.remote_addr,
+                         now(),
+                         {request.params.begin(), request.params.end()}};
+    ConsoleAnswer answer = console.Handle(asked);
+    response.status = answer.status;
+    for (const auto& [name, value] : answer.headers) response.set_header(name, value);
+    response.set_content(answer.body, answer.contentType);
+    log(request, answer.status, answer.note);
+  };
+  const std::string paths = R"(/console(/[\s\S]*)?)";
+  server.Get(paths, handler);
+  server.Post(paths, handler);
+  server.Put(paths, handler);
+  server.Delete(paths, handler);
+  server.Patch(paths, handler);
+}
+
+}  // namespace makiru::tracker

@@ -1,0 +1,180 @@
+#include "tracker/demo/DemoStore.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <random>
+
+#include "tracker/Store.h"
+
+namespace makiru::tracker {
+namespace {
+
+struct Model {
+  const char* name;
+  std::int64_t fps;  // the typical measured frame rate
+};
+
+constexpr std::array<Model, 4> kModels = {{
+    {"Pixel 7", 58},
+    {"Galaxy S23", 60},
+    {"Redmi Note 12", 41},
+    {"Moto G54", 33},
+}};
+
+struct Campaign {
+  const char* mediaSource;
+  const char* campaign;
+};
+
+constexpr std::array<Campaign, 3> kCampaigns = {{
+    {"ads", "spring"},
+    {"ads", "summer"},
+    {"video", "launch"},
+}};
+
+std::string RandomKey() {
+  // A key of its own random source: the seed repeats the players, never the key.
+  std::random_device device;
+  char key[33];
+  std::snprintf(key, sizeof key, "%08x%08x%08x%08x", device(), device(), device(), device());
+  return key;
+}
+
+void WriteSecretFile(const std::string& path, const std::string& key) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+  if (fd < 0) throw DemoError("cannot make " + path + " (it may exist already)");
+  std::string text = key + "\n";
+  bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  ::close(fd);
+  if (!written) throw DemoError("cannot write " + path);
+}
+
+class Demo {
+ public:
+  Demo(Store& store, const DemoOptions& options, std::mt19937_64& random)
+      : _store(store), _options(options), _random(random) {}
+
+  void Player(std::int64_t index, std::int64_t firstDay, DemoSummary& summary) {
+    std::int64_t installDay = firstDay + Uniform(0, _options.days - 1);
+    const Model& model = kModels[static_cast<std::size_t>(Uniform(0, kModels.size() - 1))];
+    DeviceFacts device{"demo-" + std::to_string(_options.seed) + "-" + std::to_string(index),
+                       2,
+                       model.name,
+                       "Android 14",
+                       "English",
+                       "1.4",
+                       0,
+                       std::nullopt};
+    if (Chance(0.3)) {
+      const Campaign& campaign =
+          kCampaigns[static_cast<std::size_t>(Uniform(0, kCampaigns.size() - 1))];
+      _store.SetCampaignInstall(
+          _options.game, device.deviceId,
+          {campaign.mediaSource, campaign.campaign, std::nullopt, std::nullopt});
+    }
+    std::int64_t installMs = installDay * kDayMs + Uniform(0, kDayMs - 4 * 3'600'000);
+    std::int64_t player = _store.FindOrCreatePlayer(_options.game, device, installMs);
+    ++summary.players;
+    std::int64_t fps = model.fps + Uniform(-4, 4);
+    _store.AddPerformance(_options.game, {model.name, "Android 14", fps >= 50 ? 4 : 2,
+                                          fps - Uniform(5, 15), fps, installMs + 60'000, player});
+    _store.AddProgress(player, "start", {{"GameStart", 1, 1, Uniform(5, 40)}}, installMs + 30'000);
+
+    std::int64_t level = 1;
+    std::int64_t lastDay = firstDay + _options.days - 1;
+    for (std::int64_t day = installDay; day <= lastDay; ++day) {
+      std::int64_t age = day - installDay;
+      // Everyone plays on the install day; after it, fewer come back each day.
+      if (age > 0 && !Chance(0.05 + 0.4 * std::exp(-static_cast<double>(age) / 6.0))) continue;
+      std::int64_t at =
+          age == 0 ? installMs + 90'000 : day * kDayMs + Uniform(0, kDayMs - 7'200'000);
+      if (age > 0) _store.FindOrCreatePlayer(_options.game, device, at);
+      std::vector<SessionRecord> records;
+      for (std::int64_t s = Uniform(1, 3); s > 0; --s) {
+        at += Uniform(60'000, 1'200'000);
+        records.push_back(Session(player, at));
+      }
+      summary.sessions += static_cast<std::int64_t>(records.size());
+      _store.AddSessionRecords(player, records, at);
+      std::vector<ProgressStep> steps;
+      for (std::int64_t climbs = Uniform(0, 2); climbs > 0; --climbs) {
+        char name[24];
+        std::snprintf(name, sizeof name, "L%03lld", static_cast<long long>(level));
+        if (Chance(0.15)) steps.push_back({name, 0, 1, Uniform(20, 200)});
+        if (Chance(0.1 + 0.03 * static_cast<double>(level))) break;  // stuck on this level
+        steps.push_back({name, 1, 1, Uniform(30, 120) + 15 * level});
+        ++level;
+      }
+      if (!steps.empty()) {
+        _store.AddProgress(player, "day-" + std::to_string(day), steps, at);
+      }
+    }
+  }
+
+ private:
+  SessionRecord Session(std::int64_t player, std::int64_t endMs) {
+    std::int64_t banners = Uniform(0, 6);
+    std::int64_t interstitials = Uniform(0, 2);
+    std::int64_t rewarded = Chance(0.3) ? 1 : 0;
+    std::string list;
+    auto add = [&](const char* network, const char* format, std::int64_t count, double each) {
+      if (count == 0) return;
+      char item[160];
+      std::snprintf(item, sizeof item, R"(%s{"g":"","n":"%s","f":"%s","c":%lld,"r":%.6f})",
+                    list.empty() ? "" : ",", network, format, static_cast<long long>(count),
+                    each * static_cast<double>(count));
+      list += item;
+    };
+    add("admob", "banner", banners, 0.0004);
+    add(Chance(0.5) ? "admob" : "unity", "interstitial", interstitials, 0.012);
+    add("unity", "rewarded", rewarded, 0.03);
+    std::string impressions = list.empty() ? "{}" : R"({"impressionDataList":[)" + list + "]}";
+    return {std::to_string(player) + "_" + std::to_string(endMs / 1000), Uniform(60, 900),
+            impressions, banners + interstitials + rewarded};
+  }
+
+  std::int64_t Uniform(std::int64_t low, std::int64_t high) {
+    return std::uniform_int_distribution<std::int64_t>(low, high)(_random);
+  }
+  bool Chance(double p) { return std::bernoulli_distribution(std::clamp(p, 0.0, 1.0))(_random); }
+
+  Store& _store;
+  const DemoOptions& _options;
+  std::mt19937_64& _random;
+};
+
+}  // namespace
+
+DemoSummary MakeDemo(const DemoOptions& options) {
+  if (options.game == 0) throw DemoError("--game 0 is no game id");
+  if (options.players < 1 || options.players > 100'000) {
+    throw DemoError("--players needs 1 to 100000");
+  }
+  if (options.days < 1 || options.days > 400) throw DemoError("--days needs 1 to 400");
+  std::int64_t nowMs =
+      options.nowMs.value_or(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 std::chrono::system_clock::now().time_since_epoch())
+                                 .count());
+  std::mt19937_64 random(options.seed);
+  auto store = OpenStore(options.db);
+  DemoSummary summary;
+  if (!store->FindGame(options.game)) {
+    std::string key = RandomKey();
+    summary.secretFile = options.db + ".game" + std::to_string(options.game) + ".secret";
+    WriteSecretFile(*summary.secretFile, key);
+    store->AddGame(options.game, SecretDigest::Make(key));
+  }
+  std::int64_t firstDay = DayOf(nowMs) - options.days + 1;
+  Demo demo(*store, options, random);
+  for (std::int64_t i = 0; i < options.players; ++i) demo.Player(i, firstDay, summary);
+  return summary;
+}
+
+}  // namespace makiru::tracker

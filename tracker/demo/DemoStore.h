@@ -1,0 +1,45 @@
+#pragma once
+// `makiru-tracker demo`: fills a store with a made-up game's players, so the console has
+// something to show. Everything goes through the store calls the endpoints make, dated as if
+// received on the simulated days:
+//
+//   DemoOptions options{.db = "demo.db", .game = 7, .players = 500, .days = 30};
+//   DemoSummary summary = MakeDemo(options);
+//
+// Installs are spread over the `days` days that end today; each player comes back less often
+// as the days go by, plays a few sessions with advert impressions, climbs levels ("GameStart",
+// "L001", ...), reports the performance of one of a few device models, and some installs come
+// from campaigns. The same seed makes the same store. A game that does not exist is added with
+// a random secret key, written (mode 0600) to a file beside the store.
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace makiru::tracker {
+
+class DemoError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct DemoOptions {
+  std::string db;
+  std::int64_t game = 0;
+  std::int64_t players = 0;  // 1 to 100000
+  std::int64_t days = 0;     // 1 to 400
+  std::uint64_t seed = 1;
+  std::optional<std::int64_t> nowMs;  // the last day's time; the system clock without it
+};
+
+struct DemoSummary {
+  std::int64_t players = 0;
+  std::int64_t sessions = 0;
+  std::optional<std::string> secretFile;  // when the game was added
+};
+
+// Throws DemoError for options out of range, StoreError when the store fails.
+DemoSummary MakeDemo(const DemoOptions& options);
+
+}  // namespace makiru::tracker

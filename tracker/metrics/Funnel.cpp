@@ -1,0 +1,52 @@
+#include "tracker/metrics/Funnel.h"
+
+#include <map>
+#include <regex>
+#include <set>
+
+#include "tracker/metrics/Statistics.h"
+
+namespace makiru::tracker::metrics {
+
+std::vector<FunnelStep> LevelFunnel(Store& store, std::int64_t gameId, DayRange range) {
+  std::set<std::int64_t> players;
+  for (const PlayerInstall& player : store.Installs(gameId)) {
+    if (player.installDay >= range.fromDay && player.installDay <= range.toDay) {
+      players.insert(player.playerId);
+    }
+  }
+  static const std::regex kLevelStep("L[0-9]{3,}");
+  struct Tally {
+    std::set<std::int64_t> started;
+    std::vector<double> secondsPerStep;  // one per finishing player
+  };
+  // "GameStart" sorts before every level step under this key.
+  std::map<std::pair<bool, std::string>, Tally> steps;
+  for (const PlayerProgressTotal& total : store.ProgressTotals(gameId)) {
+    const std::string& name = total.step.stepName;
+    bool isStart = name == "GameStart";
+    if (!players.contains(total.playerId) || (!isStart && !std::regex_match(name, kLevelStep))) {
+      continue;
+    }
+    Tally& tally = steps[{!isStart, name}];
+    tally.started.insert(total.playerId);
+    if (total.step.status == 1 && total.step.stepCount > 0) {
+      tally.secondsPerStep.push_back(static_cast<double>(total.step.stepDuration) /
+                                     static_cast<double>(total.step.stepCount));
+    }
+  }
+  std::vector<FunnelStep> rows;
+  for (const auto& [key, tally] : steps) {
+    FunnelStep row;
+    row.stepName = key.second;
+    row.started = static_cast<std::int64_t>(tally.started.size());
+    row.finished = static_cast<std::int64_t>(tally.secondsPerStep.size());
+    row.conversion = Share(row.finished, row.started);
+    row.medianSeconds = Median(tally.secondsPerStep);
+    row.p90Seconds = Percentile(tally.secondsPerStep, 90);
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+}  // namespace makiru::tracker::metrics
