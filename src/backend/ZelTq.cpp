@@ -21,6 +21,7 @@ ZelLog ZelTq::Log("ZelTq", DebugLevels::Debug);
 std::int64_t ZelTq::_playerId = 0;
 InitializationStatus ZelTq::_status = InitializationStatus::NotStarted;
 bool ZelTq::_failedOnce = false;
+std::string ZelTq::_lastFailure;
 std::optional<kit::JsonObject> ZelTq::_parameters;
 ZelTqGameSettings ZelTq::_gameSettings;
 std::chrono::milliseconds ZelTq::_serverClientTimeDiff{0};
@@ -66,6 +67,34 @@ std::optional<HandshakeAnswer> ReadHandshakeAnswer(const JsonObject& answer, std
   return read;
 }
 
+// The server's own words from an answer, made safe to print on one line and kept short.
+std::string ServerMessage(const std::optional<JsonObject>& answer) {
+  constexpr std::size_t kLongest = 160;
+  const JsonValue* message = answer ? JsonValue::Find(*answer, "message") : nullptr;
+  const std::string* text = message ? message->AsString() : nullptr;
+  if (!text) return {};
+  std::string shown;
+  for (const char c : *text) {
+    if (shown.size() == kLongest) return shown + "...";
+    shown += (c >= 0x20 && c < 0x7F) ? c : '?';
+  }
+  return shown;
+}
+
+// Why a handshake attempt failed, in words a person reads.
+std::string FailureReason(const HttpResponse& response, const std::optional<JsonObject>& answer,
+                          const std::string& problem) {
+  if (response.status == 0) return response.error.empty() ? "no answer" : response.error;
+  const std::string message = ServerMessage(answer);
+  const std::string because = message.empty() ? "" : ": " + message;
+  if (response.status != 200) return "HTTP status " + std::to_string(response.status) + because;
+  if (!answer) return "the answer is not a JSON object";
+  if (!problem.empty()) return problem;
+  const JsonValue* code = JsonValue::Find(*answer, "ServerReturnCode");
+  return "the backend refused the request (ServerReturnCode " +
+         (code ? code->ToText() : std::string("missing")) + ")" + because;
+}
+
 // The shortest text that reads back as the same number, as the invariant culture writes it.
 template <typename Number>
 std::string InvariantText(Number version) {
@@ -96,6 +125,7 @@ void ZelTq::Reset() {
   _playerId = 0;
   _status = InitializationStatus::NotStarted;
   _failedOnce = false;
+  _lastFailure.clear();
   _parameters.reset();
   _gameSettings = {};
   _serverClientTimeDiff = std::chrono::milliseconds{0};
@@ -227,8 +257,8 @@ Routine ZelTq::InitializeRoutine() {
   bool accepted = response.status == 200 && ZelTqHelper::GetServerResult(response.body, answer);
   _parameters = answer;
   std::optional<HandshakeAnswer> read;
+  std::string problem;
   if (accepted) {
-    std::string problem;
     read = ReadHandshakeAnswer(*answer, problem);
     if (!read) {
       Log.Error("Initialization answer refused: " + problem, "InitializeRoutine");
@@ -238,9 +268,11 @@ Routine ZelTq::InitializeRoutine() {
   if (!accepted) {
     Log.Error("Initialization FAILED!\nresponseCode: " + std::to_string(response.status) +
               "\nerror: " + response.error + "\ntext: " + response.body);
+    _lastFailure = FailureReason(response, answer, problem);
     OnInitializationFailed();
     co_return;
   }
+  _lastFailure.clear();
 
   _playerId = read->playerId;
   if (const JsonValue* abTestId = JsonValue::Find(*answer, "abTestId")) {
