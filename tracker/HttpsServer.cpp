@@ -109,6 +109,8 @@ Answer Respond(Store& store, TrackerService& service, StopFlag& stopping,
     return {500, R"({"ServerReturnCode":-1,"message":"fault injected: 500"})", kJson, "fault=500"};
   }
   if (fault.mode == Fault::Mode::Garbage) return {200, kGarbage, "text/html", "fault=garbage"};
+  if (fault.mode == Fault::Mode::Huge)
+    return {200, Fault::HugeBody(fault.hugeBytes), kJson, "fault=" + fault.ToString()};
   Answer answer;
   try {
     answer = service.Handle(endpoint, body, NowMs());

@@ -7,6 +7,7 @@
 #include "backend/ZelTqRemoteSettings.h"
 #include "kit/CoroutineController.h"
 #include "kit/InternetConnectionController.h"
+#include "kit/Json.h"
 #include "platform/ClassWideReset.h"
 #include "platform/Engine.h"
 #include "platform/net/HttpWait.h"
@@ -85,7 +86,13 @@ std::string ServerMessage(const std::optional<JsonObject>& answer) {
 std::string FailureReason(const HttpResponse& response, const std::optional<JsonObject>& answer,
                           const std::string& problem) {
   if (response.status == 0) return response.error.empty() ? "no answer" : response.error;
-  const std::string message = ServerMessage(answer);
+  // An answer with an HTTP error is not read for the handshake, but may still say why.
+  std::optional<JsonObject> read = answer;
+  if (!read) {
+    JsonValue body = kit::Json::Deserialize(response.body);
+    if (JsonObject* members = body.AsObject()) read = std::move(*members);
+  }
+  const std::string message = ServerMessage(read);
   const std::string because = message.empty() ? "" : ": " + message;
   if (response.status != 200) return "HTTP status " + std::to_string(response.status) + because;
   if (!answer) return "the answer is not a JSON object";
