@@ -119,13 +119,17 @@ echo "peak resident memory: normal run ${normal_kib} KiB, 64 MiB answer ${peak_k
 "$tracker" game set --db "$db" --id 7 \
   --game-settings '{"trackProgress":true,"legacyMarketingEnabled":true}' >/dev/null ||
   fail "game set legacy"
+# The same run answered first, as the measure (a sanitized build runs far slower).
+play_timed 21 answered --autoplay --background-at 10
+answered_wall=$wall
 "$tracker" fault set --db "$db" --mode delay:3600 --endpoint updateSession >/dev/null ||
   fail "fault set"
 play_timed 21 frozen --autoplay --background-at 10
 [ "$(field "$line" backend_status)" = "Initialized" ] || fail "updateSession held: $line"
 [ "$(field "$line" sim_seconds)" = "21.0" ] || fail "updateSession held: $line"
-echo "a 21 s run with updateSession never answered: ${wall} s of real time"
-[ "$wall" -le 15 ] || fail "updateSession held: the run took ${wall} s"
+echo "a 21 s run: ${answered_wall} s of real time answered, ${wall} s with updateSession never answered"
+[ "$wall" -le $((answered_wall + 10)) ] ||
+  fail "updateSession held: the run took ${wall} s against ${answered_wall} s answered"
 "$tracker" fault set --db "$db" --mode none >/dev/null || fail "fault set none"
 
 # The server down, then back: one line for the failures, one for the return.
