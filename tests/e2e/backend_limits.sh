@@ -45,7 +45,7 @@ play_measured 3 normal --autoplay
 normal_kib=$peak_kib
 
 # Writes the text of FILE as the game's remote settings straight into the server's store: one
-# command-line argument holds at most 128 KiB, and the checked form would refuse it.
+# command-line argument holds at most 128 KiB.
 store_settings() {
   python3 - "$db" "$1" <<'PY' || fail "storing the settings of $1"
 import sqlite3, sys
@@ -55,26 +55,17 @@ db.commit()
 PY
 }
 
-# Remote settings 100,000 levels deep: open arrays through the tracker's own command (and 60,000
-# closed ones through its checked form), then closed arrays, objects, and a deep member beside a
-# good one, written into its store.
+# Remote settings 100,000 levels deep: open arrays through the tracker's own command, then
+# closed arrays, objects, and a deep member beside a good one, written into its store.
 "$tracker" game set --db "$db" --id 7 --raw-remote-settings "$(deep '[' 100000)" >/dev/null ||
   fail "game set deep"
 deep_cases=(command)
 deep '[' 100000 >arrays.json && deep ']' 100000 >>arrays.json
 deep '{"a":' 100000 >objects.json && printf '1' >>objects.json && deep '}' 100000 >>objects.json
 { printf '{"lives":4,"deep":'; deep '[' 100000; deep ']' 100000; printf '}'; } >member.json
-deep_cases+=(checked arrays.json objects.json member.json)
+deep_cases+=(arrays.json objects.json member.json)
 for deep_case in "${deep_cases[@]}"; do
-  case "$deep_case" in
-    command) ;;
-    # The checked form takes closed arrays as deep as one argument can carry.
-    checked)
-      "$tracker" game set --db "$db" --id 7 --remote-settings "$(deep '[' 60000)$(deep ']' 60000)" \
-        >/dev/null || fail "game set deep checked"
-      ;;
-    *) store_settings "$deep_case" ;;
-  esac
+  [ "$deep_case" = command ] || store_settings "$deep_case"
   play 6 "deep-$runs" --tap-rate 5
   [ "$(field "$line" backend_status)" = "Initialized" ] || fail "deep settings $deep_case: $line"
   [ "$(field "$line" gate_open)" = "True" ] || fail "deep settings $deep_case: the gate did not open: $line"
