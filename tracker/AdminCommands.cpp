@@ -146,7 +146,8 @@ void PrintPerformance(const Arguments& args, std::ostream& out) {
 void SetFault(const Arguments& args) {
   std::string mode = args.Required("--mode");
   auto fault = Fault::Parse(mode);
-  if (!fault) throw UsageError("--mode needs none, 500, garbage or delay:SECONDS (0 to 3600)");
+  if (!fault)
+    throw UsageError("--mode needs none, 500, garbage, delay:SECONDS (0 to 3600) or huge:BYTES");
   fault->endpoint = args.Find("--endpoint");
   fault->remaining = args.OptionalInteger("--count");
   if (fault->remaining && *fault->remaining < 1) throw UsageError("--count needs 1 or more");

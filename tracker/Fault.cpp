@@ -1,5 +1,7 @@
 #include "tracker/Fault.h"
 
+#include <algorithm>
+
 #include "tracker/Form.h"
 
 namespace makiru::tracker {
@@ -25,7 +27,25 @@ std::optional<Fault> Fault::Parse(std::string_view text) {
       return Made(Mode::Delay, static_cast<int>(*seconds));
     }
   }
+  constexpr std::string_view kHuge = "huge:";
+  if (text.starts_with(kHuge)) {
+    auto bytes = ParseInteger(text.substr(kHuge.size()));
+    if (bytes && *bytes >= 1 && *bytes <= kMaxHugeBytes) {
+      Fault fault = Made(Mode::Huge);
+      fault.hugeBytes = *bytes;
+      return fault;
+    }
+  }
   return std::nullopt;
+}
+
+std::string Fault::HugeBody(std::int64_t bytes) {
+  const std::string head = R"({"ServerReturnCode":0,"padding":")";
+  const std::string tail = R"("})";
+  const auto frame = static_cast<std::int64_t>(head.size() + tail.size());
+  return head +
+         std::string(static_cast<std::size_t>(std::max<std::int64_t>(0, bytes - frame)), 'x') +
+         tail;
 }
 
 std::string Fault::ToString() const {
@@ -38,6 +58,8 @@ std::string Fault::ToString() const {
       return "garbage";
     case Mode::Delay:
       return "delay:" + std::to_string(delaySeconds);
+    case Mode::Huge:
+      return "huge:" + std::to_string(hugeBytes);
   }
   return "none";
 }

@@ -71,6 +71,10 @@ Answer TrackerService::Handle(std::string_view endpoint, std::string_view body,
   if (fault.mode == Fault::Mode::Garbage) {
     return {200, "<html><body>502 Bad Gateway</body></html>", "text/html", ids + " fault=garbage"};
   }
+  if (fault.mode == Fault::Mode::Huge) {
+    return {200, Fault::HugeBody(fault.hugeBytes), "application/json",
+            ids + " fault=" + fault.ToString()};
+  }
   Answer answer;
   try {
     answer = handler(Request{_store, *game, form, nowMs});

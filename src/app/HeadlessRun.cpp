@@ -28,8 +28,10 @@
 namespace makiru {
 namespace {
 
-// The longest real wait for a request that has no time-out of its own.
-constexpr double kLongestNetworkWait = 60;
+// The longest real wait, over all frames together, for a request that has no time-out of its
+// own: a server that holds such a request open delays the run by this much once, not per
+// frame.
+constexpr double kLongestNetworkWait = 3;
 
 }  // namespace
 
@@ -111,7 +113,7 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
                      engine.ScreenHeight());
     }
     // Network time costs no simulated time: the frame waits for the answers in flight, each
-    // bounded by its own time-out.
+    // bounded by its own time-out (or, without one, by kLongestNetworkWait in all).
     if (engine.Http().HasInFlight()) engine.Http().AwaitInFlight(kLongestNetworkWait);
     engine.Step(frame);
     if (camera && !shot && ran + 1 >= shotFrame) {

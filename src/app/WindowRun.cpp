@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "app/BackendSetup.h"
+#include "app/BackendStatusLog.h"
 #include "app/Game.h"
 #include "app/ReplayScript.h"
 #include "app/StartScreen.h"
@@ -88,6 +89,8 @@ int RunWindow(const CommandLine& options, std::ostream& err) {
   }
   gameOptions.backend = std::get<BackendChoice>(backend).settings;
   gameOptions.offline = std::get<BackendChoice>(backend).offline;
+  // Tells the player on the console when the backend cannot be used, and when it can again.
+  const BackendStatusLog backendStatus;
   Game game(gameOptions);
   if (!game.Started()) return 1;
   Engine& engine = game.GetEngine();

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <utility>
 
+#include "platform/JsonReading.h"
+
 namespace makiru {
 namespace {
 
@@ -50,7 +52,7 @@ BackendSettingsResult LoadBackendSettings(const std::filesystem::path& file) {
   if (!in) return fail("", "cannot be read");
   std::ostringstream text;
   text << in.rdbuf();
-  const nlohmann::json root = nlohmann::json::parse(text.str(), nullptr, false);
+  const nlohmann::json root = ReadJsonText<nlohmann::json>(text.str());
   if (root.is_discarded()) return fail("", "is not valid JSON");
   if (!root.is_object()) return fail("", "must hold one JSON object");
 

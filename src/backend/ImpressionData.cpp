@@ -1,6 +1,6 @@
 #include "backend/ImpressionData.h"
 
-#include "platform/Json.h"
+#include "platform/JsonReading.h"
 
 namespace makiru {
 
@@ -11,7 +11,7 @@ constexpr const char* kList = "impressionDataList";
 // The members of `text`'s "impressionDataList" ("{}" has none); nullopt when it is no such
 // container.
 std::optional<Json> ReadList(const std::string& text) {
-  const Json json = Json::parse(text, nullptr, false);
+  const Json json = ReadJsonText(text);
   if (!json.is_object()) return std::nullopt;
   const auto list = json.find(kList);
   if (list == json.end()) return json.empty() ? std::optional<Json>(Json::array()) : std::nullopt;

@@ -7,6 +7,7 @@
 #include "backend/ZelTqRemoteSettings.h"
 #include "kit/CoroutineController.h"
 #include "kit/InternetConnectionController.h"
+#include "kit/Json.h"
 #include "platform/ClassWideReset.h"
 #include "platform/Engine.h"
 #include "platform/net/HttpWait.h"
@@ -21,6 +22,7 @@ ZelLog ZelTq::Log("ZelTq", DebugLevels::Debug);
 std::int64_t ZelTq::_playerId = 0;
 InitializationStatus ZelTq::_status = InitializationStatus::NotStarted;
 bool ZelTq::_failedOnce = false;
+std::string ZelTq::_lastFailure;
 std::optional<kit::JsonObject> ZelTq::_parameters;
 ZelTqGameSettings ZelTq::_gameSettings;
 std::chrono::milliseconds ZelTq::_serverClientTimeDiff{0};
@@ -66,6 +68,40 @@ std::optional<HandshakeAnswer> ReadHandshakeAnswer(const JsonObject& answer, std
   return read;
 }
 
+// The server's own words from an answer, made safe to print on one line and kept short.
+std::string ServerMessage(const std::optional<JsonObject>& answer) {
+  constexpr std::size_t kLongest = 160;
+  const JsonValue* message = answer ? JsonValue::Find(*answer, "message") : nullptr;
+  const std::string* text = message ? message->AsString() : nullptr;
+  if (!text) return {};
+  std::string shown;
+  for (const char c : *text) {
+    if (shown.size() == kLongest) return shown + "...";
+    shown += (c >= 0x20 && c < 0x7F) ? c : '?';
+  }
+  return shown;
+}
+
+// Why a handshake attempt failed, in words a person reads.
+std::string FailureReason(const HttpResponse& response, const std::optional<JsonObject>& answer,
+                          const std::string& problem) {
+  if (response.status == 0) return response.error.empty() ? "no answer" : response.error;
+  // An answer with an HTTP error is not read for the handshake, but may still say why.
+  std::optional<JsonObject> read = answer;
+  if (!read) {
+    JsonValue body = kit::Json::Deserialize(response.body);
+    if (JsonObject* members = body.AsObject()) read = std::move(*members);
+  }
+  const std::string message = ServerMessage(read);
+  const std::string because = message.empty() ? "" : ": " + message;
+  if (response.status != 200) return "HTTP status " + std::to_string(response.status) + because;
+  if (!answer) return "the answer is not a JSON object";
+  if (!problem.empty()) return problem;
+  const JsonValue* code = JsonValue::Find(*answer, "ServerReturnCode");
+  return "the backend refused the request (ServerReturnCode " +
+         (code ? code->ToText() : std::string("missing")) + ")" + because;
+}
+
 // The shortest text that reads back as the same number, as the invariant culture writes it.
 template <typename Number>
 std::string InvariantText(Number version) {
@@ -96,6 +132,7 @@ void ZelTq::Reset() {
   _playerId = 0;
   _status = InitializationStatus::NotStarted;
   _failedOnce = false;
+  _lastFailure.clear();
   _parameters.reset();
   _gameSettings = {};
   _serverClientTimeDiff = std::chrono::milliseconds{0};
@@ -227,8 +264,8 @@ Routine ZelTq::InitializeRoutine() {
   bool accepted = response.status == 200 && ZelTqHelper::GetServerResult(response.body, answer);
   _parameters = answer;
   std::optional<HandshakeAnswer> read;
+  std::string problem;
   if (accepted) {
-    std::string problem;
     read = ReadHandshakeAnswer(*answer, problem);
     if (!read) {
       Log.Error("Initialization answer refused: " + problem, "InitializeRoutine");
@@ -238,9 +275,11 @@ Routine ZelTq::InitializeRoutine() {
   if (!accepted) {
     Log.Error("Initialization FAILED!\nresponseCode: " + std::to_string(response.status) +
               "\nerror: " + response.error + "\ntext: " + response.body);
+    _lastFailure = FailureReason(response, answer, problem);
     OnInitializationFailed();
     co_return;
   }
+  _lastFailure.clear();
 
   _playerId = read->playerId;
   if (const JsonValue* abTestId = JsonValue::Find(*answer, "abTestId")) {

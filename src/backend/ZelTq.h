@@ -61,6 +61,10 @@ class ZelTq {
   static bool IsInitialized() { return _playerId != 0; }
   static std::int64_t PlayerId() { return _playerId; }
   static InitializationStatus Status() { return _status; }
+  // Why the last handshake attempt failed, for a person to read ("HTTP status 500", libcurl's
+  // text for a connection or certificate problem, the backend's refusal with its code); empty
+  // before any failure and after a success. Set before the status changes to Failed.
+  static const std::string& LastFailure() { return _lastFailure; }
   static UtcDateTime ServerTime() { return _serverTime; }
   // Also sets the difference between the device's clock and the server's.
   static void SetServerTime(UtcDateTime value);
@@ -104,6 +108,7 @@ class ZelTq {
   static std::int64_t _playerId;
   static InitializationStatus _status;
   static bool _failedOnce;
+  static std::string _lastFailure;
   static std::optional<kit::JsonObject> _parameters;
   static ZelTqGameSettings _gameSettings;
   static std::chrono::milliseconds _serverClientTimeDiff;

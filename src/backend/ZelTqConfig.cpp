@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "backend/StoredTextLimit.h"
 #include "kit/DeviceUtility.h"
 #include "platform/ClassWideReset.h"
 #include "platform/Engine.h"
@@ -77,43 +78,43 @@ std::optional<std::string> ZelTqConfig::AdvertisingId() const {
   return ReadText("tqAdvertisingId");
 }
 void ZelTqConfig::SetAdvertisingId(const std::string& value) {
-  Store().SetString("tqAdvertisingId", value);
+  if (StoredTextFits("tqAdvertisingId", value)) Store().SetString("tqAdvertisingId", value);
 }
 std::optional<std::string> ZelTqConfig::ConversionData() const {
   return ReadText("tqConversionData");
 }
 void ZelTqConfig::SetConversionData(const std::string& value) {
-  Store().SetString("tqConversionData", value);
+  if (StoredTextFits("tqConversionData", value)) Store().SetString("tqConversionData", value);
 }
 std::optional<std::string> ZelTqConfig::RefSource() const {
   return ReadText("tqRefSource");
 }
 void ZelTqConfig::SetRefSource(const std::string& value) {
-  Store().SetString("tqRefSource", value);
+  if (StoredTextFits("tqRefSource", value)) Store().SetString("tqRefSource", value);
 }
 std::optional<std::string> ZelTqConfig::RefCampaign() const {
   return ReadText("tqRefCampaign");
 }
 void ZelTqConfig::SetRefCampaign(const std::string& value) {
-  Store().SetString("tqRefCampaign", value);
+  if (StoredTextFits("tqRefCampaign", value)) Store().SetString("tqRefCampaign", value);
 }
 std::optional<std::string> ZelTqConfig::RefAdGroup() const {
   return ReadText("tqRefAdGroup");
 }
 void ZelTqConfig::SetRefAdGroup(const std::string& value) {
-  Store().SetString("tqRefAdGroup", value);
+  if (StoredTextFits("tqRefAdGroup", value)) Store().SetString("tqRefAdGroup", value);
 }
 std::optional<std::string> ZelTqConfig::RefCreative() const {
   return ReadText("tqRefCreative");
 }
 void ZelTqConfig::SetRefCreative(const std::string& value) {
-  Store().SetString("tqRefCreative", value);
+  if (StoredTextFits("tqRefCreative", value)) Store().SetString("tqRefCreative", value);
 }
 std::optional<std::string> ZelTqConfig::PushToken() const {
   return ReadText("tqPushToken");
 }
 void ZelTqConfig::SetPushToken(const std::string& value) {
-  Store().SetString("tqPushToken", value);
+  if (StoredTextFits("tqPushToken", value)) Store().SetString("tqPushToken", value);
 }
 
 UtcDateTime ZelTqConfig::InitialLaunchTime() const {

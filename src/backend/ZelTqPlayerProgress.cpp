@@ -8,7 +8,7 @@
 #include "kit/CoroutineController.h"
 #include "platform/Console.h"
 #include "platform/Engine.h"
-#include "platform/Json.h"
+#include "platform/JsonReading.h"
 #include "platform/net/HttpWait.h"
 #include "platform/store/KeyValueStore.h"
 
@@ -344,7 +344,7 @@ std::string ZelTqPlayerProgress::ToStoredText(const Steps& steps) {
 ZelTqPlayerProgress::Steps ZelTqPlayerProgress::ReadStored(const char* key) {
   const std::optional<std::string> text = Store().FindString(key);
   if (!text) return {};
-  const Json stored = Json::parse(*text, nullptr, false);
+  const Json stored = ReadJsonText(*text);
   const auto unreadable = [&] {
     Console::Error(std::string("ZelTqPlayerProgress: the stored progress \"") + key +
                    "\" cannot be read and is ignored.");

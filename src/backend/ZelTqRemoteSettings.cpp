@@ -1,5 +1,6 @@
 #include "backend/ZelTqRemoteSettings.h"
 
+#include "backend/StoredTextLimit.h"
 #include "backend/ZelTq.h"
 #include "kit/Json.h"
 #include "platform/Engine.h"
@@ -41,6 +42,10 @@ void ZelTqRemoteSettings::VekTqOnInitialized(const JsonObject& parameters,
     return;
   }
   const std::string text = received->ToText();
+  if (!StoredTextFits(_remoteSettingsKey, text)) {
+    if (!IsInitialized() && !_offlineTried) InitializeInOfflineMode();
+    return;
+  }
   std::optional<JsonObject> settings = ReadSettings(text);
   if (!settings) {
     Log.Error("The server's \"settings\" is not a JSON object; it is not kept");
@@ -64,9 +69,11 @@ void ZelTqRemoteSettings::InitializeInOfflineMode() {
   _offlineTried = true;
   const std::optional<std::string> stored =
       Engine::Current().Store().FindString(_remoteSettingsKey);
-  std::optional<JsonObject> settings = stored ? ReadSettings(*stored) : std::nullopt;
+  // A copy stored before texts had a limit is not read either.
+  const bool usable = stored && StoredTextFits(_remoteSettingsKey, *stored);
+  std::optional<JsonObject> settings = usable ? ReadSettings(*stored) : std::nullopt;
   if (!settings) {
-    if (stored) Log.Error("The stored remote settings are not a JSON object; they are not used");
+    if (usable) Log.Error("The stored remote settings are not a JSON object; they are not used");
     SetRemoteSettingsReceived(false);
     return;
   }

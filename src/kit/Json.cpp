@@ -55,6 +55,32 @@ class Reader {
  public:
   explicit Reader(std::string_view text) : _p(text.data()), _end(text.data() + text.size()) {}
 
+  // The first value of the text; no value at all when it nests deeper than the limit.
+  JsonValue ReadDocument() {
+    JsonValue value = ReadValue();
+    if (_tooDeep) return {};
+    return value;
+  }
+
+ private:
+  // The reader recurses once per nested object or array, so the depth bounds its stack;
+  // backend answers and settings nest a handful of levels.
+  static constexpr int kMaxDepth = Json::MaxDepth;
+
+  // Counts the levels of the object or array being read for as long as it lives.
+  class Level {
+   public:
+    explicit Level(Reader& reader) : _reader(reader) {
+      if (++_reader._depth > kMaxDepth) _reader._tooDeep = true;
+    }
+    ~Level() { --_reader._depth; }
+    Level(const Level&) = delete;
+    Level& operator=(const Level&) = delete;
+
+   private:
+    Reader& _reader;
+  };
+
   JsonValue ReadValue() {
     SkipSpace();
     if (_p == _end) return {};
@@ -81,7 +107,6 @@ class Reader {
     return {};
   }
 
- private:
   void SkipSpace() {
     while (_p != _end && IsSpace(*_p)) ++_p;
   }
@@ -106,10 +131,13 @@ class Reader {
   }
 
   JsonValue ReadObject() {
+    const Level level(*this);
+    if (_tooDeep) return {};
     ++_p;
     JsonObject members;
     members.Reserve(4);
     while (true) {
+      if (_tooDeep) return {};
       SkipSpace();
       if (_p == _end) return {};
       const char c = *_p;
@@ -132,10 +160,13 @@ class Reader {
   }
 
   JsonValue ReadArray() {
+    const Level level(*this);
+    if (_tooDeep) return {};
     ++_p;
     JsonArray values;
     values.reserve(4);
     while (true) {
+      if (_tooDeep) return {};
       SkipSpace();
       if (_p == _end) return {};
       const char c = *_p;
@@ -232,12 +263,14 @@ class Reader {
 
   const char* _p;
   const char* _end;
+  int _depth = 0;
+  bool _tooDeep = false;
 };
 
 }  // namespace
 
 JsonValue Json::Deserialize(std::string_view json) {
-  return Reader(json).ReadValue();
+  return Reader(json).ReadDocument();
 }
 
 JsonValue Json::Deserialize(const char* json) {

@@ -18,7 +18,9 @@
 //     \uXXXX (a UTF-16 unit; pairs combine, written out as UTF-8) are resolved, and a
 //     backslash before any other character drops both;
 //   - a number is its word read in the invariant form: without "." a 64-bit integer, with "."
-//     a double; a word that does not read as such is 0 of that kind.
+//     a double; a word that does not read as such is 0 of that kind;
+//   - a text whose objects and arrays nest deeper than MaxDepth levels is no value as a
+//     whole, so that no input can exhaust the reader's stack.
 // Stateless; any thread.
 
 #include <optional>
@@ -32,6 +34,8 @@ namespace makiru::kit {
 class Json {
  public:
   Json() = delete;
+  // Far above what any answer or settings text of the backend nests.
+  static constexpr int MaxDepth = 512;
   static JsonValue Deserialize(std::string_view json);
   // A missing text (none, or a null pointer) gives no value.
   static JsonValue Deserialize(const std::optional<std::string>& json);

@@ -5,7 +5,7 @@
 #include "kit/DeviceUtility.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
-#include "platform/Json.h"
+#include "platform/JsonReading.h"
 #include "platform/WeakBind.h"
 #include "platform/sdk/Sdks.h"
 #include "tracking/ZelTqIDFAController.h"
@@ -107,7 +107,7 @@ void ZelTQAppsFlyerController::onConversionDataSuccess(const std::string& conver
   Log.Debug("didReceiveConversionData", conversionData);
   const std::string appsFlyerId = Sdks::AppsFlyer().GetAppsFlyerId();
   Log.Debug("AppsFlyerId: " + appsFlyerId);
-  Json data = Json::parse(conversionData, nullptr, false);
+  Json data = ReadJsonText(conversionData);
   if (!data.is_object()) {
     // Kept out of the save data and the report: nothing can be told from it.
     Log.Error("The conversion data is not a JSON object; it is ignored.",

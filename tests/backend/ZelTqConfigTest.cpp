@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "BackendFixture.h"
+#include "backend/StoredTextLimit.h"
 #include "kit/DateTimeExtensions.h"
 
 namespace makiru::backend_test {
@@ -74,6 +79,37 @@ TEST_F(ZelTqConfigTest, StoredFlagsReadTrueOnlyForOne) {
   EXPECT_EQ(config.GetNonEmptyRefSource(), "Organic");
   engine.Store().SetInt("tqIsPushTokenSent", 1);
   EXPECT_TRUE(config.IsPushTokenSent());
+}
+
+TEST_F(ZelTqConfigTest, TextsFromOutsideOverTheLimitAreNotStoredAndTheEarlierOnesStay) {
+  ZelTqConfig config(42, kSecret);
+  struct Setter {
+    const char* key;
+    std::function<void(const std::string&)> set;
+  };
+  const std::vector<Setter> setters{
+      {"tqConversionData", [&](const std::string& v) { config.SetConversionData(v); }},
+      {"tqRefSource", [&](const std::string& v) { config.SetRefSource(v); }},
+      {"tqRefCampaign", [&](const std::string& v) { config.SetRefCampaign(v); }},
+      {"tqRefAdGroup", [&](const std::string& v) { config.SetRefAdGroup(v); }},
+      {"tqRefCreative", [&](const std::string& v) { config.SetRefCreative(v); }},
+      {"tqPushToken", [&](const std::string& v) { config.SetPushToken(v); }},
+      {"tqAdvertisingId", [&](const std::string& v) { config.SetAdvertisingId(v); }},
+  };
+  const std::string atLimit(kMaxStoredTextBytes, 'a');
+  const std::string over(kMaxStoredTextBytes + 1, 'b');
+  for (const Setter& setter : setters) {
+    setter.set(atLimit);
+    EXPECT_EQ(engine.Store().GetString(setter.key), atLimit) << setter.key;
+    setter.set(over);
+    EXPECT_EQ(engine.Store().GetString(setter.key), atLimit) << setter.key;
+    EXPECT_TRUE(Logged(ConsoleChannel::Warning,
+                       "makiru: the text for \"" + std::string(setter.key) + "\" is " +
+                           std::to_string(over.size()) + " bytes, more than the " +
+                           std::to_string(kMaxStoredTextBytes) +
+                           " the save data keeps; it is not stored"))
+        << setter.key;
+  }
 }
 
 TEST_F(ZelTqConfigTest, TheClientVersionReadsTheVersionAsADecimal) {

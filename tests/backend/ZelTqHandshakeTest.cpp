@@ -133,14 +133,15 @@ TEST_F(ZelTqHandshake, AFailedAttemptIsRetriedTenSecondsLaterWithALongerTimeOut)
                                  Status::RetryingToSolveConnectionProblems, Status::Initialized}));
 }
 
-// Every way an attempt can fail: it is logged, the status is Failed, the client stays as it
-// was and another attempt follows 10 s later.
+// Every way an attempt can fail: it is logged, the status is Failed with the reason a person
+// reads, the client stays as it was and another attempt follows 10 s later.
 struct FailedAnswer {
   const char* name;
   long status;
   std::string body;
   std::string error;
   double delay;
+  std::string reason;
 };
 
 void PrintTo(const FailedAnswer& answer, std::ostream* out) {
@@ -163,29 +164,62 @@ TEST_P(ZelTqFailedAnswer, FailsTheAttemptChangesNothingAndIsRetried) {
   EXPECT_FALSE(ZelTq::IsInitialized());
   EXPECT_FALSE(ZelTq::GameSettings().TrackProgress());
   EXPECT_TRUE(AnyLineHolds("Initialization FAILED!"));
+  EXPECT_EQ(ZelTq::LastFailure(), c.reason);
   Run(12);
   EXPECT_EQ(http->Sent().size(), 2u);
   EXPECT_EQ(ZelTq::Status(), Status::Initialized) << "the retry succeeds";
+  EXPECT_EQ(ZelTq::LastFailure(), "");
+}
+
+std::string NestedArrays(int levels) {
+  return std::string(static_cast<std::size_t>(levels), '[') +
+         std::string(static_cast<std::size_t>(levels), ']');
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, ZelTqFailedAnswer,
     ::testing::Values(
-        FailedAnswer{"NoConnection", 0, "", "Could not connect to server", 0},
-        FailedAnswer{"Http500", 500, AcceptedAnswer(), "", 0},
-        FailedAnswer{"NotJson", 200, "<html>hello</html>", "", 0},
-        FailedAnswer{"NoReturnCode", 200, R"({"playerId":5})", "", 0},
-        FailedAnswer{"ReturnCodeNotANumber", 200, R"({"ServerReturnCode":"x","playerId":5})", "",
-                     0},
-        FailedAnswer{"NoPlayerId", 200, R"({"ServerReturnCode":0,"gameSettings":"{}"})", "", 0},
+        FailedAnswer{"NoConnection", 0, "", "Could not connect to server", 0,
+                     "Could not connect to server"},
+        FailedAnswer{"Http500", 500, AcceptedAnswer(), "", 0, "HTTP status 500"},
+        FailedAnswer{"Http500WithAMessage", 500,
+                     R"({"ServerReturnCode":-1,"message":"the store failed"})", "", 0,
+                     "HTTP status 500: the store failed"},
+        FailedAnswer{"NotJson", 200, "<html>hello</html>", "", 0,
+                     "the answer is not a JSON object"},
+        FailedAnswer{"NestedTooDeep", 200, NestedArrays(100'000), "", 0,
+                     "the answer is not a JSON object"},
+        FailedAnswer{"TooLarge", 200,
+                     AcceptedAnswer(",\"pad\":\"" + std::string(1 << 20, 'x') + "\""), "", 0,
+                     "The answer is larger than 1048576 bytes"},
+        FailedAnswer{"NoReturnCode", 200, R"({"playerId":5})", "", 0,
+                     "the backend refused the request (ServerReturnCode missing)"},
+        FailedAnswer{"ReturnCodeNotANumber", 200, R"({"ServerReturnCode":"x","playerId":5})", "", 0,
+                     "the backend refused the request (ServerReturnCode x)"},
+        FailedAnswer{"RefusedWithAMessage", 200,
+                     "{\"ServerReturnCode\":1,\"message\":\"wrong game id\\nor secret key\"}", "",
+                     0,
+                     "the backend refused the request (ServerReturnCode 1): wrong game id?or "
+                     "secret key"},
+        FailedAnswer{
+            "RefusedWithALongMessage", 200,
+            R"({"ServerReturnCode":2,"message":")" + std::string(500, 'm') + R"("})", "", 0,
+            "the backend refused the request (ServerReturnCode 2): " + std::string(160, 'm') +
+                "..."},
+        FailedAnswer{"NoPlayerId", 200, R"({"ServerReturnCode":0,"gameSettings":"{}"})", "", 0,
+                     "the answer has no integer \"playerId\""},
         FailedAnswer{"PlayerIdNotAnInteger", 200,
-                     R"({"ServerReturnCode":0,"playerId":"12","gameSettings":"{}"})", "", 0},
+                     R"({"ServerReturnCode":0,"playerId":"12","gameSettings":"{}"})", "", 0,
+                     "the answer has no integer \"playerId\""},
         FailedAnswer{"PlayerIdZero", 200,
-                     R"({"ServerReturnCode":0,"playerId":0,"gameSettings":"{}"})", "", 0},
-        FailedAnswer{"NoGameSettings", 200, R"({"ServerReturnCode":0,"playerId":5})", "", 0},
+                     R"({"ServerReturnCode":0,"playerId":0,"gameSettings":"{}"})", "", 0,
+                     "the answer has no integer \"playerId\""},
+        FailedAnswer{"NoGameSettings", 200, R"({"ServerReturnCode":0,"playerId":5})", "", 0,
+                     "the answer has no readable \"gameSettings\""},
         FailedAnswer{"UnreadableGameSettings", 200,
-                     R"({"ServerReturnCode":0,"playerId":5,"gameSettings":"not json"})", "", 0},
-        FailedAnswer{"AnswerAfterTheTimeOut", 200, AcceptedAnswer(), "", 6}),
+                     R"({"ServerReturnCode":0,"playerId":5,"gameSettings":"not json"})", "", 0,
+                     "the answer has no readable \"gameSettings\""},
+        FailedAnswer{"AnswerAfterTheTimeOut", 200, AcceptedAnswer(), "", 6, "Timeout was reached"}),
     [](const ::testing::TestParamInfo<FailedAnswer>& param) { return param.param.name; });
 
 TEST_F(ZelTqHandshake, AbTestAssignmentIsTakenOnlyWhenTheAnswerHasOne) {

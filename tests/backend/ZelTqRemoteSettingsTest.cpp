@@ -6,6 +6,7 @@
 
 #include "BackendFixture.h"
 #include "backend/RemoteVariable.h"
+#include "backend/StoredTextLimit.h"
 #include "backend/ZelRemoteSettingsProvider.h"
 #include "backend/ZelTqRemoteSettings.h"
 
@@ -189,6 +190,61 @@ TEST_F(RemoteSettings, SettingsThatAreNoObjectCountAsNone) {
   Run(0.5);
   EXPECT_EQ(events, (std::vector<std::string>{"received false", "initialized false"}));
   EXPECT_EQ(engine.Store().GetString("settings"), "[1,2]") << "nothing unreadable is stored";
+}
+
+// A settings text with `padding` bytes of filler in a member beside "number".
+std::string PaddedSettings(int number, std::size_t padding) {
+  return R"({"number":)" + std::to_string(number) + R"(,"pad":")" + std::string(padding, 'x') +
+         R"("})";
+}
+
+struct ReceivedText {
+  const char* name;
+  std::string text;
+  int number;  // what the game plays with
+  bool stored;
+};
+
+void PrintTo(const ReceivedText& received, std::ostream* out) {
+  *out << received.name;
+}
+
+class RemoteSettingsLimit : public RemoteSettings,
+                            public ::testing::WithParamInterface<ReceivedText> {};
+
+TEST_P(RemoteSettingsLimit, ATextOverTheLimitIsRefusedWithOneLineAndTheStoredCopyStays) {
+  const ReceivedText& c = GetParam();
+  engine.Store().SetString("settings", R"({"number":6})");
+  Receive(c.text);
+  EXPECT_EQ(Provider().GetInt("number", 0), c.number);
+  EXPECT_EQ(engine.Store().GetString("settings"), c.stored ? c.text : R"({"number":6})");
+  const std::string refusal = "makiru: the text for \"settings\" is " +
+                              std::to_string(c.text.size()) + " bytes, more than the " +
+                              std::to_string(kMaxStoredTextBytes) +
+                              " the save data keeps; it is not stored";
+  EXPECT_EQ(Logged(ConsoleChannel::Warning, refusal), c.text.size() > kMaxStoredTextBytes);
+}
+
+const std::size_t kFrame = PaddedSettings(7, 0).size();
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, RemoteSettingsLimit,
+    ::testing::Values(
+        ReceivedText{"AtTheLimit", PaddedSettings(7, kMaxStoredTextBytes - kFrame), 7, true},
+        ReceivedText{"OneByteOver", PaddedSettings(7, kMaxStoredTextBytes - kFrame + 1), 6, false},
+        ReceivedText{"OneMegabyte", PaddedSettings(7, 1'000'000), 6, false},
+        ReceivedText{"NestedTooDeep", std::string(100'000, '[') + std::string(100'000, ']'), 6,
+                     false}),
+    [](const ::testing::TestParamInfo<ReceivedText>& param) { return param.param.name; });
+
+TEST_F(RemoteSettings, AStoredCopyOverTheLimitIsNotRead) {
+  engine.Store().SetString("settings", PaddedSettings(6, kMaxStoredTextBytes));
+  network->Set(NetworkReachability::NotReachable);
+  StartClient();
+  Run(0.5);
+  EXPECT_EQ(events, (std::vector<std::string>{"received false", "initialized false"}));
+  EXPECT_EQ(Provider().GetInt("number", 1), 1);
+  EXPECT_TRUE(AnyLineHolds("the save data keeps; it is not stored"));
 }
 
 TEST_F(RemoteSettings, AVariableMadeAfterTheSettingsTakesItsValueAtOnce) {

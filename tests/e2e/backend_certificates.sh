@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The server's certificate is checked: one for another host name, an expired one and a
 # self-signed one that the CA file does not hold each make every handshake fail; the attempt
-# is repeated every 10 s and the game runs on. The good certificate then succeeds.
+# is repeated every 10 s and the game runs on, with one console line naming the certificate
+# problem. The good certificate then succeeds.
 set -euo pipefail
 source "$(dirname "$0")/backend_common.bash"
 
@@ -20,6 +21,11 @@ for name in otherhost expired selfsigned; do
   [ "$(field "$line" gate_open)" = "True" ] || fail "$name: the game did not run: $line"
   [ "$(field "$line" frames)" = "750" ] || fail "$name: frames: $line"
   [ "$(requests)" = "0" ] || fail "$name: a request got through the TLS check"
+  # The console says so once, with the reason, although the kit's own log is off.
+  [ "$(grep -c 'makiru: the backend handshake failed (' "run-$runs.out")" = 1 ] ||
+    fail "$name: not one line for the failures: $(cat "run-$runs.out")"
+  grep -qiE 'makiru: the backend handshake failed \(.*(certificate|SSL).*\); trying again every 10 s' \
+    "run-$runs.out" || fail "$name: the line does not name the certificate: $(cat "run-$runs.out")"
   stop_server
 done
 

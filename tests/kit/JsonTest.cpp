@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace makiru::kit {
@@ -73,6 +74,46 @@ TEST(Json, FollowsTheReadingRulesCaseByCase) {
            {"n", JsonValue(JsonObject{{"m", JsonValue(JsonArray{JsonValue(JsonArray{})})}})}})},
   };
   for (const Case& c : cases) EXPECT_EQ(Json::Deserialize(c.text), c.expected) << c.text;
+}
+
+std::string Repeated(std::string_view part, int times) {
+  std::string text;
+  text.reserve(part.size() * static_cast<std::size_t>(times));
+  for (int i = 0; i < times; ++i) text += part;
+  return text;
+}
+
+// Arrays nested `levels` deep around the number 1.
+std::string NestedArrays(int levels) {
+  return Repeated("[", levels) + "1" + Repeated("]", levels);
+}
+
+TEST(Json, ATextNestedTooDeepIsNoValueWhereverTheNestingIs) {
+  constexpr int kDeep = 100'000;
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const std::vector<Case> cases{
+      {"arrays", NestedArrays(kDeep)},
+      {"objects", Repeated(R"({"a":)", kDeep) + "1" + Repeated("}", kDeep)},
+      {"unterminated", Repeated("[", kDeep)},
+      {"unterminated objects", Repeated(R"({"a":)", kDeep)},
+      {"inside a member", R"({"ok":1,"deep":)" + NestedArrays(kDeep) + R"(,"after":2})"},
+      {"mixed", Repeated(R"([{"a":)", kDeep / 2) + Repeated("}]", kDeep / 2)},
+      {"one level past the limit", NestedArrays(Json::MaxDepth + 1)},
+  };
+  for (const Case& c : cases) EXPECT_TRUE(Json::Deserialize(c.text).IsNull()) << c.name;
+}
+
+TEST(Json, ATextAtTheDepthLimitReadsWhole) {
+  JsonValue value = Json::Deserialize(NestedArrays(Json::MaxDepth));
+  int levels = 0;
+  for (const JsonValue* inner = &value; inner->IsArray(); inner = &inner->AsArray()->front())
+    ++levels;
+  EXPECT_EQ(levels, Json::MaxDepth);
+  // A deep value elsewhere in the text does not count: only the value read is looked at.
+  EXPECT_EQ(Json::Deserialize("[1] " + NestedArrays(100'000)), JsonValue(JsonArray{Int(1)}));
 }
 
 TEST(Json, AMissingTextIsNoValue) {

@@ -2,6 +2,11 @@
 
 #include <openssl/x509_vfy.h>
 
+#include <string>
+#include <vector>
+
+#include "platform/Console.h"
+#include "platform/net/AnswerBody.h"
 #include "platform/net/CertificateCheck.h"
 #include "platform/net/HttpForm.h"
 #include "platform/net/ScriptedHttpClient.h"
@@ -69,6 +74,56 @@ TEST(ScriptedHttpClient, AnswersComeInOrderAfterTheirDelayAndTimeOutAsLibcurlDoe
   EXPECT_EQ(second->Response().error, "Timeout was reached");
   EXPECT_EQ(second->Response().status, 0);
   EXPECT_FALSE(http.HasInFlight());
+}
+
+TEST(AnswerBody, KeepsAnAnswerUpToItsLimitAndNothingOfALongerOne) {
+  struct Case {
+    const char* name;
+    std::vector<std::size_t> parts;
+    bool kept;
+  };
+  const std::vector<Case> cases{
+      {"empty", {}, true},
+      {"one part below", {99}, true},
+      {"exactly the limit in parts", {40, 40, 20}, true},
+      {"one byte over in the last part", {40, 40, 21}, false},
+      {"one part far over", {1u << 20}, false},
+      {"over, then small parts again", {101, 1}, false},
+  };
+  for (const Case& c : cases) {
+    AnswerBody body(100);
+    bool accepted = true;
+    std::size_t total = 0;
+    for (std::size_t part : c.parts) {
+      accepted = body.Append(std::string(part, 'x')) && accepted;
+      total += part;
+    }
+    EXPECT_EQ(accepted, c.kept) << c.name;
+    EXPECT_EQ(body.Refused(), !c.kept) << c.name;
+    // A refused body keeps nothing; a kept one keeps every byte.
+    EXPECT_EQ(body.Size(), c.kept ? total : 0u) << c.name;
+  }
+  EXPECT_EQ(AnswerBody::TooLargeError(100), "The answer is larger than 100 bytes");
+}
+
+TEST(ScriptedHttpClient, AnAnswerOverTheLimitFailsItsRequestWithOneConsoleLine) {
+  Console::Capture console;
+  ScriptedHttpClient http(1000);
+  http.Answer(200, std::string(1000, 'a'));
+  http.Answer(200, std::string(1001, 'b'));
+  const auto atLimit = http.Send(HttpRequest{.url = "https://h/tracker/initialize"});
+  const auto over = http.Send(HttpRequest{.url = "https://h/tracker/initialize?x=1"});
+  http.Poll(0);
+  EXPECT_EQ(atLimit->Response().status, 200);
+  EXPECT_EQ(atLimit->Response().body.size(), 1000u);
+  EXPECT_EQ(over->Response().status, 0);
+  EXPECT_EQ(over->Response().error, "The answer is larger than 1000 bytes");
+  EXPECT_TRUE(over->Response().body.empty());
+  ASSERT_EQ(console.Lines().size(), 1u);
+  EXPECT_EQ(console.Lines()[0],
+            (ConsoleLine{ConsoleChannel::Warning,
+                         "makiru: the answer from https://h/tracker/initialize is larger than "
+                         "1000 bytes; the request is refused"}));
 }
 
 }  // namespace

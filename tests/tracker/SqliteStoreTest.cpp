@@ -205,13 +205,24 @@ TEST_F(SqliteStoreTest, ACountedFaultEndsByItselfAndAnEndpointFaultHitsOnlyItsEn
 }
 
 TEST(FaultTest, ModesAreReadAndWrittenAsTheCommandTakesThem) {
-  for (const char* text : {"none", "500", "garbage", "delay:0", "delay:30", "delay:3600"}) {
+  for (const char* text : {"none", "500", "garbage", "delay:0", "delay:30", "delay:3600", "huge:1",
+                           "huge:67108864", "huge:1073741824"}) {
     auto fault = Fault::Parse(text);
     ASSERT_TRUE(fault) << text;
     EXPECT_EQ(fault->ToString(), text);
   }
-  for (const char* text : {"", "404", "delay", "delay:", "delay:-1", "delay:3601", "delay:1s"}) {
+  for (const char* text : {"", "404", "delay", "delay:", "delay:-1", "delay:3601", "delay:1s",
+                           "huge:", "huge:0", "huge:1073741825", "huge:1k"}) {
     EXPECT_FALSE(Fault::Parse(text)) << text;
+  }
+}
+
+TEST(FaultTest, AHugeAnswerIsAJsonObjectOfExactlyTheLengthAsked) {
+  for (const std::int64_t bytes : {std::int64_t{40}, std::int64_t{1} << 20}) {
+    const std::string body = Fault::HugeBody(bytes);
+    EXPECT_EQ(static_cast<std::int64_t>(body.size()), bytes);
+    EXPECT_TRUE(body.starts_with(R"({"ServerReturnCode":0,"padding":"x)"));
+    EXPECT_TRUE(body.ends_with(R"(x"})"));
   }
 }
 

@@ -6,12 +6,17 @@
 #include <chrono>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
+#include "platform/net/AnswerBody.h"
 #include "platform/net/CertificateCheck.h"
 
 namespace makiru {
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 void GlobalInitOnce() {
   static std::once_flag once;
@@ -37,26 +42,33 @@ std::string HostOf(const std::string& url) {
   return host;
 }
 
-size_t AppendBody(char* data, size_t size, size_t count, void* user) {
-  static_cast<std::string*>(user)->append(data, size * count);
-  return size * count;
-}
-
 }  // namespace
 
 struct CurlHttpClient::Transfer {
+  explicit Transfer(std::size_t maxAnswerBytes) : body(maxAnswerBytes) {}
+
   CURL* easy = nullptr;
   curl_slist* headers = nullptr;
   std::shared_ptr<HttpOperation> operation;
+  std::string url;
   std::string host;  // read by the TLS context hook
   std::string upload;
   std::size_t uploaded = 0;
-  std::string body;
+  AnswerBody body;
+  int timeoutSeconds = 0;
+  Clock::time_point sent;
+  std::optional<CURLcode> result;  // set once the transfer has ended on the wire
   char errorText[CURL_ERROR_SIZE] = {};
 
   ~Transfer() {
     if (easy) curl_easy_cleanup(easy);
     if (headers) curl_slist_free_all(headers);
+  }
+
+  // Returning less than was given ends the transfer with a write error.
+  static size_t AppendBody(char* data, size_t size, size_t count, void* user) {
+    auto* self = static_cast<Transfer*>(user);
+    return self->body.Append({data, size * count}) ? size * count : 0;
   }
 
   static size_t ReadUpload(char* buffer, size_t size, size_t count, void* user) {
@@ -86,9 +98,12 @@ CurlHttpClient::~CurlHttpClient() {
 }
 
 std::shared_ptr<const HttpOperation> CurlHttpClient::Send(HttpRequest request) {
-  auto transfer = std::make_unique<Transfer>();
+  auto transfer = std::make_unique<Transfer>(_options.maxAnswerBytes);
   transfer->operation = std::make_shared<HttpOperation>();
+  transfer->url = request.url;
   transfer->host = HostOf(request.url);
+  transfer->timeoutSeconds = std::max(0, request.timeoutSeconds);
+  transfer->sent = Clock::now();
   transfer->upload = request.form.Encode();
   CURL* easy = curl_easy_init();
   if (!easy) {
@@ -100,9 +115,12 @@ std::shared_ptr<const HttpOperation> CurlHttpClient::Send(HttpRequest request) {
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https");
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, AppendBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->body);
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(std::max(0, request.timeoutSeconds)));
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::AppendBody);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+  // An answer that announces its length is refused before its body arrives.
+  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+                   static_cast<curl_off_t>(_options.maxAnswerBytes));
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(transfer->timeoutSeconds));
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
   if (!_options.caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, _options.caFile.c_str());
@@ -138,9 +156,12 @@ void CurlHttpClient::Finish(void* easy, int result) {
   if (it == _transfers.end()) return;
   Transfer& transfer = *it->second;
   HttpResponse response;
-  if (result == CURLE_OK) {
+  if (transfer.body.Refused() || result == CURLE_FILESIZE_EXCEEDED) {
+    response.error = AnswerBody::TooLargeError(transfer.body.Limit());
+    AnswerBody::ReportTooLarge(transfer.url, transfer.body.Limit());
+  } else if (result == CURLE_OK) {
     curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &response.status);
-    response.body = std::move(transfer.body);
+    response.body = transfer.body.Take();
   } else {
     response.error = transfer.errorText[0] ? transfer.errorText
                                            : curl_easy_strerror(static_cast<CURLcode>(result));
@@ -154,24 +175,49 @@ void CurlHttpClient::Finish(void* easy, int result) {
   operation->Complete(std::move(response));
 }
 
+void CurlHttpClient::NoteEnded() {
+  int left = 0;
+  while (CURLMsg* message = curl_multi_info_read(_multi, &left)) {
+    if (message->msg != CURLMSG_DONE) continue;
+    const auto it = _transfers.find(message->easy_handle);
+    if (it != _transfers.end()) it->second->result = message->data.result;
+  }
+}
+
 void CurlHttpClient::Poll(double) {
   if (_transfers.empty()) return;
   int running = 0;
   curl_multi_perform(_multi, &running);
-  int left = 0;
-  while (CURLMsg* message = curl_multi_info_read(_multi, &left))
-    if (message->msg == CURLMSG_DONE) Finish(message->easy_handle, message->data.result);
+  NoteEnded();
+  std::vector<void*> ended;
+  for (const auto& [easy, transfer] : _transfers)
+    if (transfer->result) ended.push_back(easy);
+  for (void* easy : ended) Finish(easy, *_transfers.at(easy)->result);
+}
+
+Clock::time_point CurlHttpClient::WaitDeadline(double longestWaitSeconds) const {
+  // A request with a time-out ends by it on the wire; one without is waited for until
+  // `longestWaitSeconds` after it was sent, and then no more, however many calls follow.
+  Clock::time_point deadline = Clock::now();
+  for (const auto& [easy, transfer] : _transfers) {
+    if (transfer->result) continue;
+    const double seconds =
+        transfer->timeoutSeconds > 0 ? transfer->timeoutSeconds + 1.0 : longestWaitSeconds;
+    deadline = std::max(deadline, transfer->sent + std::chrono::duration_cast<Clock::duration>(
+                                                       std::chrono::duration<double>(seconds)));
+  }
+  return deadline;
 }
 
 void CurlHttpClient::AwaitInFlight(double longestWaitSeconds) {
-  using Clock = std::chrono::steady_clock;
-  const auto deadline = Clock::now() + std::chrono::duration<double>(longestWaitSeconds);
   while (!_transfers.empty()) {
     int running = 0;
     curl_multi_perform(_multi, &running);
+    NoteEnded();
     if (running == 0) return;
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    // Requests may have ended in the perform; the deadline is that of those still running.
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        WaitDeadline(longestWaitSeconds) - Clock::now());
     if (left.count() <= 0) return;
     curl_multi_poll(_multi, nullptr, 0, static_cast<int>(std::min<long long>(left.count(), 1000)),
                     nullptr);

@@ -33,7 +33,7 @@ struct HttpRequest {
 };
 
 struct HttpResponse {
-  long status = 0;         // the HTTP status; 0 when no answer arrived
+  long status = 0;         // the HTTP status; 0 when no (acceptable) answer arrived
   std::string error = {};  // the client's error text; empty when an answer arrived
   std::string body = {};
 };
@@ -62,9 +62,11 @@ class HttpClient {
   // Completes the requests that have finished; `realtime` is the engine's real clock.
   virtual void Poll(double realtime) = 0;
   virtual bool HasInFlight() const = 0;
-  // Blocks until every request in flight has finished on the wire (each is bounded by its own
-  // time-out; one without a time-out by `longestWaitSeconds`). The answers are handed over at
-  // the next Poll. Headless runs call this so that network time costs no simulated time.
+  // Blocks until every request in flight has finished on the wire, each bounded by its own
+  // time-out; one without a time-out is waited for only until `longestWaitSeconds` after it
+  // was sent, in all calls together, so a server that never answers it delays the caller once
+  // and then not again. The answers are handed over at the next Poll. Headless runs call this
+  // so that network time costs no simulated time.
   virtual void AwaitInFlight(double longestWaitSeconds) = 0;
   virtual void CancelAll() = 0;
 };

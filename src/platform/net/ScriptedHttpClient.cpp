@@ -13,7 +13,7 @@ void ScriptedHttpClient::Fail(std::string error, double delaySeconds) {
 }
 
 std::shared_ptr<const HttpOperation> ScriptedHttpClient::Send(HttpRequest request) {
-  Pending pending{std::make_shared<HttpOperation>(), {0, "No scripted answer", {}}, _now};
+  Pending pending{std::make_shared<HttpOperation>(), {0, "No scripted answer", {}}, _now, {}};
   if (!_script.empty()) {
     Step step = std::move(_script.front());
     _script.pop_front();
@@ -22,6 +22,9 @@ std::shared_ptr<const HttpOperation> ScriptedHttpClient::Send(HttpRequest reques
     if (request.timeoutSeconds > 0 && step.delay >= request.timeoutSeconds) {
       pending.response = {0, "Timeout was reached", {}};
       pending.due = _now + request.timeoutSeconds;
+    } else if (AnswerBody body(_maxAnswerBytes); !body.Append(pending.response.body)) {
+      pending.response = {0, AnswerBody::TooLargeError(_maxAnswerBytes), {}};
+      pending.tooLargeFrom = request.url;
     }
   }
   _sent.push_back(std::move(request));
@@ -36,9 +39,11 @@ void ScriptedHttpClient::Poll(double realtime) {
   auto due = std::move(_pending);
   _pending.clear();
   for (Pending& pending : due) {
-    if (pending.due <= _now + 1e-9)
+    if (pending.due <= _now + 1e-9) {
+      if (!pending.tooLargeFrom.empty())
+        AnswerBody::ReportTooLarge(pending.tooLargeFrom, _maxAnswerBytes);
       pending.operation->Complete(std::move(pending.response));
-    else
+    } else
       _pending.push_back(std::move(pending));
   }
 }

@@ -10,19 +10,24 @@
 //   http->Sent().at(0).form.FieldValue("gameId");
 //
 // A request whose delay reaches its time-out fails at the time-out with libcurl's text
-// "Timeout was reached". A request beyond the end of the script fails at the next poll with
+// "Timeout was reached"; an answer longer than the client's limit fails as CurlHttpClient
+// fails it (AnswerBody.h). A request beyond the end of the script fails at the next poll with
 // "No scripted answer". Main thread only.
 
 #include <deque>
 #include <memory>
 #include <vector>
 
+#include "platform/net/AnswerBody.h"
 #include "platform/net/HttpClient.h"
 
 namespace makiru {
 
 class ScriptedHttpClient final : public HttpClient {
  public:
+  explicit ScriptedHttpClient(std::size_t maxAnswerBytes = kMaxAnswerBytes)
+      : _maxAnswerBytes(maxAnswerBytes) {}
+
   void Answer(long status, std::string body, double delaySeconds = 0);
   void Fail(std::string error, double delaySeconds = 0);
 
@@ -45,8 +50,10 @@ class ScriptedHttpClient final : public HttpClient {
     std::shared_ptr<HttpOperation> operation;
     HttpResponse response;
     double due = 0;
+    std::string tooLargeFrom;  // the address, when the answer is refused for its length
   };
 
+  std::size_t _maxAnswerBytes;
   std::deque<Step> _script;
   std::vector<HttpRequest> _sent;
   std::vector<Pending> _pending;

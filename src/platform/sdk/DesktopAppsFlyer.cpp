@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "platform/Engine.h"
-#include "platform/Json.h"
+#include "platform/JsonReading.h"
 #include "platform/Routine.h"
 
 namespace makiru {
@@ -25,7 +25,7 @@ std::string ReadAnswer(const HttpResponse& response, std::string& data) {
   if (response.status == 0) return "no answer from the attribution service: " + response.error;
   if (response.status != 200)
     return "the attribution service answered HTTP " + std::to_string(response.status);
-  const Json answer = Json::parse(response.body, nullptr, false);
+  const Json answer = ReadJsonText(response.body);
   if (!answer.is_object()) return "the attribution service's answer is not a JSON object";
   const auto code = answer.find("ServerReturnCode");
   if (code == answer.end() || !code->is_number_integer() || code->get<long long>() != 0)
