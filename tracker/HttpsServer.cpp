@@ -10,6 +10,7 @@
 #include <mutex>
 #include <thread>
 
+#include "tracker/CertificateProblem.h"
 #include "tracker/TrackerService.h"
 
 namespace makiru::tracker {
@@ -149,7 +150,7 @@ int Serve(const ServeOptions& options, std::ostream& out, std::ostream& log) {
   httplib::SSLServer server(options.cert.c_str(), options.key.c_str());
   if (!server.is_valid()) {
     log << "makiru-tracker: cannot load the certificate " << options.cert << " with the key "
-        << options.key << std::endl;
+        << options.key << ": " << CertificateProblem(options.cert, options.key) << std::endl;
     return 1;
   }
   server.set_payload_max_length(kMaxBody);

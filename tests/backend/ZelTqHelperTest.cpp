@@ -18,6 +18,11 @@ TEST(ZelTqHelper, AcceptsExactlyAReturnCodeThatReadsAsZero) {
       {R"({"ServerReturnCode":"0"})", true, true},
       {R"({"ServerReturnCode":0.0})", true, true},
       {R"({"ServerReturnCode":2})", false, true},
+      // A refusal with every other member of an accepted answer: the code alone decides.
+      {R"({"ServerReturnCode":-1,"serverTime":1767225600000,"playerId":5,"gameSettings":"{}"})",
+       false, true},
+      {R"({"ServerReturnCode":"-1"})", false, true},
+      {R"({"ServerReturnCode":-2147483648})", false, true},
       {R"({"ServerReturnCode":"zero"})", false, true},
       {R"({"ServerReturnCode":99999999999})", false, true},
       {R"({"ServerReturnCode":true})", false, true},
@@ -71,6 +76,18 @@ TEST(ZelTqHelper, ABackendAnswerIsA200WithAJsonObject) {
     response.body = c.body;
     EXPECT_EQ(ZelTqHelper::IsBackendAnswer(response), c.answer) << c.status << " " << c.body;
   }
+}
+
+// An HTTP 200 whose code is negative is the backend's own answer (it is not resent as a lost
+// one) and still no success.
+TEST(ZelTqHelper, AnAnswerWithANegativeCodeIsAnAnswerButNoSuccess) {
+  HttpResponse response;
+  response.status = 200;
+  response.body = R"({"ServerReturnCode":-1,"serverTime":1767225600000,"playerId":5})";
+  EXPECT_TRUE(ZelTqHelper::IsBackendAnswer(response));
+  std::optional<kit::JsonObject> result;
+  EXPECT_FALSE(ZelTqHelper::GetServerResult(response.body, result));
+  EXPECT_TRUE(result.has_value());
 }
 
 }  // namespace
