@@ -109,6 +109,12 @@ assert report["session_keys_confirmed"] == report["session_records"], "records n
 assert progress_steps == game["stopped_steps"], "progress steps lost or counted twice"
 assert progress_seconds == game["stopped_seconds"], "progress time lost or counted twice"
 assert sessions["refused"] == 0 and uploads["refused"] == 0, "reports refused"
+# Every step is the game's start or a progress level, L001 on without a gap, each stopped as
+# succeeded (status 1): the game fails no level.
+level_steps = [p["stepName"] for p in report["progress"] if p["stepName"] != "GameStart"]
+assert level_steps, "no progress level reached the server"
+assert level_steps == ["L%03d" % n for n in range(1, len(level_steps) + 1)], level_steps
+assert all(p["status"] == 1 for p in report["progress"]), "a step not stopped as succeeded"
 PY
     fail "totals: $report"
   totals_report=$report
