@@ -112,6 +112,7 @@ CLI::Option* AddInteger(CLI::App& command, const std::string& name, std::int64_t
 CLI::App* AddCommand(CLI::App& parent, const std::string& name, const std::string& description) {
   CLI::App* command = parent.add_subcommand(name, description);
   command->get_formatter()->column_width(30);
+  command->set_help_flag("-h,--help", "show this text and exit");
   command->allow_extras();  // reported as unknown options, see RunTracker
   return command;
 }
