@@ -111,6 +111,7 @@ CLI::Option* AddInteger(CLI::App& command, const std::string& name, std::int64_t
 
 CLI::App* AddCommand(CLI::App& parent, const std::string& name, const std::string& description) {
   CLI::App* command = parent.add_subcommand(name, description);
+  command->group("Commands");
   command->get_formatter()->column_width(30);
   command->set_help_flag("-h,--help", "show this text and exit");
   command->allow_extras();  // reported as unknown options, see RunTracker
@@ -124,7 +125,7 @@ int RunTracker(const std::vector<std::string>& args, std::ostream& out, std::ost
       kProgram);
   app.set_help_flag("-h,--help", "show this text and exit (COMMAND --help: that command's)");
   app.get_formatter()->column_width(30);
-  app.get_formatter()->label("Subcommands", "Commands");
+  app.get_formatter()->label("SUBCOMMAND", "COMMAND");
   app.require_subcommand(0, 1);
   bool version = false;
   app.allow_extras();
