@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks that every source file includes only headers of the layers its own layer may use.
 
-The layers, bottom first, are the folders of src/ (shared/DESIGN.md): a layer may include its
+The layers, bottom first, are the folders of src/ (docs/ARCHITECTURE.md): a layer may include its
 own headers and those of any layer below it, never one above. Two folders of src/platform are
 libraries of their own on top of the engine: the SDL backend (platform/window), which only the
 composition root (app) may include, and the engine never includes. The reference server
@@ -25,7 +25,7 @@ import os
 import re
 import sys
 
-# Bottom first. Dependencies point down this list only.
+# Bottom first. Dependencies point down this list only; docs/ARCHITECTURE.md describes each.
 LAYERS = [
     "platform",
     "kit",
@@ -232,7 +232,7 @@ def main(argv):
     for fault in faults:
         print(fault)
     if faults:
-        print(f"check_layers: {len(faults)} fault(s); the layers are in shared/DESIGN.md")
+        print(f"check_layers: {len(faults)} fault(s); the layers are in docs/ARCHITECTURE.md")
         return 1
     return 0
 

@@ -1,18 +1,23 @@
 #include "tracker/AdminCommands.h"
 
 #include <chrono>
+#include <filesystem>
+#include <memory>
 #include <nlohmann/json.hpp>
 
-#include "tracker/Arguments.h"
 #include "tracker/Form.h"
 #include "tracker/JsonText.h"
 #include "tracker/PlayerReportJson.h"
+#include "tracker/SecretKey.h"
 #include "tracker/Store.h"
 
 namespace makiru::tracker {
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+constexpr int kLowestQuality = 1;
+constexpr int kHighestQuality = 10;
 
 Json ParseJson(const std::string& option, const std::string& text) {
   try {
@@ -38,160 +43,293 @@ AbTest ParseAbTest(const std::string& text) {
   return {*id, *group};
 }
 
-void AddGame(const Arguments& args) {
-  std::int64_t id = args.RequiredInteger("--id");
-  if (id == 0) throw UsageError("--id 0 is no game id");
-  std::string path = args.Required("--secret-file");
-  std::string secret;
-  try {
-    secret = ReadSecretFile(path);
-  } catch (const std::runtime_error& error) {
-    throw UsageError(error.what());
-  }
-  auto store = OpenStore(args.Required("--db"));
-  store->AddGame(id, SecretDigest::Make(secret));
+CLI::Option* AddText(CLI::App& command, const std::string& name, std::optional<std::string>& target,
+                     const std::string& value, const std::string& help) {
+  return command
+      .add_option_function<std::string>(
+          name, [&target](const std::string& text) { target = text; }, help)
+      ->type_name(value);
 }
 
-void SetGame(const Arguments& args) {
-  std::int64_t id = args.RequiredInteger("--id");
-  if (args.Has("--game-settings") && args.Has("--raw-game-settings")) {
-    throw UsageError("--game-settings and --raw-game-settings exclude each other");
-  }
-  if (args.Has("--remote-settings") && args.Has("--raw-remote-settings")) {
-    throw UsageError("--remote-settings and --raw-remote-settings exclude each other");
-  }
-  GameChange change;
-  if (auto text = args.Find("--game-settings")) {
-    change.gameSettings = JsonObjectText("--game-settings", *text);
-  }
-  if (auto text = args.Find("--raw-game-settings")) change.gameSettings = *text;
-  if (auto text = args.Find("--remote-settings")) {
-    change.remoteSettings = *text == "none" ? std::optional<std::string>()
-                                            : JsonText(ParseJson("--remote-settings", *text));
-  }
-  if (auto text = args.Find("--raw-remote-settings")) change.remoteSettings = *text;
-  if (auto text = args.Find("--ab-test")) {
-    change.abTest = *text == "none" ? std::optional<AbTest>() : ParseAbTest(*text);
-  }
+CLI::Option* AddDb(CLI::App& command, std::string& db, const char* help) {
+  return command.add_option("--db", db, help)->type_name("FILE")->required();
+}
 
-  auto store = OpenStore(args.Required("--db"));
-  if (auto version = args.Find("--min-client-version")) {
-    double value = 0;
+std::int64_t NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+constexpr const char* kChangedStore = "the store, an SQLite file (made when missing)";
+constexpr const char* kReadStore = "the store, an SQLite file that exists";
+
+// The store of a command that only reads: a missing file is named, never made.
+std::unique_ptr<Store> OpenExistingStore(const std::string& db) {
+  std::error_code error;
+  if (!std::filesystem::exists(db, error))
+    throw StoreError("there is no store " + db + " (the commands that change a game make one)");
+  return OpenStore(db);
+}
+
+void AddGameCommands(CLI::App& app, CommandAction& action) {
+  CLI::App* game = AddCommand(app, "game", "add a game, or change what its handshake answers");
+  game->require_subcommand(1);
+
+  struct AddOptions {
+    std::string db;
+    std::int64_t id = 0;
+    std::string secretFile;
+  };
+  auto add = std::make_shared<AddOptions>();
+  CLI::App* addCommand = AddCommand(*game, "add", "add a game with its secret key");
+  AddDb(*addCommand, add->db, kChangedStore);
+  AddInteger(*addCommand, "--id", add->id, "the game's id, not 0")->required();
+  addCommand->add_option("--secret-file", add->secretFile, "the file that holds the secret key")
+      ->type_name("FILE")
+      ->required();
+  addCommand->callback([add, &action] {
+    if (add->id == 0) throw UsageError("--id 0 is no game id");
+    std::string secret;
     try {
-      value = Form::Parse("v=" + *version).Number("v");
-    } catch (const FormError&) {
-      throw UsageError("--min-client-version needs a number, not \"" + *version + "\"");
+      secret = ReadSecretFile(add->secretFile);
+    } catch (const std::runtime_error& error) {
+      throw UsageError(error.what());
     }
-    std::string current = change.gameSettings.value_or("");
-    if (!change.gameSettings) {
-      auto game = store->FindGame(id);
-      if (!game) throw StoreError("there is no game " + std::to_string(id));
-      current = game->gameSettings;
+    action = [add, digest = SecretDigest::Make(secret)](std::ostream&, std::ostream&) {
+      OpenStore(add->db)->AddGame(add->id, digest);
+      return 0;
+    };
+  });
+
+  struct SetOptions {
+    std::string db;
+    std::int64_t id = 0;
+    std::optional<std::string> gameSettings, rawGameSettings, remoteSettings, rawRemoteSettings,
+        abTest, minClientVersion;
+  };
+  auto set = std::make_shared<SetOptions>();
+  CLI::App* setCommand = AddCommand(*game, "set", "change what the game's handshake answers");
+  AddDb(*setCommand, set->db, kChangedStore);
+  AddInteger(*setCommand, "--id", set->id, "the game's id")->required();
+  CLI::Option* gameSettings = AddText(*setCommand, "--game-settings", set->gameSettings, "JSON",
+                                      "the game settings, a JSON object");
+  AddText(*setCommand, "--min-client-version", set->minClientVersion, "V",
+          "sets \"minClientVersion\" in the game settings, leaving the rest");
+  CLI::Option* remoteSettings =
+      AddText(*setCommand, "--remote-settings", set->remoteSettings, "JSON|none",
+              "the remote settings, a JSON text; none removes them");
+  AddText(*setCommand, "--ab-test", set->abTest, "ID:GROUP|none",
+          "the AB test assignment; none removes it");
+  AddText(*setCommand, "--raw-game-settings", set->rawGameSettings, "TEXT",
+          "game settings stored unchecked")
+      ->excludes(gameSettings);
+  AddText(*setCommand, "--raw-remote-settings", set->rawRemoteSettings, "TEXT",
+          "remote settings stored unchecked")
+      ->excludes(remoteSettings);
+  setCommand->callback([set, &action] {
+    GameChange change;
+    if (set->gameSettings)
+      change.gameSettings = JsonObjectText("--game-settings", *set->gameSettings);
+    if (set->rawGameSettings) change.gameSettings = *set->rawGameSettings;
+    if (set->remoteSettings) {
+      change.remoteSettings = *set->remoteSettings == "none"
+                                  ? std::optional<std::string>()
+                                  : JsonText(ParseJson("--remote-settings", *set->remoteSettings));
     }
-    Json settings = Json::parse(current, nullptr, false);
-    if (!settings.is_object()) {
-      throw UsageError("--min-client-version needs game settings that are a JSON object");
+    if (set->rawRemoteSettings) change.remoteSettings = *set->rawRemoteSettings;
+    if (set->abTest) {
+      change.abTest = *set->abTest == "none" ? std::optional<AbTest>() : ParseAbTest(*set->abTest);
     }
-    settings["minClientVersion"] = value;
-    change.gameSettings = JsonText(settings);
-  }
-  change.changedMs = std::chrono::duration_cast<std::chrono::milliseconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
-  store->ChangeGame(id, change);
+    std::optional<double> minClientVersion;
+    if (set->minClientVersion) {
+      try {
+        minClientVersion = Form::Parse("v=" + *set->minClientVersion).Number("v");
+      } catch (const FormError&) {
+        throw UsageError("--min-client-version needs a number, not \"" + *set->minClientVersion +
+                         "\"");
+      }
+    }
+    action = [set, change, minClientVersion](std::ostream&, std::ostream&) mutable {
+      auto store = OpenStore(set->db);
+      if (minClientVersion) {
+        std::string current = change.gameSettings.value_or("");
+        if (!change.gameSettings) {
+          auto found = store->FindGame(set->id);
+          if (!found) throw StoreError("there is no game " + std::to_string(set->id));
+          current = found->gameSettings;
+        }
+        Json settings = Json::parse(current, nullptr, false);
+        if (!settings.is_object()) {
+          throw UsageError("--min-client-version needs game settings that are a JSON object");
+        }
+        settings["minClientVersion"] = *minClientVersion;
+        change.gameSettings = JsonText(settings);
+      }
+      change.changedMs = NowMs();
+      store->ChangeGame(set->id, change);
+      return 0;
+    };
+  });
 }
 
-void SetQuality(const Arguments& args) {
-  std::int64_t game = args.RequiredInteger("--game");
-  std::string model = args.Required("--model");
-  std::int64_t level = args.RequiredInteger("--level");
-  if (level < INT32_MIN || level > INT32_MAX) throw UsageError("--level is out of range");
-  auto store = OpenStore(args.Required("--db"));
-  store->SetQualityLevel(game, model, static_cast<int>(level), "command line",
-                         std::chrono::duration_cast<std::chrono::milliseconds>(
-                             std::chrono::system_clock::now().time_since_epoch())
-                             .count());
+void AddQualityCommands(CLI::App& app, CommandAction& action) {
+  CLI::App* quality = AddCommand(app, "quality", "the quality level the handshake sends");
+  quality->require_subcommand(1);
+  struct Options {
+    std::string db;
+    std::int64_t game = 0;
+    std::string model;
+    std::int64_t level = 0;
+  };
+  auto options = std::make_shared<Options>();
+  CLI::App* set = AddCommand(*quality, "set", "the \"qualitySetting\" sent to devices of a model");
+  AddDb(*set, options->db, kChangedStore);
+  AddInteger(*set, "--game", options->game, "the game's id")->required();
+  set->add_option("--model", options->model, "the device model; '*' for every model without one")
+      ->type_name("MODEL")
+      ->required();
+  AddInteger(*set, "--level", options->level, "the level, from 1 to 10")
+      ->type_name("L")
+      ->required();
+  set->callback([options, &action] {
+    if (options->level < kLowestQuality || options->level > kHighestQuality)
+      throw UsageError("--level needs a quality level from 1 to 10, not " +
+                       std::to_string(options->level));
+    action = [options](std::ostream&, std::ostream&) {
+      OpenStore(options->db)
+          ->SetQualityLevel(options->game, options->model, static_cast<int>(options->level),
+                            "command line", NowMs());
+      return 0;
+    };
+  });
 }
 
-void SetAttribution(const Arguments& args) {
-  std::int64_t game = args.RequiredInteger("--game");
-  std::string device = args.Required("--device");
-  CampaignInstall install{args.Required("--media-source"), args.Find("--campaign"),
-                          args.Find("--ad-group"), args.Find("--creative")};
-  if (device.empty() || install.mediaSource.empty()) {
-    throw UsageError("--device and --media-source need a text");
-  }
-  auto store = OpenStore(args.Required("--db"));
-  store->SetCampaignInstall(game, device, install);
+void AddAttributionCommands(CLI::App& app, CommandAction& action) {
+  CLI::App* attribution = AddCommand(app, "attribution", "campaign installs of devices");
+  attribution->require_subcommand(1);
+  struct Options {
+    std::string db;
+    std::int64_t game = 0;
+    std::string device;
+    CampaignInstall install;
+  };
+  auto options = std::make_shared<Options>();
+  CLI::App* set = AddCommand(*attribution, "set", "make a device's install a campaign install");
+  AddDb(*set, options->db, kChangedStore);
+  AddInteger(*set, "--game", options->game, "the game's id")->required();
+  set->add_option("--device", options->device, "the device id the game's summary prints")
+      ->type_name("DEVICE_ID")
+      ->required();
+  set->add_option("--media-source", options->install.mediaSource, "the media source")
+      ->type_name("S")
+      ->required();
+  AddText(*set, "--campaign", options->install.campaign, "C", "the campaign");
+  AddText(*set, "--ad-group", options->install.adGroup, "G", "the ad group");
+  AddText(*set, "--creative", options->install.creative, "K", "the creative");
+  set->callback([options, &action] {
+    if (options->device.empty() || options->install.mediaSource.empty()) {
+      throw UsageError("--device and --media-source need a text");
+    }
+    action = [options](std::ostream&, std::ostream&) {
+      OpenStore(options->db)->SetCampaignInstall(options->game, options->device, options->install);
+      return 0;
+    };
+  });
 }
 
-void PrintReport(const Arguments& args, std::ostream& out) {
-  std::int64_t game = args.RequiredInteger("--game");
-  std::int64_t player = args.RequiredInteger("--player");
-  auto store = OpenStore(args.Required("--db"));
-  auto report = store->Report(game, player);
-  if (!report) {
-    throw StoreError("there is no player " + std::to_string(player) + " in game " +
-                     std::to_string(game));
-  }
-  out << PlayerReportJson(game, player, *report) << "\n";
+void AddReadOutCommands(CLI::App& app, CommandAction& action) {
+  struct Options {
+    std::string db;
+    std::int64_t game = 0;
+    std::int64_t player = 0;
+  };
+  auto report = std::make_shared<Options>();
+  CLI::App* reportCommand = AddCommand(app, "report", "print what a player reported (JSON)");
+  AddDb(*reportCommand, report->db, kReadStore);
+  AddInteger(*reportCommand, "--game", report->game, "the game's id")->required();
+  AddInteger(*reportCommand, "--player", report->player, "the player's id")
+      ->type_name("ID")
+      ->required();
+  reportCommand->callback([report, &action] {
+    action = [report](std::ostream& out, std::ostream&) {
+      auto found = OpenExistingStore(report->db)->Report(report->game, report->player);
+      if (!found) {
+        throw StoreError("there is no player " + std::to_string(report->player) + " in game " +
+                         std::to_string(report->game));
+      }
+      out << PlayerReportJson(report->game, report->player, *found) << "\n";
+      return 0;
+    };
+  });
+
+  auto performance = std::make_shared<Options>();
+  CLI::App* performanceCommand =
+      AddCommand(app, "performance", "print the game's performance reports (JSON)");
+  AddDb(*performanceCommand, performance->db, kReadStore);
+  AddInteger(*performanceCommand, "--game", performance->game, "the game's id")->required();
+  performanceCommand->callback([performance, &action] {
+    action = [performance](std::ostream& out, std::ostream&) {
+      auto store = OpenExistingStore(performance->db);
+      out << PerformanceReportsJson(store->PerformanceReports(performance->game)) << "\n";
+      return 0;
+    };
+  });
 }
 
-void PrintPerformance(const Arguments& args, std::ostream& out) {
-  std::int64_t game = args.RequiredInteger("--game");
-  auto store = OpenStore(args.Required("--db"));
-  out << PerformanceReportsJson(store->PerformanceReports(game)) << "\n";
-}
+void AddFaultCommands(CLI::App& app, CommandAction& action) {
+  CLI::App* fault = AddCommand(app, "fault", "make the server misbehave, for the client's tests");
+  fault->require_subcommand(1);
+  struct SetOptions {
+    std::string db;
+    std::string mode;
+    std::optional<std::string> endpoint;
+    std::int64_t countValue = 0;
+  };
+  auto options = std::make_shared<SetOptions>();
+  CLI::App* set = AddCommand(*fault, "set", "set the fault in force");
+  AddDb(*set, options->db, kChangedStore);
+  set->add_option("--mode", options->mode,
+                  "none, 500, garbage, delay:SECONDS (0 to 3600) or huge:BYTES")
+      ->type_name("MODE")
+      ->required();
+  AddText(*set, "--endpoint", options->endpoint, "NAME",
+          "only this endpoint (as updateSessionData)");
+  CLI::Option* count = AddInteger(*set, "--count", options->countValue,
+                                  "only the next N requests the fault applies to");
+  set->callback([options, count, &action] {
+    auto parsed = Fault::Parse(options->mode);
+    if (!parsed)
+      throw UsageError("--mode needs none, 500, garbage, delay:SECONDS (0 to 3600) or huge:BYTES");
+    parsed->endpoint = options->endpoint;
+    if (count->count() > 0) parsed->remaining = options->countValue;
+    if (parsed->remaining && *parsed->remaining < 1) throw UsageError("--count needs 1 or more");
+    if (parsed->endpoint && parsed->endpoint->empty()) throw UsageError("--endpoint needs a name");
+    action = [db = options->db, chosen = *parsed](std::ostream&, std::ostream&) {
+      OpenStore(db)->SetFault(chosen);
+      return 0;
+    };
+  });
 
-void SetFault(const Arguments& args) {
-  std::string mode = args.Required("--mode");
-  auto fault = Fault::Parse(mode);
-  if (!fault)
-    throw UsageError("--mode needs none, 500, garbage, delay:SECONDS (0 to 3600) or huge:BYTES");
-  fault->endpoint = args.Find("--endpoint");
-  fault->remaining = args.OptionalInteger("--count");
-  if (fault->remaining && *fault->remaining < 1) throw UsageError("--count needs 1 or more");
-  if (fault->endpoint && fault->endpoint->empty()) throw UsageError("--endpoint needs a name");
-  auto store = OpenStore(args.Required("--db"));
-  store->SetFault(*fault);
+  auto show = std::make_shared<std::string>();
+  CLI::App* showCommand = AddCommand(*fault, "show", "print the fault in force");
+  AddDb(*showCommand, *show, kReadStore);
+  showCommand->callback([show, &action] {
+    action = [show](std::ostream& out, std::ostream&) {
+      out << OpenExistingStore(*show)->CurrentFault().Describe() << "\n";
+      return 0;
+    };
+  });
 }
 
 }  // namespace
 
-bool RunAdminCommand(const std::vector<std::string>& words, std::ostream& out) {
-  if (words.empty()) return false;
-  if (words[0] == "performance") {
-    PrintPerformance(Arguments({words.begin() + 1, words.end()}, {"--db", "--game"}), out);
-    return true;
-  }
-  if (words[0] == "report") {
-    PrintReport(Arguments({words.begin() + 1, words.end()}, {"--db", "--game", "--player"}), out);
-    return true;
-  }
-  if (words.size() < 2) return false;
-  std::string command = words[0] + " " + words[1];
-  std::vector<std::string> rest(words.begin() + 2, words.end());
-  if (command == "game add") {
-    AddGame(Arguments(rest, {"--db", "--id", "--secret-file"}));
-  } else if (command == "game set") {
-    SetGame(Arguments(
-        rest, {"--db", "--id", "--game-settings", "--raw-game-settings", "--remote-settings",
-               "--raw-remote-settings", "--ab-test", "--min-client-version"}));
-  } else if (command == "quality set") {
-    SetQuality(Arguments(rest, {"--db", "--game", "--model", "--level"}));
-  } else if (command == "attribution set") {
-    SetAttribution(Arguments(rest, {"--db", "--game", "--device", "--media-source", "--campaign",
-                                    "--ad-group", "--creative"}));
-  } else if (command == "fault set") {
-    SetFault(Arguments(rest, {"--db", "--mode", "--endpoint", "--count"}));
-  } else if (command == "fault show") {
-    Arguments args(rest, {"--db"});
-    auto store = OpenStore(args.Required("--db"));
-    out << store->CurrentFault().Describe() << "\n";
-  } else {
-    return false;
-  }
-  return true;
+void AddAdminCommands(CLI::App& app, CommandAction& action) {
+  AddGameCommands(app, action);
+  AddQualityCommands(app, action);
+  AddAttributionCommands(app, action);
+  AddReadOutCommands(app, action);
+  AddFaultCommands(app, action);
 }
 
 }  // namespace makiru::tracker

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <thread>
 
+#include "tracker/CertificateProblem.h"
 #include "tracker/ConnectionDeadlines.h"
 #include "tracker/JsonText.h"
 #include "tracker/TrackerService.h"
@@ -166,7 +167,7 @@ int Serve(const ServeOptions& options, std::ostream& out, std::ostream& log) {
   Listener server(options.cert.c_str(), options.key.c_str());
   if (!server.is_valid()) {
     log << "makiru-tracker: cannot load the certificate " << options.cert << " with the key "
-        << options.key << std::endl;
+        << options.key << ": " << CertificateProblem(options.cert, options.key) << std::endl;
     return 1;
   }
   server.set_payload_max_length(kMaxBody);

@@ -1,9 +1,12 @@
 #pragma once
-// The command line of the makiru program.
+// The command line of the makiru program, parsed with CLI11.
 //
-// Options are described once, in a table in CommandLine.cpp (name, the value it takes, what
-// it sets, its line of help), from which both the parser and the usage text are made; a new
-// option is one more row.
+// Each option is described once, in CommandLine.cpp (its name, the value it takes, the check
+// of that value, its line of help); the parser and the usage text are both made from that.
+// Options take their value as the next word or after "=" (--seconds=60). A command line the
+// game cannot play (an unknown option, a value out of range, an option of headless runs
+// without --headless or --screenshot) is refused with a message naming the option; main
+// prints it and exits with status 2.
 
 #include <filesystem>
 #include <optional>
@@ -24,9 +27,9 @@ struct CommandLine {
   bool version = false;
   double seconds = 60;
   double fps = 30;
-  double tapRate = 0;             // taps per second at the screen centre in headless runs; 0: none
-  bool autoplay = false;          // a bot plays the game through pointer input
-  double levels = 0;              // a headless run ends once this many levels are completed
+  double tapRate = 0;     // taps per second at the screen centre in headless runs; 0: none
+  bool autoplay = false;  // a bot plays the game through pointer input
+  double levels = 0;  // a headless run ends once this many (a whole number) levels are completed
   std::filesystem::path dataDir;  // empty: the default location
   // An offscreen picture of the run, taken after `screenshotAt` simulated seconds (unset: at
   // the end of the run). Asking for one makes the run headless.
@@ -56,6 +59,8 @@ struct ParsedCommandLine {
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
 std::string UsageText();
+// The content types --show accepts: the popups and overlays the game's resources define.
+const std::vector<std::string>& ScreensToShow();
 // Why `dir` cannot hold the save data (it is a file, say); empty when it can, or when it does
 // not exist yet.
 std::string DataDirProblem(const std::filesystem::path& dir);

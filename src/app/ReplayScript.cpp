@@ -1,6 +1,8 @@
 #include "app/ReplayScript.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -70,8 +72,12 @@ std::variant<std::vector<ReplayStep>, ReplayError> LoadReplay(const std::filesys
   std::error_code error;
   if (std::filesystem::is_directory(file, error))
     return ReplayError{"cannot read the replay file " + file.string() + ": it is a folder"};
+  errno = 0;
   std::ifstream in(file, std::ios::binary);
-  if (!in) return ReplayError{"cannot read the replay file " + file.string()};
+  if (!in) {
+    const std::string reason = errno ? std::strerror(errno) : "it cannot be opened";
+    return ReplayError{"cannot read the replay file " + file.string() + ": " + reason};
+  }
   std::stringstream text;
   text << in.rdbuf();
   return ParseReplay(text.str(), file.string());

@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   const ParsedCommandLine parsed = ParseCommandLine(args);
   if (!parsed.options) {
-    std::cerr << "makiru: " << parsed.error << "\n\n" << UsageText();
+    std::cerr << "makiru: " << parsed.error << "\n(makiru --help lists the options)\n";
     return 2;
   }
   const CommandLine& options = *parsed.options;

@@ -24,7 +24,7 @@ const ClassWideReset GameController::_reset([] {
 
 void GameController::OnAwake() {
   PlayerStats::Initialize(PlayerData::Stats());
-  LevelCompletionRecord::FinishInterrupted();
+  _completionFinishedAtStart = LevelCompletionRecord::FinishInterrupted();
   if (ObjectPool* pool = ObjectPool::Instance()) pool->Initialize();
   GetEngine().SetTargetFrameRate(300);
   GetEngine().SetVSyncCount(0);
@@ -46,6 +46,9 @@ void GameController::InsufficientFunds() {
 
 void GameController::InitializeGame() {
   SetIsInitialized(true);
+  // A completion the last run left halfway was finished at start, before the analytics were
+  // listening: it is reported now, as the completion itself would have been.
+  if (_completionFinishedAtStart) ReportFirstLevelCompleted();
   LoadMiniGame();
   GameFlowServices::Reports().StartProgress();
 }
@@ -61,15 +64,18 @@ void GameController::LoadMiniGame() {
 
 void GameController::OnGameEnded(bool success) {
   _subscriptions.Clear();
-  if (!PlayerData::FirstLevelCompleted()) {
-    GameFlowServices::Reports().ReportFirstLevelCompleted();
-    PlayerData::SetFirstLevelCompleted(true);
-  }
+  ReportFirstLevelCompleted();
   // Saved at once: the completion's last step must not wait for the next periodic save.
   if (success) LevelCompletionRecord::Advance();
   if (InGameController* inGame = InGameController::Instance()) inGame->Dispose();
   GameFlowServices::Panels().Close();
   LoadMiniGame();
+}
+
+void GameController::ReportFirstLevelCompleted() {
+  if (PlayerData::FirstLevelCompleted()) return;
+  GameFlowServices::Reports().ReportFirstLevelCompleted();
+  PlayerData::SetFirstLevelCompleted(true);
 }
 
 void GameController::OnApplicationPause(bool paused) {

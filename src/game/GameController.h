@@ -38,10 +38,13 @@ class GameController : public SingletonBehaviour<GameController> {
 
  private:
   void SetIsInitialized(bool value);
+  // Once per installation, at the first completed level.
+  void ReportFirstLevelCompleted();
 
   ReadinessGate<bool> _gate{Initialized};
   static const ClassWideReset _reset;
   ScopedConnections _subscriptions;
+  bool _completionFinishedAtStart = false;
 };
 
 }  // namespace makiru

@@ -67,8 +67,8 @@ void LevelCompletionRecord::Advance() {
   PlayerStats::SaveDirtyStats();
 }
 
-void LevelCompletionRecord::FinishInterrupted() {
-  if (!Store().HasKey(kLevelKey)) return;
+bool LevelCompletionRecord::FinishInterrupted() {
+  if (!Store().HasKey(kLevelKey)) return false;
   const std::optional<int> level = Pending();
   if (!level) {
     Console::Warning("LevelCompletionRecord: the saved completion mark " +
@@ -81,6 +81,7 @@ void LevelCompletionRecord::FinishInterrupted() {
   }
   ClearMark();
   PlayerStats::SaveDirtyStats();
+  return level.has_value();
 }
 
 }  // namespace makiru

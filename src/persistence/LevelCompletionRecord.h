@@ -33,7 +33,9 @@ class LevelCompletionRecord {
   // Raises PlayerLevel by one (saturating at the highest level, with a warning).
   static void Advance();
   // Completes a completion that a stopped run left halfway; does nothing without a mark.
-  static void FinishInterrupted();
+  // True when it completed one (the caller reports the completed level as a completion
+  // during play would).
+  static bool FinishInterrupted();
 
   // The level whose completion is under way, if any.
   static std::optional<int> Pending();

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 #include "app/CommandLine.h"
+#include "app/ResourceLocation.h"
 
 namespace makiru {
 namespace {
@@ -42,16 +46,18 @@ TEST(CommandLine, AScreenshotRunIsHeadlessWithItsTimeAndSize) {
 }
 
 TEST(CommandLine, TheLimitsOfARunAreAccepted) {
-  const CommandLine longest = Parsed({"--seconds", "1e7", "--fps", "1000", "--tap-rate", "1000"});
+  const CommandLine longest =
+      Parsed({"--headless", "--seconds", "1e7", "--fps", "1000", "--tap-rate", "1000"});
   EXPECT_EQ(longest.seconds, 1e7);
   EXPECT_EQ(longest.fps, 1000);
   EXPECT_EQ(longest.tapRate, 1000);
-  const CommandLine slowest = Parsed({"--seconds", "0.001", "--fps", "1", "--tap-rate", "0.01"});
+  const CommandLine slowest =
+      Parsed({"--headless", "--seconds", "0.001", "--fps", "1", "--tap-rate", "0.01"});
   EXPECT_EQ(slowest.fps, 1);
   EXPECT_EQ(slowest.tapRate, 0.01);
   EXPECT_FALSE(slowest.backgroundAt);
-  EXPECT_EQ(Parsed({"--background-at", "0"}).backgroundAt, 0.0);
-  EXPECT_EQ(Parsed({"--background-at", "1e7"}).backgroundAt, 1e7);
+  EXPECT_EQ(Parsed({"--headless", "--background-at", "0"}).backgroundAt, 0.0);
+  EXPECT_EQ(Parsed({"--headless", "--background-at", "1e7"}).backgroundAt, 1e7);
 }
 
 TEST(CommandLine, BadValuesAreRefusedWithTheOptionsName) {
@@ -63,12 +69,20 @@ TEST(CommandLine, BadValuesAreRefusedWithTheOptionsName) {
       {{"--screenshot", "a.png", "--at", "-1"}, "--at needs a number of seconds"},
       {{"--screenshot", "a.png", "--at", "soon"}, "--at needs a number of seconds"},
       {{"--at", "2"}, "--at needs --screenshot"},
-      {{"--screenshot"}, "--screenshot needs a value"},
+      {{"--screenshot"}, "--screenshot: 1 required PATH missing"},
       {{"--screenshot", ""}, "--screenshot needs a file name"},
-      {{"--replay"}, "--replay needs a value"},
+      {{"--replay"}, "--replay: 1 required FILE missing"},
+      {{"--replay="}, "--replay: 1 required FILE missing"},
       {{"--seconds", "0"}, "--seconds needs a positive number"},
       {{"--fps", "fast"}, "--fps needs a positive number"},
       {{"--window"}, "unknown option \"--window\""},
+      {{"--window=1"}, "unknown option \"--window"},
+      {{"--headless", "60"}, "unexpected \"60\": makiru takes options only"},
+      {{"--headless", "--seconds", "1", "--seconds", "2"}, "--seconds: At Most 1 required"},
+      {{"--headless", "--levels", "1.5"}, "--levels needs a whole number of levels from 1"},
+      {{"--headless", "--levels", "0"}, "--levels needs a whole number of levels from 1"},
+      {{"--show", "Nope"}, "--show needs one of SettingsPopup, UpdateRequiredPopup,"},
+      {{"--show", ""}, "--show needs one of"},
       // Beyond what a run can do: frame counts that overflow, frames that hold millions of
       // fixed steps or taps.
       {{"--seconds", "1e18"}, "--seconds needs a positive number of at most 10000000"},
@@ -85,12 +99,67 @@ TEST(CommandLine, BadValuesAreRefusedWithTheOptionsName) {
         << args[0] << " gave: " << ErrorOf(args);
 }
 
+TEST(CommandLine, ValuesMayFollowAnEqualsSign) {
+  const CommandLine options =
+      Parsed({"--headless", "--seconds=4", "--fps=60", "--data-dir=d", "--levels=2"});
+  EXPECT_EQ(options.seconds, 4);
+  EXPECT_EQ(options.fps, 60);
+  EXPECT_EQ(options.dataDir, "d");
+  EXPECT_EQ(options.levels, 2);
+  EXPECT_EQ(Parsed({"--show=SettingsPopup"}).show, "SettingsPopup");
+}
+
+// The window is played by hand on the real clock: an option that shapes a headless run is
+// refused there rather than ignored, and taken once --headless or --screenshot is given.
+TEST(CommandLine, HeadlessOptionsNeedAHeadlessRun) {
+  const std::vector<std::vector<std::string>> headlessOnly{
+      {"--autoplay"},    {"--seconds", "5"},    {"--fps", "60"},         {"--tap-rate", "2"},
+      {"--levels", "1"}, {"--size", "450x975"}, {"--background-at", "3"}};
+  for (const auto& args : headlessOnly) {
+    EXPECT_NE(ErrorOf(args).find(args[0] + " needs --headless or --screenshot"), std::string::npos)
+        << args[0];
+    auto headless = args;
+    headless.push_back("--headless");
+    EXPECT_TRUE(Parsed(headless).headless) << args[0];
+    auto screenshot = args;
+    screenshot.insert(screenshot.end(), {"--screenshot", "a.png"});
+    EXPECT_TRUE(Parsed(screenshot).headless) << args[0];
+  }
+  // What the window uses too.
+  const CommandLine window =
+      Parsed({"--replay", "r.txt", "--data-dir", "d", "--show", "SettingsPopup", "--offline"});
+  EXPECT_FALSE(window.headless);
+  EXPECT_EQ(window.show, "SettingsPopup");
+}
+
+TEST(CommandLine, HelpAndVersionAreAskedFor) {
+  EXPECT_TRUE(Parsed({"--help"}).help);
+  EXPECT_TRUE(Parsed({"-h"}).help);
+  EXPECT_TRUE(Parsed({"--version"}).version);
+}
+
+// Every screen --show offers is defined in the game's resources, as a popup or an overlay.
+TEST(CommandLine, TheScreensToShowAreDefinedInTheResources) {
+  auto definitions = [](const char* file) {
+    std::ifstream in(DefaultResourceRoot() / "Content" / file);
+    return nlohmann::json::parse(in, nullptr, false)["variations"]["Default"];
+  };
+  const nlohmann::json popups = definitions("Popups.json");
+  const nlohmann::json overlays = definitions("Overlays.json");
+  ASSERT_TRUE(popups.is_object() && overlays.is_object());
+  for (const std::string& screen : ScreensToShow())
+    EXPECT_TRUE(popups.contains(screen) || overlays.contains(screen)) << screen;
+  EXPECT_EQ(ScreensToShow().size(), popups.size() + overlays.size());
+}
+
 TEST(CommandLine, TheUsageTextDescribesEveryOption) {
   const std::string usage = UsageText();
   for (const char* option :
        {"--headless", "--seconds S", "--fps N", "--data-dir DIR", "--screenshot PATH", "--at T",
         "--size WxH", "--replay FILE", "--background-at T", "--help", "--version"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
+  // Each option's help starts on its own line, after the option and its value, never in it.
+  EXPECT_NE(usage.find("  --backend-config FILE   the backend's"), std::string::npos) << usage;
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "persistence/LevelCompletionRecord.h"
 #include "persistence/PlayerData.h"
 #include "platform/Console.h"
+#include "tracking/ZelAnalyticsController.h"
 
 namespace makiru {
 namespace {
@@ -140,6 +141,11 @@ TEST_F(CompletionInterruptedTest,
         std::ofstream(copy / "save.db-wal", std::ios::binary) << files.second;
     }
     Game game(At(copy));
+    int firstCompletions = 0;
+    ScopedConnection heard = ZelAnalyticsController::ReportSent.Add(
+        [&](const std::string& name, std::optional<float>, const Json*) {
+          firstCompletions += name == "FirstLevelCompleted";
+        });
     const std::string level = StepUntilLevel(game);
     std::ostringstream where;
     // Snapshot 0 is the frame before the purchase.
@@ -162,6 +168,10 @@ TEST_F(CompletionInterruptedTest,
       EXPECT_EQ(PlayerData::CurrentIncomeLevel(), 1) << where.str();
       EXPECT_EQ(PlayerData::CurrentIngredients().Count(), 0) << where.str();
       EXPECT_GE(PlayerData::Money(), kStartMoney - kPrice) << where.str();
+      // The first completed level reaches the analytics once, finished at start or not.
+      EXPECT_TRUE(PlayerData::FirstLevelCompleted()) << where.str();
+      EXPECT_EQ(game.GetEngine().Store().GetInt("tqFirstLevelCompleted", 0), 1) << where.str();
+      EXPECT_LE(firstCompletions, 1) << where.str();
     }
   }
   // The sequence passes through both sides, and through the states between them.

@@ -61,10 +61,11 @@ TEST(ReplayScript, NamesTheLineAndWhatIsWrongWithIt) {
     EXPECT_NE(ErrorOf(text).find(message), std::string::npos) << text << " → " << ErrorOf(text);
 }
 
-TEST(ReplayScript, AMissingFileIsAnErrorNamingIt) {
+TEST(ReplayScript, AMissingFileIsAnErrorNamingItAndTheReason) {
   auto loaded = LoadReplay("/nonexistent/taps.txt");
   ASSERT_TRUE(std::holds_alternative<ReplayError>(loaded));
-  EXPECT_NE(std::get<ReplayError>(loaded).message.find("/nonexistent/taps.txt"), std::string::npos);
+  EXPECT_EQ(std::get<ReplayError>(loaded).message,
+            "cannot read the replay file /nonexistent/taps.txt: No such file or directory");
 }
 
 // Everything after a NUL would be lost to a reader that stops there.

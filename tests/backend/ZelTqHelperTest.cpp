@@ -18,6 +18,11 @@ TEST(ZelTqHelper, AcceptsExactlyAReturnCodeThatReadsAsZero) {
       {R"({"ServerReturnCode":"0"})", true, true},
       {R"({"ServerReturnCode":0.0})", true, true},
       {R"({"ServerReturnCode":2})", false, true},
+      // A refusal with every other member of an accepted answer: the code alone decides.
+      {R"({"ServerReturnCode":-1,"serverTime":1767225600000,"playerId":5,"gameSettings":"{}"})",
+       false, true},
+      {R"({"ServerReturnCode":"-1"})", false, true},
+      {R"({"ServerReturnCode":-2147483648})", false, true},
       {R"({"ServerReturnCode":"zero"})", false, true},
       {R"({"ServerReturnCode":99999999999})", false, true},
       {R"({"ServerReturnCode":true})", false, true},
@@ -46,6 +51,14 @@ TEST(ZelTqHelper, ARefusalIsLoggedWithTheCode) {
       "[ZelTqHelper] : Server Error! ServerReturnCode: 0 result[\"ServerReturnCode\"] = zero"));
   EXPECT_TRUE(console.Contains(ConsoleChannel::Error,
                                "[ZelTqHelper] : Server Error! ServerReturnCode: -1"));
+}
+
+// An HTTP 200 whose code is negative is read as the backend's answer and is still no success.
+TEST(ZelTqHelper, AnAnswerWithANegativeCodeIsAnAnswerButNoSuccess) {
+  const std::string body = R"({"ServerReturnCode":-1,"serverTime":1767225600000,"playerId":5})";
+  std::optional<kit::JsonObject> result;
+  EXPECT_FALSE(ZelTqHelper::GetServerResult(body, result));
+  EXPECT_TRUE(result.has_value());
 }
 
 }  // namespace

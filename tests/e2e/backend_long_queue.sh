@@ -39,7 +39,7 @@ before=$(ledger g)
 play 40 g --fps 5 --background-at 20
 [ "$(field "$line" backend_status)" = "Initialized" ] || fail "last run: $line"
 same_as_summary "$before" g
-exact_totals g "$player"
+exact_totals g "$player" no-levels
 # The parts: the requests after the outage that carried records, and how many each carried.
 python3 - "$work/server.log" "$outage_requests" "$(field "$queued" records)" <<'PY' || fail "parts"
 import re, sys

@@ -80,14 +80,17 @@ faults_met() {
 }
 
 # The exact check at the end: the server's counts for PLAYER equal the game's account in folder
-# DIR, and the game's queues are empty. Prints the figures.
+# DIR, and the game's queues are empty. Prints the figures. A third word, "no-levels", says the
+# runs bought no Count upgrade, so that only the game's start reached the server.
 exact_totals() {
-  local dir=$1 player=$2 report
+  local dir=$1 player=$2 levels=${3:-levels} report
   report=$("$tracker" report --db "$db" --game 7 --player "$player") || fail "report"
   python3 - "$report" "$(ledger "$dir")" "$(server_figures updateSessionData)" \
-    "$(server_figures updateSessionDataSuccess)" "$(server_figures updatePlayerProgress)" <<'PY' ||
+    "$(server_figures updateSessionDataSuccess)" "$(server_figures updatePlayerProgress)" \
+    "$levels" <<'PY' ||
 import json, sys
 report, game, sessions, confirmations, uploads = (json.loads(a) for a in sys.argv[1:6])
+levels_expected = sys.argv[6] != "no-levels"
 progress_steps = sum(p["stepCount"] for p in report["progress"])
 progress_seconds = sum(p["stepDuration"] for p in report["progress"])
 print(f"session records: {sessions['counted'] + sessions['duplicates']} sent in "
@@ -109,6 +112,12 @@ assert report["session_keys_confirmed"] == report["session_records"], "records n
 assert progress_steps == game["stopped_steps"], "progress steps lost or counted twice"
 assert progress_seconds == game["stopped_seconds"], "progress time lost or counted twice"
 assert sessions["refused"] == 0 and uploads["refused"] == 0, "reports refused"
+# Every step is the game's start or a progress level, L001 on without a gap, each stopped as
+# succeeded (status 1): the game fails no level.
+level_steps = [p["stepName"] for p in report["progress"] if p["stepName"] != "GameStart"]
+assert bool(level_steps) == levels_expected, f"progress levels at the server: {level_steps}"
+assert level_steps == ["L%03d" % n for n in range(1, len(level_steps) + 1)], level_steps
+assert all(p["status"] == 1 for p in report["progress"]), "a step not stopped as succeeded"
 PY
     fail "totals: $report"
   totals_report=$report

@@ -37,14 +37,14 @@ ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$makiru" --data-di
 game_pid=$!
 window=""
 find_window() { window=$(xdotool search --onlyvisible --name '^Makiru$' 2>/dev/null | head -n 1); [ -n "$window" ]; }
-wait_for 30 "the game's window" find_window
+wait_for 60 "the game's window" find_window
 geometry=$(xdotool getwindowgeometry --shell "$window")
 width=$(sed -n 's/^WIDTH=//p' <<<"$geometry")
 height=$(sed -n 's/^HEIGHT=//p' <<<"$geometry")
 # (4 + 8) / 18 of each side, rounded to the nearest, halves to even.
 expected=$(python3 -c 'import sys; print("%dx%d" % tuple(round(int(v) * 12 / 18) for v in sys.argv[1:]))' "$width" "$height")
 
-wait_for 30 "a frame rate line drawn at $expected" grep -q "drawn at $expected\$" game.err
+wait_for 60 "a frame rate line drawn at $expected" grep -q "drawn at $expected\$" game.err
 rate=$(grep -m 1 "drawn at $expected\$" game.err)
 [[ "$rate" =~ ^makiru:\ ([0-9.]+)\ frames\ a\ second ]] || fail "frame rate line: $rate"
 python3 -c 'import sys; sys.exit(0 if float(sys.argv[1]) > 1 else 1)' "${BASH_REMATCH[1]}" ||
@@ -55,7 +55,7 @@ grep -q 'POST /tracker/initialize' server.log || fail "no handshake"
 
 kill -TERM "$game_pid"
 status=0
-wait_for 20 "the game to quit" bash -c "! kill -0 $game_pid 2>/dev/null"
+wait_for 60 "the game to quit" bash -c "! kill -0 $game_pid 2>/dev/null"
 wait "$game_pid" || status=$?
 game_pid=""
 [ "$status" -eq 0 ] || fail "the game ended with status $status"

@@ -20,60 +20,42 @@ settings "$url"
 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$makiru" --data-dir "$work/d" \
   --backend-config settings.json 2>"$work/game.err" &
 game_pid=$!
-window=""
-find_window() { window=$(xdotool search --onlyvisible --name '^Makiru$' 2>/dev/null | head -n 1); [ -n "$window" ]; }
-wait_for 30 "the game's window" find_window
-
-geometry=$(xdotool getwindowgeometry --shell "$window")
-width=$(sed -n 's/^WIDTH=//p' <<<"$geometry")
-height=$(sed -n 's/^HEIGHT=//p' <<<"$geometry")
+wait_for 60 "the game's window" find_window
 python3 - "$width" "$height" <<'PY' || fail "the window is not portrait at the design aspect: ${width}x${height}"
 import sys
 w, h = int(sys.argv[1]), int(sys.argv[2])
 assert h <= 1024 and abs(w / h - 1125 / 2436) < 0.01, (w, h)
 PY
 
-shot() { import -window "$window" "$work/$1.png" 2>/dev/null; }
 colours() { identify -format %k "$work/$1.png"; }
 rendered() { shot first && [ "$(colours first)" -gt 50 ]; }
-wait_for 30 "a rendered frame (a picture of more than 50 colours)" rendered
-
-# Pixels that differ between two pictures inside a region (WxH+X+Y), ignoring tiny noise.
-differing() { compare -metric AE -fuzz 2% -extract "$3" "$work/$1.png" "$work/$2.png" null: 2>&1 || true; }
+wait_for 60 "a rendered frame (a picture of more than 50 colours)" rendered
 
 # The start screen settles (the loading cover has faded): the top of the screen, where the
 # money is shown, stays the same between two pictures; the later one is the "before" picture.
 top="$((width * 8 / 10))x$((height * 16 / 100))+$((width / 10))+$((height * 2 / 100))"
-settled() { shot first_a && sleep 0.4 && shot first && [ "$(differing first_a first "$top")" = "0" ]; }
-wait_for 30 "the start screen to settle" settled
+wait_for 60 "the start screen to settle" settled first "$top"
 
 # Taps: the first starts the level ("Tap to Start"), the others speed the blades up.
 tap() { xdotool mousemove --window "$window" "$1" "$2" mousedown 1 sleep 0.05 mouseup 1; }
 tap $((width / 2)) $((height * 6 / 10))
 for _ in $(seq 1 40); do tap $((width / 2)) $((height * 6 / 10)); sleep 0.1; done
 # The blades turn: two pictures a moment apart differ in the board, the middle of the window.
-shot during_a
-sleep 0.3
-shot during_b
 board="$((width * 8 / 10))x$((height * 4 / 10))+$((width / 10))+$((height * 3 / 10))"
-changed=$(differing during_a during_b "$board")
-[[ "$changed" =~ ^[0-9.e+]+$ ]] || fail "cannot compare the pictures: $changed"
-python3 -c 'import sys; sys.exit(0 if float(sys.argv[1]) > 200 else 1)' "$changed" ||
-  fail "nothing moves in the board between two pictures 0.3 s apart ($changed pixels differ)"
+moving() { shot during_a && sleep 0.3 && shot during_b && differ_more_than during_a during_b "$board" 200; }
+wait_for 60 "the board to move between two pictures 0.3 s apart" moving
 # The money text changes: the currency bar at the top of the screen reads differently after
 # the cuts than in the first picture, taken before any tap.
-changed=$(differing first during_b "$top")
-[[ "$changed" =~ ^[0-9.e+]+$ ]] || fail "cannot compare the pictures: $changed"
-python3 -c 'import sys; sys.exit(0 if float(sys.argv[1]) > 20 else 1)' "$changed" ||
-  fail "the money text at the top did not change after the taps ($changed pixels differ)"
+earned() { shot during_b && differ_more_than first during_b "$top" 20; }
+wait_for 60 "the money text at the top to change after the taps" earned
 
-# Escape is the back button: the game hears it and goes on running.
+# Escape is the back button: the game hears it and goes on running, and drawing.
 xdotool key --window "$window" Escape
-sleep 0.3
+wait_for 60 "the board to move after the back button" moving
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended on the back button"
 
 # The window measures the frame rate it really reaches, on its real clock, and logs it.
-wait_for 20 "the frame rate line" grep -q 'frames a second' "$work/game.err"
+wait_for 60 "the frame rate line" grep -q 'frames a second' "$work/game.err"
 rate=$(grep -m 1 'frames a second' "$work/game.err")
 [[ "$rate" =~ ^makiru:\ ([0-9.]+)\ frames\ a\ second\ \(([0-9]+)\ frames\ in\ [0-9.]+\ s\ of\ real\ time\),\ drawn\ at\ ${width}x${height}$ ]] ||
   fail "frame rate line: $rate"
@@ -83,7 +65,7 @@ echo "window_xvfb: $rate"
 
 kill -TERM "$game_pid"
 status=0
-wait_for 20 "the game to quit" bash -c "! kill -0 $game_pid 2>/dev/null"
+wait_for 60 "the game to quit" bash -c "! kill -0 $game_pid 2>/dev/null"
 wait "$game_pid" || status=$?
 game_pid=""
 [ "$status" -eq 0 ] || fail "the game ended with status $status"

@@ -1,43 +1,77 @@
 #include "tracker/console/AccountCommandLine.h"
 
-#include "tracker/Arguments.h"
+#include <memory>
+
 #include "tracker/console/AccountCommands.h"
 
 namespace makiru::tracker {
+namespace {
 
-bool RunAccountCommand(const std::vector<std::string>& words, std::ostream& out) {
-  if (words.size() < 2 || words[0] != "admin") return false;
-  const std::string& command = words[1];
-  std::vector<std::string> rest(words.begin() + 2, words.end());
-  AccountOptions options;
-  try {
-    if (command == "add") {
-      Arguments args(rest, {"--db", "--user", "--password-file", "--role"});
-      options = {args.Required("--db"), args.Required("--user"), args.Required("--password-file"),
-                 args.Find("--role").value_or("editor"), std::nullopt};
-      AddAccount(options);
-    } else if (command == "remove") {
-      Arguments args(rest, {"--db", "--user"});
-      options.db = args.Required("--db");
-      options.user = args.Required("--user");
-      RemoveAccount(options);
-    } else if (command == "list") {
-      Arguments args(rest, {"--db"});
-      options.db = args.Required("--db");
-      ListAccounts(options, out);
-    } else if (command == "grant") {
-      Arguments args(rest, {"--db", "--user", "--game"});
-      options.db = args.Required("--db");
-      options.user = args.Required("--user");
-      options.game = args.RequiredInteger("--game");
-      GrantGame(options);
-    } else {
-      return false;
+// The action of an account command: its AccountError is a wrong command line.
+template <typename Run>
+CommandAction AccountAction(std::shared_ptr<AccountOptions> options, Run run) {
+  return [options, run](std::ostream& out, std::ostream&) {
+    try {
+      run(*options, out);
+    } catch (const AccountError& error) {
+      throw UsageError(error.what());
     }
-  } catch (const AccountError& error) {
-    throw UsageError(error.what());
-  }
-  return true;
+    return 0;
+  };
+}
+
+CLI::Option* AddOption(CLI::App& command, const std::string& name, std::string& target,
+                       const std::string& value, const std::string& help) {
+  return command.add_option(name, target, help)->type_name(value);
+}
+
+}  // namespace
+
+void AddAccountCommands(CLI::App& app, CommandAction& action) {
+  CLI::App* admin = AddCommand(app, "admin", "the console's accounts and the games they see");
+  admin->require_subcommand(1);
+  constexpr const char* kStore = "the store, an SQLite file (made when missing)";
+
+  auto add = std::make_shared<AccountOptions>();
+  CLI::App* addCommand = AddCommand(*admin, "add", "add an account (editor unless told)");
+  AddOption(*addCommand, "--db", add->db, "FILE", kStore)->required();
+  AddOption(*addCommand, "--user", add->user, "NAME", "the account's name")->required();
+  AddOption(*addCommand, "--password-file", add->passwordFile, "FILE",
+            "the file that holds the password (stored only as a hash)")
+      ->required();
+  AddOption(*addCommand, "--role", add->role, "viewer|editor",
+            "a viewer reads; an editor also changes settings (default editor)");
+  addCommand->callback([add, &action] {
+    action = AccountAction(add, [](const AccountOptions& o, std::ostream&) { AddAccount(o); });
+  });
+
+  auto remove = std::make_shared<AccountOptions>();
+  CLI::App* removeCommand = AddCommand(*admin, "remove", "remove an account and its sessions");
+  AddOption(*removeCommand, "--db", remove->db, "FILE", kStore)->required();
+  AddOption(*removeCommand, "--user", remove->user, "NAME", "the account's name")->required();
+  removeCommand->callback([remove, &action] {
+    action =
+        AccountAction(remove, [](const AccountOptions& o, std::ostream&) { RemoveAccount(o); });
+  });
+
+  auto list = std::make_shared<AccountOptions>();
+  CLI::App* listCommand = AddCommand(*admin, "list", "print the accounts with their games");
+  AddOption(*listCommand, "--db", list->db, "FILE", kStore)->required();
+  listCommand->callback([list, &action] {
+    action = AccountAction(
+        list, [](const AccountOptions& o, std::ostream& out) { ListAccounts(o, out); });
+  });
+
+  auto grant = std::make_shared<AccountOptions>();
+  auto game = std::make_shared<std::int64_t>(0);
+  CLI::App* grantCommand = AddCommand(*admin, "grant", "let an account see a game");
+  AddOption(*grantCommand, "--db", grant->db, "FILE", kStore)->required();
+  AddOption(*grantCommand, "--user", grant->user, "NAME", "the account's name")->required();
+  AddInteger(*grantCommand, "--game", *game, "the game's id")->required();
+  grantCommand->callback([grant, game, &action] {
+    grant->game = *game;
+    action = AccountAction(grant, [](const AccountOptions& o, std::ostream&) { GrantGame(o); });
+  });
 }
 
 }  // namespace makiru::tracker

@@ -1,14 +1,12 @@
 #pragma once
-// The "admin" commands read from the command line into AccountOptions (AccountCommands.h).
-// True when `words` (the command line after the program's name) name one and it ran; false
-// when they name none. Mistakes throw UsageError.
+// The "admin" command group on makiru-tracker's command line: admin add, remove, list and
+// grant, read into AccountOptions (AccountCommands.h). A mistake in what a command is given (a
+// bad user name, a short password, an unknown role) is a wrong command line, exit status 2.
 
-#include <ostream>
-#include <string>
-#include <vector>
+#include "tracker/CommandLine.h"
 
 namespace makiru::tracker {
 
-bool RunAccountCommand(const std::vector<std::string>& words, std::ostream& out);
+void AddAccountCommands(CLI::App& app, CommandAction& action);
 
 }  // namespace makiru::tracker

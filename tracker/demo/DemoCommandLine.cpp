@@ -1,33 +1,46 @@
 #include "tracker/demo/DemoCommandLine.h"
 
-#include "tracker/Arguments.h"
+#include <memory>
+
 #include "tracker/demo/DemoStore.h"
 
 namespace makiru::tracker {
 
-bool RunDemoCommand(const std::vector<std::string>& words, std::ostream& out) {
-  if (words.empty() || words[0] != "demo") return false;
-  Arguments args({words.begin() + 1, words.end()},
-                 {"--db", "--game", "--players", "--days", "--seed"});
-  DemoOptions options;
-  options.db = args.Required("--db");
-  options.game = args.RequiredInteger("--game");
-  options.players = args.RequiredInteger("--players");
-  options.days = args.RequiredInteger("--days");
-  std::int64_t seed = args.OptionalInteger("--seed").value_or(1);
-  if (seed < 0) throw UsageError("--seed needs a number of 0 or more");
-  options.seed = static_cast<std::uint64_t>(seed);
-  DemoSummary summary;
-  try {
-    summary = MakeDemo(options);
-  } catch (const DemoError& error) {
-    throw UsageError(error.what());
-  }
-  out << "demo: game " << options.game << ", " << summary.players << " players over "
-      << options.days << " days, " << summary.sessions << " sessions";
-  if (summary.secretFile) out << "; the game's secret key is in " << *summary.secretFile;
-  out << "\n";
-  return true;
+void AddDemoCommand(CLI::App& app, CommandAction& action) {
+  CLI::App* demo =
+      AddCommand(app, "demo", "fill a store with plausible activity to try the console on");
+  auto options = std::make_shared<DemoOptions>();
+  auto seed = std::make_shared<std::int64_t>(1);
+  demo->add_option("--db", options->db, "the store, an SQLite file (made when missing)")
+      ->type_name("FILE")
+      ->required();
+  AddInteger(*demo, "--game", options->game, "the game (added with a secret file when missing)")
+      ->required();
+  AddInteger(*demo, "--players", options->players, "players to make, 1 to 100000")
+      ->type_name("P")
+      ->required();
+  AddInteger(*demo, "--days", options->days, "days of activity, 1 to 400")
+      ->type_name("D")
+      ->required();
+  AddInteger(*demo, "--seed", *seed, "the random seed (default 1): the same seed, the same store")
+      ->type_name("S");
+  demo->callback([options, seed, &action] {
+    if (*seed < 0) throw UsageError("--seed needs a number of 0 or more");
+    options->seed = static_cast<std::uint64_t>(*seed);
+    action = [options](std::ostream& out, std::ostream&) {
+      DemoSummary summary;
+      try {
+        summary = MakeDemo(*options);
+      } catch (const DemoError& error) {
+        throw UsageError(error.what());
+      }
+      out << "demo: game " << options->game << ", " << summary.players << " players over "
+          << options->days << " days, " << summary.sessions << " sessions";
+      if (summary.secretFile) out << "; the game's secret key is in " << *summary.secretFile;
+      out << "\n";
+      return 0;
+    };
+  });
 }
 
 }  // namespace makiru::tracker

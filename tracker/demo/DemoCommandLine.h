@@ -1,13 +1,11 @@
 #pragma once
-// `demo --db FILE --game N --players P --days D [--seed S]` read from the command line into
-// DemoOptions (DemoStore.h). True when `words` name it and it ran; mistakes throw UsageError.
+// `demo --db FILE --game N --players P --days D [--seed S]` on makiru-tracker's command line,
+// read into DemoOptions (DemoStore.h). Options out of range are a wrong command line.
 
-#include <ostream>
-#include <string>
-#include <vector>
+#include "tracker/CommandLine.h"
 
 namespace makiru::tracker {
 
-bool RunDemoCommand(const std::vector<std::string>& words, std::ostream& out);
+void AddDemoCommand(CLI::App& app, CommandAction& action);
 
 }  // namespace makiru::tracker
