@@ -18,8 +18,13 @@ namespace {
 constexpr double kTapInterval = 0.2;
 constexpr double kPressInterval = 0.4;
 constexpr double kSwipeInterval = 3.5;  // the mode switch ignores swipes for 3 s after one
-constexpr float kSwipeLength = 600;
 constexpr int kSwipeSteps = 6;
+// A swipe is a quarter of the screen's height, as on the design screen (600 of 2436 pixels),
+// across the middle of the board, so it starts on the board and not on the upgrade panel below
+// it at any size; never shorter than the 300 pixels the mode switch asks for, with a margin.
+constexpr float kDesignSwipe = 600;
+constexpr float kDesignHeight = 2436;
+constexpr float kShortestSwipe = 360;
 
 // The share of the board's income now that one more level of an upgrade adds: the board earns
 // income × count × (3.2 + 0.1 × (speed - 1)) while touched, so the next income or count level
@@ -59,6 +64,11 @@ Vector2 AutoplayBot::Centre() const {
 void AutoplayBot::Tap(Vector2 position) {
   _engine.Events().PointerDown(position);
   _engine.Events().PointerUp(position);
+}
+
+float AutoplayBot::SwipeLength() const {
+  return std::max(static_cast<float>(_engine.ScreenHeight()) * kDesignSwipe / kDesignHeight,
+                  kShortestSwipe);
 }
 
 void AutoplayBot::Swipe(float pixelsUp) {
@@ -163,7 +173,7 @@ bool AutoplayBot::Eat() {
   if (level->Mode() == GameMode::Cutting) {
     // Go to the plate once it is nearly full, so each visit eats a good plateful.
     if (eating->CanEat() && places > 0 && filled * 10 >= places * 9 && _clock >= _nextSwipe) {
-      Swipe(kSwipeLength);
+      Swipe(SwipeLength());
       return true;
     }
     return false;
@@ -175,7 +185,7 @@ bool AutoplayBot::Eat() {
     }
     return true;
   }
-  if (_clock >= _nextSwipe) Swipe(-kSwipeLength);
+  if (_clock >= _nextSwipe) Swipe(-SwipeLength());
   return true;
 }
 

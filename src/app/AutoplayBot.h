@@ -40,7 +40,9 @@ class AutoplayBot {
   bool PressButtons(const std::vector<SeenButton>& buttons);
   bool Eat();
   void Tap(Vector2 position);
+  // Pixels up the screen (y grows upwards), centred on the screen's middle.
   void Swipe(float pixelsUp);
+  float SwipeLength() const;
   Vector2 Centre() const;
 
   Engine& _engine;
