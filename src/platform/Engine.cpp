@@ -401,7 +401,7 @@ void Engine::Step(double realSeconds) {
   RunStarts();
   RunPhase(FramePhase::Input);
   // From here to the end of the frame game code runs at every turn.
-  MarkSceneChanged();
+  MarkSceneChangedOutsideInterface();
   RunFixedSteps();
   // Components created from here on wait for the next frame's walks.
   const std::uint64_t createdBefore = _nextOrder;
@@ -417,7 +417,7 @@ void Engine::Step(double realSeconds) {
   });
   _tweens->Update(TweenUpdatePhase::Late, _time._deltaTime, realSeconds);
   FlushDestroyed();
-  MarkSceneChanged();
+  MarkSceneChangedOutsideInterface();
   RunPhase(FramePhase::Render);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/GameObject.h"
 
 #include "platform/Engine.h"
+#include "platform/ui/RectTransform.h"
 
 namespace makiru {
 
@@ -13,6 +14,7 @@ GameObject::~GameObject() = default;
 void GameObject::Attach(std::unique_ptr<Component> component) {
   component->_gameObject = this;
   Component& added = *component;
+  if (dynamic_cast<const RectTransform*>(&added)) _transform.MarkHoldsInterface();
   _components.push_back(std::move(component));
   _engine->OnComponentAdded(added);
 }
