@@ -99,9 +99,15 @@ void AutoplayBot::BeforeFrame(double frameSeconds) {
     }
     return;
   }
-  if (_clock >= _nextPress && PressButtons(SeeButtons(_engine))) {
-    _nextPress = _clock + kPressInterval;
-    return;
+  // A look that found nothing to press finds nothing again while the screen stays the same.
+  if (_clock >= _nextPress && !(_nothingToPress && _screen.Unchanged(_engine))) {
+    const std::vector<SeenButton> buttons = SeeButtons(_engine);
+    _screen.Note(_engine);
+    _nothingToPress = !PressButtons(buttons);
+    if (!_nothingToPress) {
+      _nextPress = _clock + kPressInterval;
+      return;
+    }
   }
   if (Eat()) return;
   if (_clock >= _nextTap) {
