@@ -170,15 +170,18 @@ bool AutoplayBot::Eat() {
   const EatingEndGameController* eating = _eating.Get();
   const LevelController* level = _level.Get();
   if (!eating || !level) return false;
+  // The plate is counted only when it decides something: while cutting, once a swipe may go.
+  const bool cutting = level->Mode() == GameMode::Cutting;
+  if (cutting && !(eating->CanEat() && _clock >= _nextSwipe)) return false;
   int filled = 0, places = 0;
   for (const Ref<EatableSushiBehaviour>& place : _places) {
     if (!place) continue;
     ++places;
     filled += place->HasSushi() ? 1 : 0;
   }
-  if (level->Mode() == GameMode::Cutting) {
+  if (cutting) {
     // Go to the plate once it is nearly full, so each visit eats a good plateful.
-    if (eating->CanEat() && places > 0 && filled * 10 >= places * 9 && _clock >= _nextSwipe) {
+    if (places > 0 && filled * 10 >= places * 9) {
       Swipe(SwipeLength());
       return true;
     }

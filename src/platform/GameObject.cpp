@@ -22,7 +22,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 void GameObject::SetActive(bool active) {
   if (_activeSelf == active) return;
   _activeSelf = active;
-  _engine->MarkSceneChanged();
+  _engine->MarkObjectChanged(*this);
   OnHierarchyChanged();
 }
 
@@ -54,7 +54,7 @@ Engine& Component::GetEngine() const {
 void Component::SetEnabled(bool enabled) {
   if (_enabled == enabled) return;
   _enabled = enabled;
-  _gameObject->GetEngine().MarkSceneChanged();
+  _gameObject->GetEngine().MarkObjectChanged(*_gameObject);
   _gameObject->GetEngine().RefreshComponentState(*this);
 }
 

@@ -94,6 +94,7 @@ TEST_F(ScreenReaderTest, TheMemoryTellsEveryChangeALookCouldSee) {
        [&] {
          button.GetTransform().SetLocalPosition({5, 0, 0});
        }},
+      {"the coin bar hidden", [&] { hud.Find("CoinBar")->GetGameObject().SetActive(false); }},
       {"a cover over the button",
        [&] {
          GameObject& cover = engine.CreateGameObject("Cover", &hud);
@@ -108,8 +109,10 @@ TEST_F(ScreenReaderTest, TheMemoryTellsEveryChangeALookCouldSee) {
     memory.Note(engine);
     engine.Step(0.1);
     blade.GetTransform().SetLocalEulerAngles({0, 40, 0});
+    blade.SetActive(!blade.ActiveSelf());
     engine.Step(0.1);
-    EXPECT_TRUE(memory.Unchanged(engine)) << "frames and a turning blade change nothing seen";
+    EXPECT_TRUE(memory.Unchanged(engine))
+        << "frames and a blade that turns and comes and goes change nothing seen";
     change();
     engine.Step(0.1);
     EXPECT_FALSE(memory.Unchanged(engine));
