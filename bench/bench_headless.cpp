@@ -1,9 +1,11 @@
 // Headless play as the command line runs it, measured on both clocks in one program: how many
-// simulated seconds an hour-long run gets through per second of wall-clock time, with no
-// input, with a finger tapping five times a second, and with the autoplay bot; and how many
+// simulated seconds an hour-long run gets through per second of wall-clock time and per second
+// of the processor's time, with no input, with a finger tapping five times a second, and with
+// the autoplay bot; and how many
 // heap allocations a steady frame of each makes (the bot's own look at the screen aside),
 // counted by a counting allocator.
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -54,19 +56,31 @@ void RunGame(Play play, long long frames, const std::function<void(Engine&, long
   std::filesystem::remove_all(dir);
 }
 
+// The processor time this process has used, in seconds: on a machine shared with other work
+// it says more about the game's own cost than the wall clock does.
+double ProcessSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 void BM_HeadlessHour(benchmark::State& state, Play play) {
   Console::Capture quiet;
   constexpr double kSimulated = 3600;
   double simulatedPerWall = 0;
+  double simulatedPerCpu = 0;
   for (auto _ : state) {
     const auto begin = std::chrono::steady_clock::now();
+    const double cpuBegin = ProcessSeconds();
     RunGame(play, static_cast<long long>(kSimulated / kFrame),
             [](Engine& engine, long long) { engine.Step(kFrame); });
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     simulatedPerWall = kSimulated / wall;
+    simulatedPerCpu = kSimulated / (ProcessSeconds() - cpuBegin);
   }
   state.counters["sim_s_per_wall_s"] = simulatedPerWall;
+  state.counters["sim_s_per_cpu_s"] = simulatedPerCpu;
 }
 BENCHMARK_CAPTURE(BM_HeadlessHour, idle, Play::Idle)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_HeadlessHour, tap_rate_5, Play::Tapping)

@@ -18,8 +18,13 @@ namespace {
 constexpr double kTapInterval = 0.2;
 constexpr double kPressInterval = 0.4;
 constexpr double kSwipeInterval = 3.5;  // the mode switch ignores swipes for 3 s after one
-constexpr float kSwipeLength = 600;
 constexpr int kSwipeSteps = 6;
+// A swipe is a quarter of the screen's height, as on the design screen (600 of 2436 pixels),
+// across the middle of the board, so it starts on the board and not on the upgrade panel below
+// it at any size; never shorter than the 300 pixels the mode switch asks for, with a margin.
+constexpr float kDesignSwipe = 600;
+constexpr float kDesignHeight = 2436;
+constexpr float kShortestSwipe = 360;
 
 // The share of the board's income now that one more level of an upgrade adds: the board earns
 // income × count × (3.2 + 0.1 × (speed - 1)) while touched, so the next income or count level
@@ -61,6 +66,11 @@ void AutoplayBot::Tap(Vector2 position) {
   _engine.Events().PointerUp(position);
 }
 
+float AutoplayBot::SwipeLength() const {
+  return std::max(static_cast<float>(_engine.ScreenHeight()) * kDesignSwipe / kDesignHeight,
+                  kShortestSwipe);
+}
+
 void AutoplayBot::Swipe(float pixelsUp) {
   const Vector2 start = Centre() - Vector2{0, pixelsUp * 0.5f};
   _gesture.push_back({Touch::Kind::Down, start});
@@ -89,9 +99,15 @@ void AutoplayBot::BeforeFrame(double frameSeconds) {
     }
     return;
   }
-  if (_clock >= _nextPress && PressButtons(SeeButtons(_engine))) {
-    _nextPress = _clock + kPressInterval;
-    return;
+  // A look that found nothing to press finds nothing again while the screen stays the same.
+  if (_clock >= _nextPress && !(_nothingToPress && _screen.Unchanged(_engine))) {
+    const std::vector<SeenButton> buttons = SeeButtons(_engine);
+    _screen.Note(_engine);
+    _nothingToPress = !PressButtons(buttons);
+    if (!_nothingToPress) {
+      _nextPress = _clock + kPressInterval;
+      return;
+    }
   }
   if (Eat()) return;
   if (_clock >= _nextTap) {
@@ -154,16 +170,19 @@ bool AutoplayBot::Eat() {
   const EatingEndGameController* eating = _eating.Get();
   const LevelController* level = _level.Get();
   if (!eating || !level) return false;
+  // The plate is counted only when it decides something: while cutting, once a swipe may go.
+  const bool cutting = level->Mode() == GameMode::Cutting;
+  if (cutting && !(eating->CanEat() && _clock >= _nextSwipe)) return false;
   int filled = 0, places = 0;
   for (const Ref<EatableSushiBehaviour>& place : _places) {
     if (!place) continue;
     ++places;
     filled += place->HasSushi() ? 1 : 0;
   }
-  if (level->Mode() == GameMode::Cutting) {
+  if (cutting) {
     // Go to the plate once it is nearly full, so each visit eats a good plateful.
-    if (eating->CanEat() && places > 0 && filled * 10 >= places * 9 && _clock >= _nextSwipe) {
-      Swipe(kSwipeLength);
+    if (places > 0 && filled * 10 >= places * 9) {
+      Swipe(SwipeLength());
       return true;
     }
     return false;
@@ -175,7 +194,7 @@ bool AutoplayBot::Eat() {
     }
     return true;
   }
-  if (_clock >= _nextSwipe) Swipe(-kSwipeLength);
+  if (_clock >= _nextSwipe) Swipe(-SwipeLength());
   return true;
 }
 

@@ -8,7 +8,8 @@
 // money for that price is together, so that each purchase shortens the wait); when the plate
 // allows, swipes up to the plate, taps until the plate is empty and swipes back; and otherwise
 // taps the board steadily so the blades keep their touch speed. Between two presses of a
-// button it waits as a person would.
+// button it waits as a person would. Once a look has found nothing to press it looks again only
+// when the screen has changed, which gives the same decisions for much less work.
 
 #include <deque>
 #include <optional>
@@ -40,7 +41,9 @@ class AutoplayBot {
   bool PressButtons(const std::vector<SeenButton>& buttons);
   bool Eat();
   void Tap(Vector2 position);
+  // Pixels up the screen (y grows upwards), centred on the screen's middle.
   void Swipe(float pixelsUp);
+  float SwipeLength() const;
   Vector2 Centre() const;
 
   Engine& _engine;
@@ -49,6 +52,9 @@ class AutoplayBot {
   double _nextPress = 0;
   double _nextTap = 0;
   double _nextSwipe = 0;
+  // What the last look saw, and whether it found nothing to press.
+  ScreenMemory _screen;
+  bool _nothingToPress = false;
   // The level's plate as last found; looked up again when the level is replaced.
   Ref<EatingEndGameController> _eating;
   Ref<LevelController> _level;

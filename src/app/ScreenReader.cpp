@@ -87,8 +87,11 @@ std::vector<SeenButton> SeeButtons(Engine& engine) {
       if (it->IsHitAt(point)) return it->graphic;
     return nullptr;
   };
+  std::vector<const Text*> texts;
+  for (const UiElement& element : drawn)
+    if (const auto* text = dynamic_cast<const Text*>(element.graphic)) texts.push_back(text);
   for (const UiElement& element : drawn) {
-    if (!element.drawn || !element.graphic) continue;
+    if (!element.graphic) continue;
     const GameObject& object = element.graphic->GetGameObject();
     const Button* button = object.GetComponent<Button>();
     if (!button) continue;
@@ -100,8 +103,8 @@ std::vector<SeenButton> SeeButtons(Engine& engine) {
     entry.path = PathOf(object);
     entry.centre = centre;
     entry.interactable = button->IsInteractable();
-    for (const Text* text : object.GetComponentsInChildren<Text>())
-      if (text->IsActiveAndEnabled()) entry.texts.push_back(text->GetText());
+    for (const Text* text : texts)
+      if (Within(text->GetGameObject(), object)) entry.texts.push_back(text->GetText());
     seen.push_back(std::move(entry));
   }
   return seen;
@@ -115,6 +118,57 @@ std::vector<SeenText> SeeTexts(Engine& engine) {
       seen.push_back({PathOf(text->GetGameObject()), text->GetText()});
   }
   return seen;
+}
+
+void ScreenMemory::Read(Engine& engine, std::vector<Seen>& into) {
+  const std::vector<UiElement>& drawn = engine.Events().DrawList();
+  into.resize(drawn.size());
+  for (std::size_t i = 0; i < drawn.size(); ++i) {
+    const UiElement& element = drawn[i];
+    Seen& seen = into[i];
+    seen.graphic = element.graphic;
+    seen.screenRect = element.screenRect;
+    seen.clipRect = element.clipRect;
+    seen.raycastTarget = element.raycastTarget;
+    seen.caption = nullptr;
+    seen.button = nullptr;
+    seen.text.clear();
+    seen.pressable = -1;
+    if (!element.graphic) continue;
+    seen.caption = dynamic_cast<const Text*>(element.graphic);
+    if (seen.caption) seen.text = seen.caption->GetText();
+    seen.button = element.graphic->GetGameObject().GetComponent<Button>();
+    if (seen.button) seen.pressable = seen.button->IsInteractable() ? 1 : 0;
+  }
+}
+
+void ScreenMemory::Note(Engine& engine) {
+  Read(engine, _seen);
+  // Read last: laying the interface out to read it may itself have moved elements into place.
+  _notedAt = engine.InterfaceVersion();
+  _noted = true;
+}
+
+bool ScreenMemory::Unchanged(Engine& engine) {
+  if (!_noted) return false;
+  // Nothing has been created, destroyed, moved or switched since the note, so the noted
+  // components are alive and only what they show needs a look.
+  if (engine.InterfaceVersion() == _notedAt)
+    return std::all_of(_seen.begin(), _seen.end(), [](const Seen& seen) {
+      return (!seen.caption || seen.caption->GetText() == seen.text) &&
+             (!seen.button || (seen.button->IsInteractable() ? 1 : 0) == seen.pressable);
+    });
+  Read(engine, _now);
+  if (_now.size() != _seen.size()) return false;
+  for (std::size_t i = 0; i < _now.size(); ++i) {
+    const Seen& a = _now[i];
+    const Seen& b = _seen[i];
+    if (a.graphic != b.graphic || a.screenRect != b.screenRect || a.clipRect != b.clipRect ||
+        a.raycastTarget != b.raycastTarget || a.pressable != b.pressable || a.text != b.text)
+      return false;
+  }
+  _notedAt = engine.InterfaceVersion();
+  return true;
 }
 
 }  // namespace makiru

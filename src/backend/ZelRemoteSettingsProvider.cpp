@@ -70,8 +70,9 @@ void ZelRemoteSettingsProvider::SetRemoteSettingsReceived(bool isSuccess) {
   RemoteSettingsReceived.Raise(isSuccess);
   static constexpr const char* kKey = "tqRemoteSettingsInitialization";
   // Settings that arrive while the last arrival's wait runs restart it: one Initialized, after
-  // the newest settings.
-  CoroutineController::StopCoroutine(kKey);
+  // the newest settings. A wait that has already ended is not stopped (that would be a stop of
+  // nothing, which the runner reports as an error).
+  if (CoroutineController::IsCoroutineRunning(kKey)) CoroutineController::StopCoroutine(kKey);
   CoroutineController::DoAfterFixedUpdate(
       [this, isSuccess] {
         _isInitialized = true;

@@ -27,12 +27,6 @@ std::string Text(float value) {
   return std::string(text, end);
 }
 
-std::string Text(double value) {
-  char text[40];
-  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-  return std::string(text, end);
-}
-
 // A decimal 32-bit integer with optional blanks around it and an optional sign.
 std::optional<int> ParseDecimalInteger(const std::string& text) {
   std::size_t begin = 0;
@@ -279,35 +273,59 @@ void ZelTqLiveTune::ApplyResult() {
       (_currentQualitySetting <= 5 && last <= 2.0f * static_cast<float>(_minInitialFpsLimit)))
     _targetFps = 30;
   const float ratio = last / static_cast<float>(_targetFps);
-  const double increase =
-      (static_cast<double>(last) - _fpsOnPreviousSnapshot) / static_cast<double>(_targetFps);
+  const float increase = (last - _fpsOnPreviousSnapshot) / static_cast<float>(_targetFps);
   Log.Debug("FpsToTarget: " + Text(ratio) + ",\nIncreaseInLastTry: " + Text(increase) +
             ",\nFpsOnPreviousSnapshot: " + Text(_fpsOnPreviousSnapshot) +
             ",\nCurrentQualitySetting: " + std::to_string(_currentQualitySetting));
   const int current = _currentQualitySetting;
   const int mid = RoundHalfToEven((_previousQualitySetting + _currentQualitySetting) * 0.5);
-  if (ratio > 0.9f && static_cast<double>(ratio) > 0.95 && increase > 0.3 &&
-      _fpsOnPreviousSnapshot >= 0) {
-    Log.Debug("Target FPS is reached. But There was too big difference try higher value");
-    SetQualitySetting(mid == current ? current + 1 : mid);
-  } else if (ratio > 0.9f) {
-    Log.Debug("Target FPS is reached");
-    SetFinalQualitySetting(current);
-  } else if (std::abs(increase) < 0.05) {
-    Log.Debug("Nothing changed on last try, stay! targetFrameRate:" + Text(last));
-    SetFinalQualitySetting(current);
-  } else if (increase < -0.2) {
-    Log.Debug("Gone too bad, try lower value");
-    SetQualitySetting(mid == current ? current - 1 : mid);
-  } else if (increase < -0.05) {
-    Log.Debug("Gone a little bad, go back and stay");
-    SetQualitySetting(_previousQualitySetting);
-    SetFinalQualitySetting(_currentQualitySetting);
-  } else {
-    Log.Debug("Got better");
-    const int calculated = CalculateQualitySetting(last, _targetFps);
-    SetQualitySetting(calculated < current ? calculated : current - 1);
+  switch (ChooseStep(last, _fpsOnPreviousSnapshot, _targetFps)) {
+    case TuneStep::TooBigDifference:
+      Log.Debug("Target FPS is reached. But There was too big difference try higher value");
+      SetQualitySetting(mid == current ? current + 1 : mid);
+      break;
+    case TuneStep::TargetReached:
+      Log.Debug("Target FPS is reached");
+      SetFinalQualitySetting(current);
+      break;
+    case TuneStep::NothingChanged:
+      Log.Debug("Nothing changed on last try, stay! targetFrameRate:" + Text(last));
+      SetFinalQualitySetting(current);
+      break;
+    case TuneStep::GoneTooBad:
+      Log.Debug("Gone too bad, try lower value");
+      SetQualitySetting(mid == current ? current - 1 : mid);
+      break;
+    case TuneStep::GoneALittleBad:
+      Log.Debug("Gone a little bad, go back and stay");
+      SetQualitySetting(_previousQualitySetting);
+      SetFinalQualitySetting(_currentQualitySetting);
+      break;
+    case TuneStep::GotBetter: {
+      Log.Debug("Got better");
+      const int calculated = CalculateQualitySetting(last, _targetFps);
+      SetQualitySetting(calculated < current ? calculated : current - 1);
+      break;
+    }
   }
+}
+
+ZelTqLiveTune::TuneStep ZelTqLiveTune::ChooseStep(float lastFps, float previousFps, int targetFps) {
+  // Both measures are floats, as the snapshots are: the ratio is compared with 0.9 as a float,
+  // the rest widened to double against double thresholds. Working out the increase in double
+  // instead would change the branch for differences that are not exact in a float (18 FPS
+  // against 60 is 0.3 in double but just above it as a float).
+  const float ratio = lastFps / static_cast<float>(targetFps);
+  const float increase = (lastFps - previousFps) / static_cast<float>(targetFps);
+  const double wideRatio = ratio;
+  const double wideIncrease = increase;
+  if (ratio > 0.9f && wideRatio > 0.95 && wideIncrease > 0.3 && previousFps >= 0)
+    return TuneStep::TooBigDifference;
+  if (ratio > 0.9f) return TuneStep::TargetReached;
+  if (std::abs(wideIncrease) < 0.05) return TuneStep::NothingChanged;
+  if (wideIncrease < -0.2) return TuneStep::GoneTooBad;
+  if (wideIncrease < -0.05) return TuneStep::GoneALittleBad;
+  return TuneStep::GotBetter;
 }
 
 void ZelTqLiveTune::ReportPerformance(int qualitySetting, int initialFps, int finalFps) {

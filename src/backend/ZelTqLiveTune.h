@@ -58,6 +58,17 @@ class ZelTqLiveTune : public std::enable_shared_from_this<ZelTqLiveTune> {
   virtual void SetQualitySetting(int qualitySetting);
   void SetFinalQualitySetting(int qualitySetting);
   static int CalculateQualitySetting(float averageFps, int targetFps);
+  // What ApplyResult makes of the last snapshot, from its average, the one before (-1: none)
+  // and the target frame rate; the first that applies, in this order.
+  enum class TuneStep {
+    TooBigDifference,  // the target is well reached after a big gain: try a higher level
+    TargetReached,     // stay at this level
+    NothingChanged,    // the last change made no difference: stay
+    GoneTooBad,        // try a lower level
+    GoneALittleBad,    // go back to the level before and stay there
+    GotBetter,         // go on down, as the measure calls for
+  };
+  static TuneStep ChooseStep(float lastFps, float previousFps, int targetFps);
   void RecordSample(int qualitySetting, float averageFps);
   void ReportPerformance(int qualitySetting, int initialFps, int finalFps);
 

@@ -116,19 +116,27 @@ void BlackenManager::SetAlpha(float alpha) {
   }
 }
 
+bool BlackenManager::IsTransparent(const std::string& popupType) const {
+  const PopupManager* popups = Nav::Popup();
+  return popups && !popupType.empty() &&
+         Lists(popups->PopupsWithTransparentBackground(), popupType);
+}
+
 void BlackenManager::OnOverlayOpening(std::string contentType) {
+  // The one background is shared: an overlay is always dimmed, even over a clear popup.
+  SetAlpha(_initialAlphaValue);
   SetBackgroundActive(true);
   HandleElementElevation({"", contentType});
   if (GameObject* root = _overlayRoot.Get()) MoveBackgroundUnder(&root->GetTransform());
 }
 
 void BlackenManager::OnPopupOpening(std::string contentType) {
-  if (const PopupManager* popups = Nav::Popup();
-      popups && Lists(popups->PopupsWithTransparentBackground(), contentType))
-    SetAlpha(0);
   HandleElementElevation({contentType, ""});
   const OverlayManager* overlays = Nav::Overlay();
+  // Under an overlay the background stays behind the overlay, with the overlay's dimming; it
+  // clears for the popup when the overlay closes.
   if (overlays && overlays->ActiveView()) return;
+  if (IsTransparent(contentType)) SetAlpha(0);
   SetBackgroundActive(true);
   if (GameObject* root = _popupRoot.Get()) MoveBackgroundUnder(&root->GetTransform());
 }
@@ -140,6 +148,7 @@ void BlackenManager::OnOverlayClosed(std::string /*contentType*/) {
     SetBackgroundActive(false);
     return;
   }
+  if (IsTransparent(popups->ActiveView()->ContentType())) SetAlpha(0);
   if (GameObject* root = _popupRoot.Get()) MoveBackgroundUnder(&root->GetTransform());
 }
 

@@ -12,7 +12,8 @@
 // shown, under the popup root. Between two popups it stays, so it does not flicker; it hides
 // when the last popup has closed and no overlay is shown, or when the overlay closes and no
 // popup is shown. Popups listed as transparent by the popup manager get the background at
-// alpha 0; others get the image's alpha as it was at creation.
+// alpha 0; others, and every overlay (also one over a transparent popup, or with one opening
+// under it), get the image's alpha as it was at creation.
 //
 // Non-blocked objects are lifted above the dimming (made children of the background) while one
 // of their content types is the popup or overlay being shown: while an overlay is involved only
@@ -77,6 +78,7 @@ class BlackenManager : public Component {
   void MoveBackgroundUnder(Transform* root);
   void SetBackgroundActive(bool active);
   void SetAlpha(float alpha);
+  bool IsTransparent(const std::string& popupType) const;
 
   std::string _popupRootPath;
   std::string _overlayRootPath;

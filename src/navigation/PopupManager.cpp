@@ -146,6 +146,7 @@ Routine PopupManager::OpenFromQueue(Ref<PopupManager> self, bool skipAnimations)
   while (true) {
     if (!self) co_return;
     const bool mayOpen = self->ShouldOpen(true);
+    if (!mayOpen) self->OnHeldBack();
     co_yield Wait::NextFrame();
     if (mayOpen) break;
   }
@@ -164,10 +165,20 @@ void PopupManager::OpenNext(bool skipAnimations) {
     }
   }
   if (_waitStackQueue.Count() == 0) {
+    _closedSinceAllPopupsClosed = false;
     AllPopupsClosed.Raise();
     return;
   }
   OpenEntry(_waitStackQueue.Pop());
+}
+
+void PopupManager::OnHeldBack() {
+  // Nothing is shown and what waits may not open yet: the screen is free of popups, so those
+  // who keep something up for popups (the dimming, which blocks input) must hear it now, not
+  // when the waiting ones have been shown.
+  if (ActiveView() || !_closedSinceAllPopupsClosed) return;
+  _closedSinceAllPopupsClosed = false;
+  AllPopupsClosed.Raise();
 }
 
 void PopupManager::OpenEntry(const ViewInfo& info) {
@@ -186,6 +197,7 @@ void PopupManager::OpenEntry(const ViewInfo& info) {
 }
 
 void PopupManager::ContentClosed(bool isSuccess) {
+  _closedSinceAllPopupsClosed = true;
   ContentManagerBase::ContentClosed(isSuccess);
   CoroutineController::DoAfterFixedUpdate(
       BindWeak(this, [](PopupManager& self) { self.StartQueueRoutine(false); }));

@@ -16,7 +16,9 @@
 // - a panel that implements IPanelAnimationsHandler is waited for until its animations end;
 // - content types in "noDuplicate" are refused while one of them is shown or waiting.
 // The next request opens one fixed step (real time) and at least one frame after the previous
-// popup has closed; when nothing is open and nothing waits, AllPopupsClosed is raised. Opening
+// popup has closed. When nothing is open and nothing waits, AllPopupsClosed is raised; it is
+// raised too, once after each close, when the last popup has closed and what waits is held
+// back (blacklisted by the panel, or ShouldOpenPopup false), since no popup is shown. Opening
 // sets the request's SortingOrder to the canvas order of the manager's object plus 5.
 //
 // Template fields: those of ContentManagerBase, "panelBlackList", "noDuplicate" and
@@ -105,6 +107,9 @@ class PopupManager : public ContentManagerBase {
   static Routine OpenFromQueue(Ref<PopupManager> self, bool skipAnimations);
   void StartQueueRoutine(bool skipAnimations);
   void OpenNext(bool skipAnimations);
+  // The queue routine's check refused the front of the list (or found the list empty while
+  // ShouldOpenPopup is false).
+  void OnHeldBack();
   void OpenEntry(const ViewInfo& info);
   bool IsBlacklisted(const PopupParams* popupParams) const;
   void RegisterForPanelOpen();
@@ -118,6 +123,8 @@ class PopupManager : public ContentManagerBase {
   std::optional<std::string> _queueRoutineKey;
   int _parentOrder = 0;
   bool _shouldOpenPopup = true;
+  // A popup has closed and AllPopupsClosed has not been raised since.
+  bool _closedSinceAllPopupsClosed = false;
   ScopedConnection _panelOpening;
   ScopedConnection _panelAnimations;
 };

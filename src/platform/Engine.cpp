@@ -187,11 +187,18 @@ void Engine::RollBack(std::size_t firstObject, std::size_t firstComponent) {
   std::erase_if(_startQueue, [](const Ref<Component>& c) { return !c; });
 }
 
+void Engine::MarkObjectChanged(const GameObject& object) {
+  if (object.GetTransform().HoldsInterface())
+    MarkSceneChanged();
+  else
+    MarkSceneChangedOutsideInterface();
+}
+
 void Engine::OnComponentAdded(Component& component) {
   component._order = _nextOrder++;
   component._index = _components.size();
   component._gameObject->_typeCache.clear();
-  MarkSceneChanged();
+  MarkObjectChanged(*component._gameObject);
   _components.push_back(&component);
   if (_instantiating == 0) RefreshComponentState(component);
 }
@@ -251,7 +258,7 @@ void Engine::Destroy(GameObject& object) {
   // up the parents), so a child moved out before the flush survives, as pooled copies do.
   _destroyQueue.emplace_back(&object);
   object._destroyPending = true;
-  MarkSceneChanged();
+  MarkObjectChanged(object);
   TrackSubtree(object);
 }
 
@@ -259,7 +266,7 @@ void Engine::Destroy(Component& component) {
   if (component._destroyPending) return;
   component._destroyPending = true;
   component._gameObject->_typeCache.clear();
-  MarkSceneChanged();
+  MarkObjectChanged(*component._gameObject);
   _componentDestroyQueue.emplace_back(&component);
   Track(component);
 }
@@ -295,7 +302,8 @@ void Engine::DestroyNow(GameObject& object) {
 }
 
 void Engine::FlushDestroyed() {
-  if (!_destroyQueue.empty() || !_componentDestroyQueue.empty()) MarkSceneChanged();
+  // What is pending destruction is out of the interface already (marked when it was queued).
+  if (!_destroyQueue.empty() || !_componentDestroyQueue.empty()) MarkSceneChangedOutsideInterface();
   // Destruction hooks may destroy more objects; keep going until nothing is queued.
   while (!_destroyQueue.empty() || !_componentDestroyQueue.empty()) {
     auto components = std::move(_componentDestroyQueue);
@@ -331,7 +339,8 @@ void Engine::FlushDestroyed() {
 
 void Engine::RunStarts() {
   if (_startQueue.empty()) return;
-  MarkSceneChanged();
+  // Game code runs: what it changes in the interface marks itself.
+  MarkSceneChangedOutsideInterface();
   std::swap(_starting, _startQueue);
   // Queued as they were enabled; started as they were created. An insertion sort: the queue
   // comes nearly in order, and it needs no buffer.
@@ -401,7 +410,7 @@ void Engine::Step(double realSeconds) {
   RunStarts();
   RunPhase(FramePhase::Input);
   // From here to the end of the frame game code runs at every turn.
-  MarkSceneChanged();
+  MarkSceneChangedOutsideInterface();
   RunFixedSteps();
   // Components created from here on wait for the next frame's walks.
   const std::uint64_t createdBefore = _nextOrder;
@@ -417,7 +426,7 @@ void Engine::Step(double realSeconds) {
   });
   _tweens->Update(TweenUpdatePhase::Late, _time._deltaTime, realSeconds);
   FlushDestroyed();
-  MarkSceneChanged();
+  MarkSceneChangedOutsideInterface();
   RunPhase(FramePhase::Render);
 }
 

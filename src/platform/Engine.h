@@ -117,7 +117,22 @@ class Engine {
   // components, transforms, interface fields, the screen, and every stretch of a frame that
   // runs game code. The interface's per-frame lists are rebuilt only when it has moved.
   std::uint64_t SceneVersion() const { return _sceneVersion; }
-  void MarkSceneChanged() { ++_sceneVersion; }
+  void MarkSceneChanged() {
+    ++_sceneVersion;
+    ++_interfaceVersion;
+  }
+  // Moves on with every MarkSceneChanged except the turns of a frame at which game code may
+  // have run (each change it makes to the interface marks itself) and the changes of objects
+  // and transforms with no interface element at or below them (see Transform): while it stands, the
+  // interface's elements are where and as they were, and only what they show without marking a
+  // change (a caption, whether a button can be pressed) may differ. For readers that can check
+  // those themselves, such as a bot looking at the screen every frame.
+  std::uint64_t InterfaceVersion() const { return _interfaceVersion; }
+  // A change that cannot touch the interface: SceneVersion moves on, InterfaceVersion not.
+  void MarkSceneChangedOutsideInterface() { ++_sceneVersion; }
+  // A change to the object itself (activity, components, destruction): it can touch the
+  // interface only when the object's transform holds interface.
+  void MarkObjectChanged(const GameObject& object);
 
   // The scene's sky, by material name; drawn behind the world.
   const std::string& SkyMaterial() const { return _skyMaterial; }
@@ -193,6 +208,7 @@ class Engine {
   std::vector<Component*> _components;  // creation order, compacted at the end of frames
   std::uint64_t _nextOrder = 1;
   std::uint64_t _sceneVersion = 1;
+  std::uint64_t _interfaceVersion = 1;
   // Enabled components waiting for their Start; disabled ones join when they are enabled.
   std::vector<Ref<Component>> _startQueue;
   std::vector<Ref<Component>> _starting;  // the queue being run, kept for its capacity

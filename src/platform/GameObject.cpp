@@ -1,6 +1,7 @@
 #include "platform/GameObject.h"
 
 #include "platform/Engine.h"
+#include "platform/ui/RectTransform.h"
 
 namespace makiru {
 
@@ -13,6 +14,7 @@ GameObject::~GameObject() = default;
 void GameObject::Attach(std::unique_ptr<Component> component) {
   component->_gameObject = this;
   Component& added = *component;
+  if (dynamic_cast<const RectTransform*>(&added)) _transform.MarkHoldsInterface();
   _components.push_back(std::move(component));
   _engine->OnComponentAdded(added);
 }
@@ -20,7 +22,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 void GameObject::SetActive(bool active) {
   if (_activeSelf == active) return;
   _activeSelf = active;
-  _engine->MarkSceneChanged();
+  _engine->MarkObjectChanged(*this);
   OnHierarchyChanged();
 }
 
@@ -52,7 +54,7 @@ Engine& Component::GetEngine() const {
 void Component::SetEnabled(bool enabled) {
   if (_enabled == enabled) return;
   _enabled = enabled;
-  _gameObject->GetEngine().MarkSceneChanged();
+  _gameObject->GetEngine().MarkObjectChanged(*_gameObject);
   _gameObject->GetEngine().RefreshComponentState(*this);
 }
 

@@ -7,12 +7,41 @@
 
 namespace makiru {
 
-void Transform::Changed() const {
-  _owner->GetEngine().MarkSceneChanged();
+void Transform::Changed() {
+  Touch();
+}
+
+void Transform::Touch() {
+  // A new version for every change, so that no value worked out before it can carry its note.
+  Engine& engine = _owner->GetEngine();
+  if (_holdsInterface)
+    engine.MarkSceneChanged();
+  else
+    engine.MarkSceneChangedOutsideInterface();
+  _changedAt = Now();
+}
+
+void Transform::MarkHoldsInterface() {
+  for (Transform* t = this; t && !t->_holdsInterface; t = t->_parent) t->_holdsInterface = true;
+}
+
+std::uint64_t Transform::Now() const {
+  return _owner->GetEngine().SceneVersion();
+}
+
+bool Transform::UnchangedSince(std::uint64_t at) const {
+  if (at == 0) return false;
+  for (const Transform* t = this; t; t = t->_parent)
+    if (t->_changedAt > at) return false;
+  return true;
 }
 
 Vector3 Transform::Position() const {
-  return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+  if (!UnchangedSince(_positionAt)) {
+    _position = _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+    _positionAt = Now();
+  }
+  return _position;
 }
 
 void Transform::SetPosition(Vector3 world) {
@@ -20,7 +49,11 @@ void Transform::SetPosition(Vector3 world) {
 }
 
 Quaternion Transform::Rotation() const {
-  return _parent ? _parent->Rotation() * _localRotation : _localRotation;
+  if (!UnchangedSince(_rotationAt)) {
+    _rotation = _parent ? _parent->Rotation() * _localRotation : _localRotation;
+    _rotationAt = Now();
+  }
+  return _rotation;
 }
 
 void Transform::SetRotation(Quaternion world) {
@@ -28,7 +61,11 @@ void Transform::SetRotation(Quaternion world) {
 }
 
 Vector3 Transform::LossyScale() const {
-  return _parent ? Vector3::Scale(_parent->LossyScale(), _localScale) : _localScale;
+  if (!UnchangedSince(_lossyScaleAt)) {
+    _lossyScale = _parent ? Vector3::Scale(_parent->LossyScale(), _localScale) : _localScale;
+    _lossyScaleAt = Now();
+  }
+  return _lossyScale;
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
@@ -53,6 +90,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   Detach();
   _parent = parent;
   if (_parent) _parent->_children.push_back(this);
+  if (_holdsInterface && _parent) _parent->MarkHoldsInterface();
+  Touch();
   if (worldPositionStays) {
     SetPosition(position);
     SetRotation(rotation);
@@ -66,6 +105,7 @@ void Transform::Detach() {
   auto& siblings = _parent->_children;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   _parent = nullptr;
+  Touch();
 }
 
 Transform* Transform::Find(std::string_view path) const {

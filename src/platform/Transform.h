@@ -1,7 +1,18 @@
 #pragma once
 // The pose of a scene object and its place in the hierarchy. Local values are relative to
 // the parent; world values are composed through the chain of parents.
+//
+// The world position, rotation and scale are kept once worked out, until the transform or one
+// above it changes: every local change and every reparenting notes the engine's scene version
+// on the transform it touches, and a kept value stands while no transform of the chain has a
+// newer note than the value. Checking walks the chain without any arithmetic, and a kept value
+// is exactly what working it out again would give, since it is worked out the same way.
+//
+// A transform holds interface when its object or one below it carries a RectTransform (noted
+// when one is added, and passed up when such a transform is reparented; never taken back). Only
+// changes of those move Engine::InterfaceVersion; every change moves Engine::SceneVersion.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -55,6 +66,10 @@ class Transform {
   // Moves the transform to the front of its parent's children (drawn first, behind its siblings).
   void SetAsFirstSibling();
 
+  bool HoldsInterface() const { return _holdsInterface; }
+  // Notes that this transform, and so every one above it, holds interface.
+  void MarkHoldsInterface();
+
  private:
   friend class Engine;
   void Detach();
@@ -65,7 +80,12 @@ class Transform {
     field = value;
     Changed();
   }
-  void Changed() const;
+  void Changed();
+  // Notes a change of this transform's local pose or of its parent, under a new scene version.
+  void Touch();
+  // No transform from this one up has changed since the scene version `at` (0: never).
+  bool UnchangedSince(std::uint64_t at) const;
+  std::uint64_t Now() const;
 
   GameObject* _owner;
   Transform* _parent = nullptr;
@@ -73,6 +93,16 @@ class Transform {
   Vector3 _localPosition;
   Quaternion _localRotation;
   Vector3 _localScale = Vector3::One();
+  bool _holdsInterface = false;
+  // The scene version of the last local change or reparenting.
+  std::uint64_t _changedAt = 0;
+  // The world values as last worked out, and the scene version each was worked out at.
+  mutable Vector3 _position;
+  mutable Quaternion _rotation;
+  mutable Vector3 _lossyScale;
+  mutable std::uint64_t _positionAt = 0;
+  mutable std::uint64_t _rotationAt = 0;
+  mutable std::uint64_t _lossyScaleAt = 0;
 };
 
 }  // namespace makiru

@@ -155,6 +155,13 @@ void IDFAAuthorizationOverlay::AllowClicked() {
   ReportDecision("Allow");
   ZelTqIDFAController::RequestAuthorization(_params && _params->OpenedAtStart,
                                             _params && _params->IsInitial);
+  // Where tracking needs no authorization no prompt comes and the status never changes, so
+  // waiting for it would leave the player on a screen without a working button: the flow
+  // goes on as it does whenever authorization is not needed.
+  if (!ZelTqIDFAController::IsAuthorizationNeeded()) {
+    CloseOverlay();
+    ZelTqIDFAController::ExecuteCallback();
+  }
 }
 
 void IDFAAuthorizationOverlay::LaterClicked() {

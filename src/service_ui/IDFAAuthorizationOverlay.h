@@ -11,11 +11,13 @@
 // Every opening adds one to the installation's show counter ("attOverlayTotalShowCountKey").
 // "Later" closes the overlay at once and runs the authorization controller's waiting
 // continuation; "Allow" stops the glow, disables both buttons and asks for the authorization
-// with the opening's OpenedAtStart and IsInitial, and the overlay stays until the
-// authorization status changes. Either decision is reported to analytics and to the
-// attribution bridge as "ATTCustomOverlay" once the backend handshake has succeeded. The
-// texts take the remote values current at each opening; the interface's text has no rich
-// text and breaks lines only where the text does, so the markup of the remote texts ("<b>",
+// with the opening's OpenedAtStart and IsInitial; the overlay then stays until the
+// authorization status changes, except where no authorization is needed (this platform): there
+// it closes at once and the waiting continuation runs, as after "Later". Either decision is
+// reported to analytics and to the attribution bridge as "ATTCustomOverlay" once the backend
+// handshake has succeeded. The texts take the remote values current at each opening; the
+// interface's text has no rich text and breaks lines only where the text does, so the markup of the
+// remote texts ("<b>",
 // "<color=...>") is left out of what is shown and the words are put on lines of at most
 // "lineLength" characters (0: as the text stands).
 // The button handlers are attached once, when the overlay is created, so a press is handled

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/Engine.h"
 #include "platform/ui/Button.h"
@@ -60,6 +63,60 @@ TEST_F(ScreenReaderTest, OnlyTheCaptionsDrawnAreSeen) {
     if (seen.path == "Hud/CoinBar/Amount") sawMoney = ParseMoneyText(seen.text) == 12300;
   }
   EXPECT_TRUE(sawMoney) << "the coin bar's amount is read with its path";
+}
+
+// The memory must answer "changed" for everything a look reads and "unchanged" otherwise,
+// including while the scene outside the interface moves.
+TEST_F(ScreenReaderTest, TheMemoryTellsEveryChangeALookCouldSee) {
+  GameObject& blade = engine.CreateGameObject("Blade");
+  GameObject& button = engine.FindObjectOfType<Button>()->GetGameObject();
+  Transform& hud = *button.GetTransform().Parent();
+  const std::vector<std::pair<const char*, std::function<void()>>> changes{
+      {"the price",
+       [&] {
+         hud.Find("UpgradeButton_Count/Max")->GetGameObject().GetComponent<Text>()->SetText("1.8K");
+       }},
+      {"the money",
+       [&] { hud.Find("CoinBar/Amount")->GetGameObject().GetComponent<Text>()->SetText("12.4K"); }},
+      {"the button's state", [&] { button.GetComponent<Button>()->SetInteractable(false); }},
+      {"the button's place",
+       [&] {
+         RectTransform::Of(button).SetAnchoredPosition({0, -300});
+       }},
+      {"a caption shown",
+       [&] {
+         hud.Find("UpgradeButton_Count/Level")
+             ->GetGameObject()
+             .GetComponent<Text>()
+             ->SetEnabled(true);
+       }},
+      {"the button moved as a tween moves it",
+       [&] {
+         button.GetTransform().SetLocalPosition({5, 0, 0});
+       }},
+      {"the coin bar hidden", [&] { hud.Find("CoinBar")->GetGameObject().SetActive(false); }},
+      {"a cover over the button",
+       [&] {
+         GameObject& cover = engine.CreateGameObject("Cover", &hud);
+         cover.AddComponent<Image>();
+         RectTransform::Of(cover).SetSizeDelta({2000, 3000});
+       }},
+  };
+  ScreenMemory memory;
+  EXPECT_FALSE(memory.Unchanged(engine)) << "nothing noted yet";
+  for (const auto& [name, change] : changes) {
+    SCOPED_TRACE(name);
+    memory.Note(engine);
+    engine.Step(0.1);
+    blade.GetTransform().SetLocalEulerAngles({0, 40, 0});
+    blade.SetActive(!blade.ActiveSelf());
+    engine.Step(0.1);
+    EXPECT_TRUE(memory.Unchanged(engine))
+        << "frames and a blade that turns and comes and goes change nothing seen";
+    change();
+    engine.Step(0.1);
+    EXPECT_FALSE(memory.Unchanged(engine));
+  }
 }
 
 }  // namespace

@@ -170,6 +170,39 @@ TEST(ZelTqLiveTuneLevels, CalculateQualitySettingRoundsHalvesToEvenWithinOneToTe
         << c.fps << " FPS against " << c.target;
 }
 
+// The measures are floats: where a difference is not exact in a float it lands on the other
+// side of a threshold than the same sum worked out in double would (noted per row).
+TEST(ZelTqLiveTuneSteps, ApplyResultDecidesOnTheFloatMeasuresAtEveryThreshold) {
+  using Step = ZelTqLiveTune::TuneStep;
+  struct Row {
+    float last;
+    float previous;
+    int target;
+    Step step;
+  };
+  const std::vector<Row> rows{
+      // 18 / 60 is 0.3 in double, just above it as a float.
+      {58, 40, 60, Step::TooBigDifference},
+      {57.9f, 40, 60, Step::TargetReached},
+      {29, 20, 30, Step::TooBigDifference},
+      {58, -1, 60, Step::TargetReached},  // no snapshot before
+      // 54 / 60 is 0.9 as a float too: not above it.
+      {54, 30, 60, Step::GotBetter},
+      {54.01f, 30, 60, Step::TargetReached},
+      // -3 / 60 is -0.05 in double (not below it), just below it as a float.
+      {40, 43, 60, Step::GoneALittleBad},
+      {40, 42.99f, 60, Step::NothingChanged},
+      // -12 / 60 is -0.2 in double (not below it), just below it as a float.
+      {40, 52, 60, Step::GoneTooBad},
+      {40, 51.99f, 60, Step::GoneALittleBad},
+      {21, 27, 30, Step::GoneTooBad},
+      {43.5f, 40, 60, Step::GotBetter},
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(ZelTqLiveTune::ChooseStep(row.last, row.previous, row.target), row.step)
+        << row.last << " after " << row.previous << " against " << row.target;
+}
+
 TEST_F(ZelTqLiveTuneTest, SetQualitySettingClampsAndReappliesTheLevelInForce) {
   StartWith(TuneAnswer(false));
   RunAt(10, 1);

@@ -164,6 +164,25 @@ TEST_F(RemoteSettings, AnOfflineRunTakesTheStoredCopyAndAConnectionLaterRefreshe
   EXPECT_EQ(engine.Store().GetString("settings"), R"({"flag":true})");
 }
 
+TEST_F(RemoteSettings, EachArrivalWaitsItsStepWithoutAnErrorAndANewerOneRestartsTheWait) {
+  engine.Store().SetString("settings", R"({"number":5})");
+  network->Set(NetworkReachability::NotReachable);
+  StartClient();
+  Run(0.5);
+  ASSERT_EQ(events, (std::vector<std::string>{"received true", "initialized true"}));
+  // Arrivals after the wait has ended, one by one and then two in one frame.
+  Provider().InitializeInOfflineMode();
+  Run(0.5);
+  Provider().InitializeInOfflineMode();
+  Provider().InitializeInOfflineMode();
+  Run(0.5);
+  EXPECT_EQ(events, (std::vector<std::string>{"received true", "initialized true", "received true",
+                                              "initialized true", "received true", "received true",
+                                              "initialized true"}))
+      << "the second of two close arrivals restarts the wait: one Initialized";
+  EXPECT_FALSE(AnyLineHolds("Coroutine does NOT exist!"));
+}
+
 TEST_F(RemoteSettings, AFailedHandshakeFallsBackToTheStoredCopy) {
   engine.Store().SetString("settings", R"({"number":6})");
   http->Fail("connection refused");

@@ -1,6 +1,8 @@
 // Overlays over popups, the dimming layer behind the topmost of them, and asynchronous popups
 // behind the loading overlay.
 
+#include <functional>
+
 #include "navigation/PopupFixture.h"
 
 namespace makiru::navigation_test {
@@ -99,6 +101,87 @@ TEST_F(OverlayDimmingTest, TransparentPopupClearsTheDimmingUntilItCloses) {
   Settle();
   EXPECT_FLOAT_EQ(background->Color().a, 0.6f);
   EXPECT_FLOAT_EQ(background->Color().r, 0.0f);
+}
+
+// The dimming blocks input, so it must never outlive the popups it was put up for, and the
+// one background must dim an overlay even while a clear popup is involved. Each row plays a
+// situation, then lets what waited come up.
+TEST_F(OverlayDimmingTest, DimmingIsDroppedWithTheLastPopupAndKeptForOverlays) {
+  struct Row {
+    const char* name;
+    std::function<void()> play;
+    bool dimmedAfterPlay;
+    float alphaAfterPlay;
+    int allPopupsClosedAfterPlay;
+    std::function<void()> release;
+    const char* shownAfterRelease;
+    float alphaAfterRelease;
+  };
+  DefinePopup("A");
+  DefinePopup("Rate");
+  DefinePopup("Tip");
+  DefineOverlay("NoInternetOverlay");
+  popups->SetPanelBlackList("InGamePanel", {"Rate"});
+  popups->SetPopupsWithTransparentBackground({"Tip"});
+  const std::vector<Row> rows{
+      {"the request behind the last popup is blacklisted by the panel",
+       [&] {
+         panels->Open("InGamePanel");
+         popups->Register("A");
+         Settle();
+         popups->Register(std::make_shared<PopupParams>("Rate", NavigationType::Queue));
+         popups->Close();
+       },
+       false, 0.6f, 1, [&] { panels->ChangePanel("ShopPanel"); }, "Rate", 0.6f},
+      {"ShouldOpenPopup is false when the last popup closes",
+       [&] {
+         popups->Register("A");
+         Settle();
+         popups->Register(std::make_shared<PopupParams>("Rate", NavigationType::Queue));
+         popups->SetShouldOpenPopup(false);
+         popups->Close();
+       },
+       false, 0.6f, 1, [&] { popups->SetShouldOpenPopup(true); }, "Rate", 0.6f},
+      {"a clear popup opens under an overlay",
+       [&] {
+         overlays->Open("NoInternetOverlay");
+         Settle();
+         popups->Register("Tip");
+       },
+       true, 0.6f, 0, [&] { overlays->Close(); }, "Tip", 0.0f},
+      {"an overlay opens over a clear popup",
+       [&] {
+         popups->Register("Tip");
+         Settle();
+         overlays->Open("NoInternetOverlay");
+       },
+       true, 0.6f, 0, [&] { overlays->Close(); }, "Tip", 0.0f},
+  };
+  Frames(1);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    int allClosed = 0;
+    ScopedConnection counting = popups->AllPopupsClosed.Add([&] { ++allClosed; });
+    row.play();
+    Settle();
+    Settle();
+    EXPECT_EQ(background->GetGameObject().ActiveSelf(), row.dimmedAfterPlay);
+    EXPECT_FLOAT_EQ(background->Color().a, row.alphaAfterPlay);
+    EXPECT_EQ(allClosed, row.allPopupsClosedAfterPlay) << "raised once";
+
+    row.release();
+    Settle();
+    EXPECT_EQ(ActivePopup(), row.shownAfterRelease);
+    EXPECT_TRUE(background->GetGameObject().ActiveSelf());
+    EXPECT_EQ(BackgroundParent(), &popups->GetTransform());
+    EXPECT_FLOAT_EQ(background->Color().a, row.alphaAfterRelease);
+
+    popups->Close();
+    Settle();
+    EXPECT_FALSE(background->GetGameObject().ActiveSelf());
+    EXPECT_FLOAT_EQ(background->Color().a, 0.6f);
+    EXPECT_TRUE(popups->IsQueueStackEmpty());
+  }
 }
 
 TEST_F(OverlayDimmingTest, NonBlockedObjectIsLiftedWhileItsPopupIsShown) {

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/Engine.h"
 
 namespace makiru {
@@ -51,6 +56,89 @@ TEST(Transform, ReparentingKeepsOrDropsTheWorldPlacement) {
 
   b.SetParent(&item);  // would make a cycle: refused
   EXPECT_EQ(b.Parent(), nullptr);
+}
+
+// The world values as composed afresh from the local ones, the way the transform composes
+// them, so that a kept value must equal them exactly.
+Vector3 FreshPosition(const Transform& t) {
+  return t.Parent() ? t.Parent()->TransformPoint(t.LocalPosition()) : t.LocalPosition();
+}
+Quaternion FreshRotation(const Transform& t) {
+  return t.Parent() ? FreshRotation(*t.Parent()) * t.LocalRotation() : t.LocalRotation();
+}
+Vector3 FreshScale(const Transform& t) {
+  return t.Parent() ? Vector3::Scale(FreshScale(*t.Parent()), t.LocalScale()) : t.LocalScale();
+}
+
+TEST(Transform, KeptWorldValuesFollowEveryChangeOfTheTransformOrAnyAboveIt) {
+  Engine engine;
+  Transform& root = engine.CreateGameObject("root").GetTransform();
+  Transform& other = engine.CreateGameObject("other").GetTransform();
+  Transform& mid = engine.CreateGameObject("mid", &root).GetTransform();
+  Transform& leaf = engine.CreateGameObject("leaf", &mid).GetTransform();
+  other.SetLocalPosition({-3, 1, 2});
+  other.SetLocalEulerAngles({0, 90, 0});
+  leaf.SetLocalPosition({1, 2, 3});
+  const std::vector<std::pair<const char*, std::function<void()>>> changes{
+      {"root moves",
+       [&] {
+         root.SetLocalPosition({4, 0, 0});
+       }},
+      {"root turns",
+       [&] {
+         root.SetLocalEulerAngles({0, 0, 30});
+       }},
+      {"root grows",
+       [&] {
+         root.SetLocalScale({2, 3, 1});
+       }},
+      {"mid moves",
+       [&] {
+         mid.SetLocalPosition({0, 5, 0});
+       }},
+      {"mid turns",
+       [&] {
+         mid.SetLocalRotation(Quaternion::Euler({10, 20, 0}));
+       }},
+      {"mid shrinks",
+       [&] {
+         mid.SetLocalScale({0.5f, 0.5f, 0.5f});
+       }},
+      {"leaf moves in world terms",
+       [&] {
+         leaf.SetPosition({7, 7, 7});
+       }},
+      {"leaf turns in world terms",
+       [&] {
+         leaf.SetRotation(Quaternion::Euler({0, 45, 0}));
+       }},
+      {"mid goes under another parent, keeping its place", [&] { mid.SetParent(&other); }},
+      {"the new parent moves",
+       [&] {
+         other.SetLocalPosition({0, -2, 0});
+       }},
+      {"the old parent moves",
+       [&] {
+         root.SetLocalPosition({9, 9, 9});
+       }},
+      {"mid goes back, keeping its local pose", [&] { mid.SetParent(&root, false); }},
+      {"mid leaves every parent", [&] { mid.SetParent(nullptr); }},
+      {"nothing changes", [] {}},
+  };
+  for (const auto& [name, change] : changes) {
+    // Read first, so that the values are kept, then change and read again.
+    static_cast<void>(leaf.Position());
+    static_cast<void>(leaf.Rotation());
+    static_cast<void>(leaf.LossyScale());
+    static_cast<void>(mid.Position());
+    change();
+    for (const Transform* t : {&mid, &leaf}) {
+      SCOPED_TRACE(std::string(name) + ", " + t->GetGameObject().Name());
+      EXPECT_EQ(t->Position(), FreshPosition(*t));
+      EXPECT_EQ(t->Rotation(), FreshRotation(*t));
+      EXPECT_EQ(t->LossyScale(), FreshScale(*t));
+    }
+  }
 }
 
 TEST(Transform, FindWalksPathsOfNames) {

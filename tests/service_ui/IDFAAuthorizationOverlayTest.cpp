@@ -113,7 +113,9 @@ TEST_F(IDFAOverlayTest, LaterOnAFreshInstallationClosesAndReportsCountOneAfterTh
                          R"("AtStart":"True","IsInitial":"False","Count":1})"});
 }
 
-TEST_F(IDFAOverlayTest, AllowRequestsTheAuthorizationAndStaysUntilTheStatusChanges) {
+// This platform needs no authorization: no prompt comes and the status never changes, so
+// "Allow" goes on at once instead of leaving the player before two disabled buttons.
+TEST_F(IDFAOverlayTest, AllowRequestsTheAuthorizationAndGoesOnSinceNoneIsNeeded) {
   Build();
   Handshake();
   const Color glowColour =
@@ -123,17 +125,15 @@ TEST_F(IDFAOverlayTest, AllowRequestsTheAuthorizationAndStaysUntilTheStatusChang
     Seconds(0.5);
     ASSERT_EQ(ActiveOverlay(), CommonContentTypes::IDFAAuthorizationOverlay);
     Tap(std::string(kOverlay) + "/Panel/AllowButton");
-    Seconds(0.5);
-    EXPECT_EQ(ActiveOverlay(), CommonContentTypes::IDFAAuthorizationOverlay) << "it stays";
-    EXPECT_FALSE(ButtonsEnabled());
+    EXPECT_FALSE(ButtonsEnabled()) << "one decision per opening";
     EXPECT_FALSE(Overlay().IsGlowing());
     EXPECT_EQ(Find(std::string(kOverlay) + "/Panel/AllowGlow").GetComponent<Image>()->Color(),
               (Color{glowColour.r, glowColour.g, glowColour.b, 1}));
     Tap(std::string(kOverlay) + "/Panel/AllowButton");  // disabled: no second decision
-    ZelTqIDFAController::AuthorizationStatusChanged.Raise(IDFAAuthorizationStatus::Authorized);
     Seconds(0.5);
     EXPECT_EQ(ActiveOverlay(), "") << "opening " << opening;
   }
+  EXPECT_EQ(ZelTqIDFAController::IDFAAuthorizationStatus(), IDFAAuthorizationStatus::NotNecessary);
   EXPECT_EQ(engine.Store().GetInt("idfaAuthorizationRequested", 0), 1);
   EXPECT_EQ(reports, (std::vector<std::string>{
                          R"(ATTCustomOverlay {"AbTestId":3,"AbTestGroup":1,"Result":"Allow",)"
