@@ -29,6 +29,10 @@ class Connection {
     client_.set_ca_cert_path(setup.caFile.c_str());
     client_.enable_server_certificate_verification(true);
     client_.set_keep_alive(true);
+    // The request head and body go out as separate writes; without this the second waits for
+    // the server's delayed acknowledgement of the first (some 40 ms on Linux), which would be
+    // measured as the server's latency. The game's HTTP client (libcurl) sets it too.
+    client_.set_tcp_nodelay(true);
     client_.set_connection_timeout(kTimeoutSeconds, 0);
     client_.set_read_timeout(kTimeoutSeconds, 0);
     client_.set_write_timeout(kTimeoutSeconds, 0);
