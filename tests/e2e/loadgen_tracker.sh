@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # makiru-loadgen against makiru-tracker on 127.0.0.1: 16 simulated installations send session
-# records for 3 s without an error, and what the load generator says the server acknowledged
-# is exactly what the server holds for the players it made (nothing lost, nothing counted
-# twice). It refuses a host other than this machine's and a server its CA did not sign.
+# records for 3 s (and 8 progress uploads for 2 s) without an error, and what the load
+# generator says the server acknowledged is exactly what the server holds for the players it
+# made (nothing lost, nothing counted twice). It refuses a host other than this machine's and
+# a server its CA did not sign.
 set -euo pipefail
 fail() {
   echo "FAIL: $*" >&2
@@ -56,7 +57,7 @@ import json, subprocess, sys
 r = json.loads(sys.argv[1])
 tracker, db = sys.argv[2], sys.argv[3]
 assert r["errors"] == 0, r["error_samples"]
-assert r["acknowledged"] > 0 and r["session_records_unresolved"] == 0, r
+assert r["acknowledged"] > 0 and r["unresolved"] == 0, r
 players = r["players"]
 assert len(set(players)) == 16, players
 held = {"session_seconds": 0, "session_records": 0, "session_keys_confirmed": 0,
@@ -73,6 +74,26 @@ said = {"session_seconds": r["session_seconds_acknowledged"],
 assert held == said, f"the server holds {held}, the load generator says {said}"
 assert r["session_records_acknowledged"] == r["acknowledged"], r
 assert r["per_endpoint"]["updateSessionData"]["requests"] == r["acknowledged"], r
+PY
+
+result=$(run --url "$url" --ca-file ca.pem --clients 8 --seconds 2 --endpoint progress)
+python3 - "$result" "$tracker" "$db" <<'PY' || fail "progress run: $result"
+import json, subprocess, sys
+r = json.loads(sys.argv[1])
+tracker, db = sys.argv[2], sys.argv[3]
+assert r["errors"] == 0, r["error_samples"]
+assert r["acknowledged"] > 0 and r["unresolved"] == 0 and len(set(r["players"])) == 8, r
+count = seconds = duplicates = 0
+for player in r["players"]:
+    report = json.loads(subprocess.run(
+        [tracker, "report", "--db", db, "--game", "41", "--player", str(player)],
+        check=True, capture_output=True, text=True, timeout=30).stdout)
+    count += sum(step["stepCount"] for step in report["progress"])
+    seconds += sum(step["stepDuration"] for step in report["progress"])
+    duplicates += report["duplicates_ignored"]
+held = (count, seconds, duplicates)
+said = (r["progress_step_count_acknowledged"], r["progress_seconds_acknowledged"], 0)
+assert held == said, f"the server holds {held}, the load generator says {said}"
 PY
 
 stop_server

@@ -42,6 +42,17 @@ TEST(RequestFormTest, SessionUploadCarriesThePlayerAndTheRecordsAsTheGameWritesT
             R"({"k":"9007199254740991_1700000060","d":4,"i":"{}"}]})");
 }
 
+TEST(RequestFormTest, ProgressUploadEndsWithItsUploadId) {
+  RequestForm form = ProgressForm(kGame, 7, {{"L001", 2, 50, 1}, {"L002", 1, 9, 0}}, "7-12");
+  const auto& fields = form.Fields();
+  ASSERT_EQ(fields.size(), 6u);
+  EXPECT_EQ(fields[3], (std::pair<std::string, std::string>{"playerId", "7"}));
+  EXPECT_EQ(fields[4].first, "progress");
+  EXPECT_EQ(fields[4].second, R"([{"stepName":"L001","stepCount":2,"stepDuration":50,"status":1},)"
+                              R"({"stepName":"L002","stepCount":1,"stepDuration":9,"status":0}])");
+  EXPECT_EQ(fields[5], (std::pair<std::string, std::string>{"uploadId", "7-12"}));
+}
+
 TEST(RequestFormTest, ConfirmationJoinsTheKeysAndHasNoPlayer) {
   RequestForm form = ConfirmationForm(kGame, {"5_100", "5_130"});
   EXPECT_EQ(form.Encoded(),

@@ -129,7 +129,34 @@ void RunSessions(Connection& connection, const InstallationSetup& setup, Tally& 
       PauseAfterFailure(deadline);
     }
   }
-  if (pending) ++tally.sessionRecordsUnresolved;
+  if (pending) ++tally.unresolved;
+}
+
+void RunProgress(Connection& connection, const InstallationSetup& setup, Tally& tally,
+                 std::int64_t player, Clock::time_point deadline) {
+  // One step a batch, spread over ten step names; a batch that failed is sent again with the
+  // same upload id until its answer arrives, as the game does.
+  std::optional<std::pair<ProgressStep, std::string>> pending;
+  std::int64_t sequence = 0;
+  while (Clock::now() < deadline) {
+    if (!pending) {
+      ++sequence;
+      pending = std::pair{ProgressStep{"L00" + std::to_string(sequence % 10), 1 + sequence % 3,
+                                       1 + (sequence * 7) % kRecordSeconds, 1},
+                          std::to_string(player) + "-" + std::to_string(sequence)};
+    }
+    const auto& [step, uploadId] = *pending;
+    if (connection.Post("updatePlayerProgress",
+                        ProgressForm(setup.game, player, {step}, uploadId))) {
+      ++tally.progressUploadsAcknowledged;
+      tally.progressStepCountAcknowledged += step.stepCount;
+      tally.progressSecondsAcknowledged += step.stepDuration;
+      pending.reset();
+    } else {
+      PauseAfterFailure(deadline);
+    }
+  }
+  if (pending) ++tally.unresolved;
 }
 
 }  // namespace
@@ -142,6 +169,10 @@ Tally Installation::Run(Clock::time_point deadline) {
   if (!player) return tally;
   if (setup_.kind == LoadKind::kSession) {
     RunSessions(connection, setup_, tally, player->first, player->second, deadline);
+    return tally;
+  }
+  if (setup_.kind == LoadKind::kProgress) {
+    RunProgress(connection, setup_, tally, player->first, deadline);
     return tally;
   }
   RequestForm form = HandshakeForm(setup_.game, setup_.deviceId);

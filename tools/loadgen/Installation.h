@@ -13,6 +13,7 @@ namespace makiru::loadgen {
 enum class LoadKind {
   kInitialize,  // handshakes, again and again, of the same device
   kSession,     // one handshake, then session records, each confirmed once taken
+  kProgress,    // one handshake, then progress uploads, each with an upload id of its own
 };
 
 struct InstallationSetup {

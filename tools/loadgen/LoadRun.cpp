@@ -71,9 +71,16 @@ nlohmann::ordered_json ResultJson(const LoadSetup& setup, const LoadResult& resu
     PutLatencies(entry, counts.latenciesUs);
     endpoints[name] = std::move(entry);
   }
-  const bool session = setup.kind == LoadKind::kSession;
   nlohmann::ordered_json out;
-  out["endpoint"] = session ? "session" : "initialize";
+  std::int64_t acknowledged = tally.handshakesAcknowledged;
+  out["endpoint"] = "initialize";
+  if (setup.kind == LoadKind::kSession) {
+    out["endpoint"] = "session";
+    acknowledged = tally.sessionRecordsAcknowledged;
+  } else if (setup.kind == LoadKind::kProgress) {
+    out["endpoint"] = "progress";
+    acknowledged = tally.progressUploadsAcknowledged;
+  }
   out["clients"] = setup.clients;
   out["seconds"] = setup.seconds;
   out["elapsed_s"] = result.elapsedSeconds;
@@ -82,12 +89,15 @@ nlohmann::ordered_json ResultJson(const LoadSetup& setup, const LoadResult& resu
       result.elapsedSeconds > 0 ? static_cast<double>(requests) / result.elapsedSeconds : 0.0;
   PutLatencies(out, latencies);
   out["errors"] = errors;
-  out["acknowledged"] = session ? tally.sessionRecordsAcknowledged : tally.handshakesAcknowledged;
+  out["acknowledged"] = acknowledged;
   out["handshakes_acknowledged"] = tally.handshakesAcknowledged;
   out["session_records_acknowledged"] = tally.sessionRecordsAcknowledged;
   out["session_seconds_acknowledged"] = tally.sessionSecondsAcknowledged;
-  out["session_records_unresolved"] = tally.sessionRecordsUnresolved;
   out["keys_confirmed"] = tally.keysConfirmed;
+  out["progress_uploads_acknowledged"] = tally.progressUploadsAcknowledged;
+  out["progress_step_count_acknowledged"] = tally.progressStepCountAcknowledged;
+  out["progress_seconds_acknowledged"] = tally.progressSecondsAcknowledged;
+  out["unresolved"] = tally.unresolved;
   out["per_endpoint"] = std::move(endpoints);
   out["players"] = tally.players;
   out["error_samples"] = tally.errorSamples;

@@ -72,6 +72,22 @@ RequestForm SessionDataForm(const GameCredentials& game, std::int64_t playerId,
   return form;
 }
 
+RequestForm ProgressForm(const GameCredentials& game, std::int64_t playerId,
+                         const std::vector<ProgressStep>& steps, const std::string& uploadId) {
+  RequestForm form = CommonForm(game);
+  form.Add("playerId", std::to_string(playerId));
+  nlohmann::ordered_json list = nlohmann::ordered_json::array();
+  for (const ProgressStep& step : steps) {
+    list.push_back({{"stepName", step.stepName},
+                    {"stepCount", step.stepCount},
+                    {"stepDuration", step.stepDuration},
+                    {"status", step.status}});
+  }
+  form.Add("progress", list.dump());
+  form.Add("uploadId", uploadId);
+  return form;
+}
+
 RequestForm ConfirmationForm(const GameCredentials& game, const std::vector<std::string>& keys) {
   RequestForm form = CommonForm(game);
   std::string joined;

@@ -34,6 +34,14 @@ struct SessionRecord {
   std::string impressions = "{}";
 };
 
+// One step of the player's progress as the game reports it; status 1 succeeded, 0 failed.
+struct ProgressStep {
+  std::string stepName;
+  std::int64_t stepCount = 0;
+  std::int64_t stepDuration = 0;
+  std::int64_t status = 1;
+};
+
 std::string PercentEncoded(const std::string& text);
 
 RequestForm CommonForm(const GameCredentials& game);
@@ -42,6 +50,10 @@ RequestForm HandshakeForm(const GameCredentials& game, const std::string& device
 // A session upload of the given records, as one "sessionData" JSON text.
 RequestForm SessionDataForm(const GameCredentials& game, std::int64_t playerId,
                             const std::vector<SessionRecord>& records);
+// A progress upload of the given steps; `uploadId` names the batch, the same when it is sent
+// again, so the server counts it once.
+RequestForm ProgressForm(const GameCredentials& game, std::int64_t playerId,
+                         const std::vector<ProgressStep>& steps, const std::string& uploadId);
 // The confirmation of records the server took: their keys joined with ",".
 RequestForm ConfirmationForm(const GameCredentials& game, const std::vector<std::string>& keys);
 

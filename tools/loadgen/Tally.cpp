@@ -20,8 +20,11 @@ void Tally::Add(Tally other) {
   handshakesAcknowledged += other.handshakesAcknowledged;
   sessionRecordsAcknowledged += other.sessionRecordsAcknowledged;
   sessionSecondsAcknowledged += other.sessionSecondsAcknowledged;
-  sessionRecordsUnresolved += other.sessionRecordsUnresolved;
   keysConfirmed += other.keysConfirmed;
+  progressUploadsAcknowledged += other.progressUploadsAcknowledged;
+  progressStepCountAcknowledged += other.progressStepCountAcknowledged;
+  progressSecondsAcknowledged += other.progressSecondsAcknowledged;
+  unresolved += other.unresolved;
   for (std::string& sample : other.errorSamples) {
     if (errorSamples.size() >= kErrorSamples) break;
     errorSamples.push_back(std::move(sample));

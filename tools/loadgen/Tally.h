@@ -23,10 +23,13 @@ struct Tally {
   std::int64_t handshakesAcknowledged = 0;
   std::int64_t sessionRecordsAcknowledged = 0;
   std::int64_t sessionSecondsAcknowledged = 0;
-  // Records sent whose upload never got code 0 (their answers failed until the run ended): the
-  // server may hold them without the load generator knowing.
-  std::int64_t sessionRecordsUnresolved = 0;
   std::int64_t keysConfirmed = 0;
+  std::int64_t progressUploadsAcknowledged = 0;
+  std::int64_t progressStepCountAcknowledged = 0;  // the sum of their steps' "stepCount"
+  std::int64_t progressSecondsAcknowledged = 0;    // the sum of their steps' "stepDuration"
+  // Uploads (session records or progress batches) whose answers failed until the run ended:
+  // the server may hold them without the load generator knowing.
+  std::int64_t unresolved = 0;
   std::vector<std::string> errorSamples;  // the first few failures, for the reader
 
   void Add(Tally other);

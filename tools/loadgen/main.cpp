@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
   int seconds = 1;
   LoadKind kind = LoadKind::kSession;
   const std::map<std::string, LoadKind> kinds{{"initialize", LoadKind::kInitialize},
-                                              {"session", LoadKind::kSession}};
+                                              {"session", LoadKind::kSession},
+                                              {"progress", LoadKind::kProgress}};
   app.add_option("--url", url, "the tracker's base address, as https://127.0.0.1:PORT/tracker")
       ->required();
   app.add_option("--game", gameId, "the game id")->required()->check(CLI::PositiveNumber);
@@ -61,8 +62,8 @@ int main(int argc, char** argv) {
       ->required()
       ->check(CLI::Range(1, 3600));
   app.add_option("--endpoint", kind,
-                 "what each installation sends: handshakes, or session "
-                 "records and their confirmations")
+                 "what each installation sends: handshakes, session records and their "
+                 "confirmations, or progress uploads")
       ->transform(CLI::CheckedTransformer(kinds, CLI::ignore_case))
       ->default_str("session");
   CLI11_PARSE(app, argc, argv);
