@@ -4,9 +4,10 @@
   tools/check_format.py [--root DIR]    exit status 1 and the names of unformatted files
   tools/check_format.py --fix           formats them in place (what `./dev format` runs)
 
-The sources are the .h, .hpp, .cpp and .cc files under src/, tests/, bench/ and tracker/ (the
-folders that exist); clang-format is the one on the PATH, or $CLANG_FORMAT. Without one the
-check is skipped (exit status 77, which ctest reports as skipped).
+The sources are the .h, .hpp, .cpp and .cc files under src/, tests/, bench/, tracker/ and
+tools/loadgen/ (the folders that exist); clang-format is the one on the PATH, or
+$CLANG_FORMAT. Without one the check is skipped (exit status 77, which ctest reports as
+skipped).
 """
 
 import argparse
@@ -16,7 +17,7 @@ import shutil
 import subprocess
 import sys
 
-FOLDERS = ("src", "tests", "bench", "tracker")
+FOLDERS = ("src", "tests", "bench", "tracker", "tools/loadgen")
 SUFFIXES = (".h", ".hpp", ".cpp", ".cc")
 
 

@@ -5,9 +5,11 @@ The layers, bottom first, are the folders of src/ (docs/ARCHITECTURE.md): a laye
 own headers and those of any layer below it, never one above. Two folders of src/platform are
 libraries of their own on top of the engine: the SDL backend (platform/window), which only the
 composition root (app) may include, and the engine never includes. The reference server
-(tracker/) is independent of the game's layers and includes nothing from src/, nor src/ from
-it. Tests mirror src/: tests/<folder> may include what src/<folder> may, and the test helpers
-of those folders (tests/window those of platform/window, tests/tracker those of tracker/).
+(tracker/) and its load generator (tools/loadgen/) are independent of the game's layers and
+of each other: each includes only its own headers, nothing from src/, nor src/ from them. Tests
+mirror src/: tests/<folder> may include what src/<folder> may, and the test helpers of those
+folders (tests/window those of platform/window, tests/tracker those of tracker/, tests/loadgen
+those of tools/loadgen).
 
 With --links FILE (written by CMake at configure time: one line per library target, "target
 folder linked-targets...") it also checks that each target links exactly the targets whose
@@ -48,14 +50,17 @@ BACKENDS = {
 }
 
 TRACKER = "tracker"
+LOADGEN = "tools/loadgen"
+# Programs of their own beside the game, by their folder and the folder of their tests.
+INDEPENDENT = {TRACKER: "tracker", LOADGEN: "loadgen"}
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 
 def allowed_units(unit):
     """The units whose headers a file of `unit` may include."""
-    if unit == TRACKER:
-        return {TRACKER}
+    if unit in INDEPENDENT:
+        return {unit}
     if unit in BACKENDS:
         return {unit} | BACKENDS[unit]["uses"]
     below = set(LAYERS[: LAYERS.index(unit) + 1])
@@ -63,8 +68,8 @@ def allowed_units(unit):
 
 
 def rule_text(unit):
-    if unit == TRACKER:
-        return "tracker/ is independent of the game's layers and includes nothing from src/"
+    if unit in INDEPENDENT:
+        return f"{unit}/ is independent of the game's layers and includes only its own headers"
     if unit in BACKENDS:
         uses = ", ".join(sorted(BACKENDS[unit]["uses"]))
         return f"{unit} is a backend library on top of {uses} and may include only those"
@@ -91,22 +96,24 @@ class Tree:
         self.root = os.path.abspath(root)
         self.src = os.path.join(self.root, "src")
         self.tests = os.path.join(self.root, "tests")
-        self.tracker = os.path.join(self.root, TRACKER)
+        self.independent = {unit: os.path.join(self.root, unit) for unit in INDEPENDENT}
 
     def inside(self, path, folder):
         return os.path.commonpath([path, folder]) == folder
 
     def unit_of(self, path):
         """The unit a file on disk belongs to, or None when no layer rule applies to it."""
-        if self.inside(path, self.tracker):
-            return TRACKER
+        for unit, folder in self.independent.items():
+            if self.inside(path, folder):
+                return unit
         for base in (self.src, self.tests):
             if self.inside(path, base):
                 relative = os.path.relpath(path, base).replace(os.sep, "/")
                 if base == self.tests and relative.startswith("window/"):
                     return "platform/window"
-                if base == self.tests and relative.startswith(TRACKER + "/"):
-                    return TRACKER
+                for unit, tests in INDEPENDENT.items():
+                    if base == self.tests and relative.startswith(tests + "/"):
+                        return unit
                 return unit_of_src_path(relative)
         return None
 
@@ -115,8 +122,10 @@ class Tree:
         candidates = []
         if quoted:
             candidates.append(os.path.join(os.path.dirname(including), text))
-        if unit == TRACKER:
-            candidates.append(os.path.join(self.tracker, text))
+        if unit in INDEPENDENT:
+            candidates.append(os.path.join(self.independent[unit], text))
+            # Headers named from the top of the tree ("tools/loadgen/Tally.h").
+            candidates.append(os.path.join(self.root, text))
         if self.inside(including, self.tests):
             candidates.append(os.path.join(self.tests, text))
         candidates.append(os.path.join(self.src, text))
@@ -129,7 +138,7 @@ class Tree:
         return None, unit_of_src_path(text)
 
     def source_files(self):
-        for base in (self.src, self.tests, self.tracker):
+        for base in (self.src, self.tests, *self.independent.values()):
             for folder, dirs, files in os.walk(base):
                 dirs.sort()
                 for name in sorted(files):

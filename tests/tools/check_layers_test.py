@@ -29,6 +29,9 @@ CLEAN = {
     "tracker/Server.cpp": '#include <httplib.h>\n#include "Store.h"\n',
     "tracker/Store.h": "#include <sqlite3.h>\n",
     "tests/tracker/ServerTest.cpp": '#include "Store.h"\n#include <gtest/gtest.h>\n',
+    "tools/loadgen/Run.cpp": '#include <httplib.h>\n#include "tools/loadgen/Tally.h"\n',
+    "tools/loadgen/Tally.h": "#pragma once\n",
+    "tests/loadgen/RunTest.cpp": '#include "tools/loadgen/Tally.h"\n#include <gtest/gtest.h>\n',
 }
 
 LINKS = """makiru_platform platform
@@ -85,6 +88,10 @@ class LayerCheckTest(unittest.TestCase):
             ("tests/game/BoardFixture.h", '#include "game_ui/PanelFixture.h"', "of game_ui"),
             ("tests/window/WindowTest.cpp", '#include "kit/Log.h"', "of kit"),
             ("tests/tracker/ServerTest.cpp", '#include "kit/Log.h"', "tracker/ is independent"),
+            ("tracker/Store.h", '#include "tools/loadgen/Tally.h"', "of tools/loadgen"),
+            ("tools/loadgen/Tally.h", '#include "kit/Log.h"', "tools/loadgen/ is independent"),
+            ("tools/loadgen/Tally.h", '#include "tracker/Store.h"', "of tracker"),
+            ("tests/loadgen/RunTest.cpp", '#include "kit/Log.h"', "tools/loadgen/ is independent"),
         ]
         for path, line, expected in cases:
             with self.subTest(path=path, include=line):
