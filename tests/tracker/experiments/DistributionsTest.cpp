@@ -11,10 +11,11 @@ namespace {
 
 using namespace tracker::experiments;
 
-// Reference values marked "quadrature" were worked out in Python with only its standard library,
-// by a method unlike the continued fractions under test: Simpson's rule with 200,000 steps over
-// the t density exp(lgamma((df+1)/2) - lgamma(df/2)) / sqrt(df pi) (1 + s^2/df)^(-(df+1)/2),
-// and bisection on that for quantiles. Normal quantiles are Python's statistics.NormalDist.
+// Reference values were worked out in Python with only its standard library, by methods unlike
+// the continued fractions under test: closed forms where they exist, and for Student's t at
+// fractional degrees Simpson's rule with 200,000 steps over the density
+// exp(lgamma((df+1)/2) - lgamma(df/2)) / sqrt(df pi) (1 + s^2/df)^(-(df+1)/2) from 0 to |t|,
+// with bisection on it (20,000 steps) for quantiles. Normal quantiles: statistics.NormalDist.
 
 TEST(DistributionsTest, TheIncompleteBetaFunctionMeetsItsClosedForms) {
   for (double x : {0.0, 0.001, 0.2, 0.5, 0.77, 0.999, 1.0}) {
