@@ -28,13 +28,14 @@ void Require(bool condition, const char* what) {
 }
 
 // The continued fraction of I_x(a, b) (modified Lentz), which converges fast for
-// x < (a + 1) / (a + b + 2).
-double BetaContinuedFraction(double a, double b, double x) {
+// x < (a + 1) / (a + b + 2). Its first term is written with 1 - x, where 1 - (a + b) x / (a + 1)
+// would cancel most of its digits for a large a and an x near 1 (a t-test of many players).
+double BetaContinuedFraction(double a, double b, double x, double oneMinusX) {
   double sum = a + b;
   double up = a + 1;
   double down = a - 1;
   double c = 1;
-  double d = 1 - sum * x / up;
+  double d = (1 - b + sum * oneMinusX) / up;
   if (std::fabs(d) < kTiny) d = kTiny;
   d = 1 / d;
   double h = d;
@@ -60,15 +61,43 @@ double BetaContinuedFraction(double a, double b, double x) {
   throw std::runtime_error("the incomplete beta function did not converge");
 }
 
+// lgamma(x) - ((x - 0.5) log x - x + log sqrt(2 pi)), Stirling's series, for x >= 10, where
+// its first left-out term is below 1e-16.
+double StirlingRemainder(double x) {
+  double r = 1 / (x * x);
+  return (1.0 / 12 -
+          r * (1.0 / 360 -
+               r * (1.0 / 1260 -
+                    r * (1.0 / 1680 - r * (1.0 / 1188 - r * (691.0 / 360360 - r / 156)))))) /
+         x;
+}
+
+// log B(a, b). Summing lgamma values of large arguments would cancel most of their digits (a
+// t-test with a million players has a = 500,000, b = 0.5), so for large arguments the
+// leading terms of Stirling's formula are cancelled by hand.
+double LogBeta(double a, double b) {
+  double p = std::fmin(a, b);
+  double q = std::fmax(a, b);
+  double logSqrt2Pi = 0.5 * std::log(2 * std::numbers::pi);
+  if (q < 10) return LogGamma(p) + LogGamma(q) - LogGamma(p + q);
+  double share = p / (p + q);
+  if (p < 10) {
+    return LogGamma(p) + StirlingRemainder(q) - StirlingRemainder(p + q) + p - p * std::log(p + q) +
+           (q - 0.5) * std::log1p(-share);
+  }
+  return -0.5 * std::log(q) + logSqrt2Pi + StirlingRemainder(p) + StirlingRemainder(q) -
+         StirlingRemainder(p + q) + (p - 0.5) * std::log(share) + q * std::log1p(-share);
+}
+
 // I_x(a, b) with 1 - x given as well, so that an x close to 1 loses no digits.
 double IncompleteBeta(double a, double b, double x, double oneMinusX) {
   if (x <= 0) return 0;
   if (oneMinusX <= 0) return 1;
-  double logFront =
-      LogGamma(a + b) - LogGamma(a) - LogGamma(b) + a * std::log(x) + b * std::log(oneMinusX);
-  double front = std::exp(logFront);
-  if (x < (a + 1) / (a + b + 2)) return front * BetaContinuedFraction(a, b, x) / a;
-  return 1 - front * BetaContinuedFraction(b, a, oneMinusX) / b;
+  double logX = x < 0.5 ? std::log(x) : std::log1p(-oneMinusX);
+  double logOneMinusX = oneMinusX < 0.5 ? std::log(oneMinusX) : std::log1p(-x);
+  double front = std::exp(a * logX + b * logOneMinusX - LogBeta(a, b));
+  if (x < (a + 1) / (a + b + 2)) return front * BetaContinuedFraction(a, b, x, oneMinusX) / a;
+  return 1 - front * BetaContinuedFraction(b, a, oneMinusX, x) / b;
 }
 
 // The lower tail P(T <= t) for t <= 0.

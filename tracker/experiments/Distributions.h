@@ -3,7 +3,7 @@
 // statistics library: the normal, Student's t and chi-square distributions, built on the
 // regularized incomplete beta and gamma functions.
 //
-//   double critical = StudentTQuantile(0.975, 17.78);   // 2.1009..., for a 95% interval
+//   double critical = StudentTQuantile(0.975, 17.776);  // 2.1028..., for a 95% interval
 //   double p = ChiSquareSurvival(3.84, 1);             // 0.0500...
 //
 // Every function is pure and safe to call from any thread. Arguments outside the domain (a
@@ -11,8 +11,9 @@
 // they are a caller's mistake, not data.
 //
 // Accuracy: close to the last digit for small parameters; the relative error grows with the
-// larger parameter of the beta or gamma function (about 1e-11 at 40,000, from the logarithms
-// of the front factor), which is far below what an experiment's p-value needs.
+// larger parameter of the beta or gamma function: about 1e-11 for I_0.5(40000, 40000), and
+// for Student's t below 1e-10 in the 97.5% quantile at 10^7 degrees of freedom and below
+// 1e-8 at 10^9. That is far below what an experiment's p-value needs.
 
 namespace makiru::tracker::experiments {
 

@@ -65,6 +65,24 @@ TEST(DistributionsTest, StudentsTAtFractionalDegreesMatchesQuadrature) {
   EXPECT_LT(StudentTTwoSided(60, 30), 1e-30);
 }
 
+TEST(DistributionsTest, StudentsTForHugeSamplesMatchesFishersExpansion) {
+  // Fisher's expansion of the t quantile in powers of 1/df around the normal quantile z,
+  // z + (z^3 + z)/4df + (5z^5 + 16z^3 + 3z)/96df^2 + (3z^7 + 19z^5 + 17z^3 - 15z)/384df^3 +
+  // (79z^9 + 776z^7 + 1482z^5 - 1920z^3 - 945z)/92160df^4, evaluated in Python; the terms left
+  // out are below 1e-19 at these degrees of freedom. The tolerances are the accuracy the
+  // header promises.
+  struct Case {
+    double df;
+    double quantile975;
+    double tolerance;
+  };
+  for (const Case& c : std::initializer_list<Case>{{1e5, 1.959987707534609, 1e-12},
+                                                   {1e7, 1.9599642217672049, 1e-10},
+                                                   {1e9, 1.9599639869123249, 1e-8}}) {
+    EXPECT_NEAR(StudentTQuantile(0.975, c.df), c.quantile975, c.tolerance) << c.df;
+  }
+}
+
 TEST(DistributionsTest, NormalQuantilesMatchPython) {
   EXPECT_NEAR(NormalQuantile(0.975), 1.9599639845400536, 1e-15);
   EXPECT_NEAR(NormalQuantile(0.3), -0.5244005127080407, 1e-15);
