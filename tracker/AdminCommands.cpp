@@ -20,6 +20,9 @@ constexpr int kLowestQuality = 1;
 constexpr int kHighestQuality = 10;
 
 Json ParseJson(const std::string& option, const std::string& text) {
+  if (!JsonDepthWithin(text))
+    throw UsageError(option + " is nested deeper than " + std::to_string(kMaxJsonDepth) +
+                     " levels, which no game reads");
   try {
     return Json::parse(text);
   } catch (const Json::parse_error&) {
@@ -159,7 +162,7 @@ void AddGameCommands(CLI::App& app, CommandAction& action) {
           if (!found) throw StoreError("there is no game " + std::to_string(set->id));
           current = found->gameSettings;
         }
-        Json settings = Json::parse(current, nullptr, false);
+        Json settings = ParseOutsideJson(current);
         if (!settings.is_object()) {
           throw UsageError("--min-client-version needs game settings that are a JSON object");
         }

@@ -31,7 +31,7 @@ std::string NonEmpty(const Form& form, std::string_view name) {
 }
 
 Json JsonField(const Form& form, std::string_view name) {
-  Json value = Json::parse(form.Text(name), nullptr, false);
+  Json value = ParseOutsideJson(form.Text(name));
   if (value.is_discarded()) {
     throw FormError("the field \"" + std::string(name) + "\" is not a JSON text");
   }

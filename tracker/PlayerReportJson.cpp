@@ -16,7 +16,7 @@ Json TextOrNull(const std::optional<std::string>& text) {
 // Facts kept as JSON texts; one that is not (it came in before it was checked) stays a text.
 Json JsonOrNull(const std::optional<std::string>& text) {
   if (!text) return nullptr;
-  Json value = Json::parse(*text, nullptr, false);
+  Json value = ParseOutsideJson(*text);
   return value.is_discarded() ? Json(*text) : value;
 }
 

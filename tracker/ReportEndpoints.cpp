@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "tracker/Endpoints.h"
+#include "tracker/JsonText.h"
 
 namespace makiru::tracker {
 namespace {
@@ -38,7 +39,7 @@ std::string TextMember(const Json& record, const char* name, const std::string& 
 
 // The impressions a record's "i" text holds: the sum of the "c" of its list ("{}" holds none).
 std::int64_t WatchCount(const std::string& impressions, const std::string& where) {
-  Json container = Json::parse(impressions, nullptr, false);
+  Json container = ParseOutsideJson(impressions);
   if (!container.is_object()) throw FormError(where + " has impressions that are no JSON object");
   std::int64_t count = 0;
   auto list = container.find("impressionDataList");

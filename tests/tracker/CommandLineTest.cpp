@@ -91,6 +91,9 @@ TEST_F(TrackerCommandLineTest, WrongCommandLinesAreRefusedWithStatus2AndTouchNoS
       {{"serve", "--db", "FILE", "--cert", "c.pem"}, "--key is required"},
       {{"serve", "--db", "FILE", "--cert", "c", "--key", "k", "--port", "65536"},
        "--port needs a number from 0 to 65535"},
+      {{"game", "set", "--db", "FILE", "--id", "1", "--remote-settings",
+        std::string(100000, '[') + std::string(100000, ']')},
+       "--remote-settings is nested deeper than 512 levels"},
   };
   for (const auto& row : cases) {
     const Outcome run = Tracker(row.args);

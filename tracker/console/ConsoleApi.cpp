@@ -59,7 +59,7 @@ ConsoleAnswer Settings(const ApiCall& call) {
     versions.push_back({{"version", version.version},
                         {"changedBy", version.changedBy},
                         {"changedMs", version.changedMs},
-                        {"qualityLevels", Json::parse(version.qualityLevels, nullptr, false)}});
+                        {"qualityLevels", ParseOutsideJson(version.qualityLevels)}});
   }
   return JsonAnswer(
       {{"gameSettings", game->gameSettings},
@@ -69,7 +69,7 @@ ConsoleAnswer Settings(const ApiCall& call) {
 
 // {"gameSettings": OBJECT, "remoteSettings": JSON or null}; either may be left out.
 ConsoleAnswer ChangeSettings(const ApiCall& call) {
-  Json body = Json::parse(call.request.body, nullptr, false);
+  Json body = ParseOutsideJson(call.request.body);
   if (!body.is_object()) return JsonMessage(400, "the body is no JSON object");
   GameChange change;
   if (auto found = body.find("gameSettings"); found != body.end()) {
@@ -94,7 +94,7 @@ ConsoleAnswer ChangeSettings(const ApiCall& call) {
 // {"model": TEXT, "level": WHOLE NUMBER}: the quality level sent to devices of the model ("*"
 // for every model without one of its own).
 ConsoleAnswer ChangeQuality(const ApiCall& call) {
-  Json body = Json::parse(call.request.body, nullptr, false);
+  Json body = ParseOutsideJson(call.request.body);
   auto model = body.is_object() ? body.find("model") : body.end();
   auto level = body.is_object() ? body.find("level") : body.end();
   if (!body.is_object() || model == body.end() || !model->is_string() ||

@@ -11,7 +11,7 @@ nlohmann::ordered_json MergePatch(nlohmann::ordered_json target,
 }
 
 nlohmann::ordered_json ParseSettingsPatch(std::string_view text) {
-  nlohmann::ordered_json patch = nlohmann::ordered_json::parse(text, nullptr, false);
+  nlohmann::ordered_json patch = ParseOutsideJson(text);
   if (patch.is_discarded()) throw SettingsError("a group's settings are not valid JSON");
   if (!patch.is_object()) {
     throw SettingsError("a group's settings are a JSON object, not " +
@@ -24,7 +24,7 @@ std::string MergeGroupSettings(std::optional<std::string_view> remoteSettings,
                                const nlohmann::ordered_json& patch) {
   nlohmann::ordered_json settings = nlohmann::ordered_json::object();
   if (remoteSettings) {
-    settings = nlohmann::ordered_json::parse(*remoteSettings, nullptr, false);
+    settings = ParseOutsideJson(*remoteSettings);
     if (settings.is_discarded()) {
       throw SettingsError(
           "the game's remote settings are not valid JSON, so no group settings "

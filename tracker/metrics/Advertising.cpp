@@ -1,5 +1,7 @@
 #include "tracker/metrics/Advertising.h"
 
+#include "tracker/JsonText.h"
+
 #include <map>
 #include <nlohmann/json.hpp>
 #include <tuple>
@@ -18,7 +20,7 @@ AdRevenue AdvertRevenue(Store& store, std::int64_t gameId, DayRange range) {
   std::map<std::tuple<std::int64_t, std::string, std::string>, AdRevenueRow> rows;
   AdRevenue result;
   for (const DayImpressions& record : store.Impressions(gameId, range.fromDay, range.toDay)) {
-    nlohmann::json container = nlohmann::json::parse(record.impressions, nullptr, false);
+    nlohmann::json container = ParseOutsideJson<nlohmann::json>(record.impressions);
     auto list = container.is_object() ? container.find("impressionDataList") : container.end();
     if (!container.is_object() || list == container.end() || !list->is_array()) {
       ++result.unreadable;
