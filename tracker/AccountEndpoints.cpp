@@ -48,9 +48,16 @@ Answer UpdatePlayerPushAttributes(const Request& request) {
 
 Answer UpdatePlayerAbTestAttributes(const Request& request) {
   std::int64_t playerId = RequirePlayer(request);
-  Json test{{"abTestId", request.form.IntegerIn("abTestId", 0, kMaxInt32)},
-            {"abTestGroup", request.form.IntegerIn("abTestGroup", 0, kMaxInt32)}};
+  std::int64_t testId = request.form.IntegerIn("abTestId", 0, kMaxInt32);
+  std::int64_t group = request.form.IntegerIn("abTestGroup", 0, kMaxInt32);
+  Json test{{"abTestId", testId}, {"abTestGroup", group}};
   request.store.SetAccountFact(playerId, AccountFact::AbTest, JsonText(test));
+  // A report of an experiment's test is checked against the group the server assigned, so
+  // that the results can tell players whose client holds another group.
+  if (auto kept = request.store.FindAssignment(request.game.id, testId, playerId)) {
+    request.store.SetAssignmentReport(request.game.id, testId, playerId,
+                                      AbTestGroupNumber(kept->group) == group);
+  }
   return Accepted(Success(request.nowMs), Note(playerId));
 }
 

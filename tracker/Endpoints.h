@@ -48,6 +48,12 @@ constexpr std::int64_t kMaxUserAgeDays = 100'000;
 constexpr std::int64_t kMaxInt32 =
     2'147'483'647;  // AB test ids and groups, as the client keeps them
 
+// The "abTestGroup" a player of an experiment's group at `position` (0 the control) is sent:
+// the position + 1, since the client holds 0 for "in no AB test".
+constexpr std::int64_t AbTestGroupNumber(std::int64_t position) {
+  return position + 1;
+}
+
 // {"ServerReturnCode":0,"serverTime":...}, to which an endpoint adds its members.
 Json Success(std::int64_t nowMs);
 Answer Accepted(const Json& body, std::string note);

@@ -187,6 +187,7 @@ SqliteStore::SqliteStore(const std::string& path, PlayerIdSource newPlayerId)
                   "(player_id, received_day);"
                   "CREATE INDEX IF NOT EXISTS players_by_game ON players (game_id, created_ms);");
     CreateConsoleTables(db);
+    CreateExperimentTables(db);
   } catch (const StoreError& error) {
     throw StoreError(path + " is not a tracker database: " + error.what());
   }

@@ -89,12 +89,28 @@ class SqliteStore final : public Store {
                                           std::int64_t toDay) override;
   std::vector<PlayerProgressTotal> ProgressTotals(std::int64_t gameId) override;
 
+  void StartExperiment(const Experiment& experiment) override;
+  void StopExperiment(std::int64_t gameId, std::int64_t experimentId, std::int64_t nowMs) override;
+  std::vector<Experiment> Experiments(std::int64_t gameId) override;
+  std::optional<Experiment> RunningExperiment(std::int64_t gameId) override;
+  std::string ExperimentKey() override;
+  std::optional<std::int64_t> PlayerCreatedMs(std::int64_t gameId, std::int64_t playerId) override;
+  std::optional<ExperimentAssignment> FindAssignment(std::int64_t gameId, std::int64_t experimentId,
+                                                     std::int64_t playerId) override;
+  std::int64_t AddAssignment(std::int64_t gameId, std::int64_t experimentId, std::int64_t playerId,
+                             std::int64_t group, std::int64_t nowMs) override;
+  void SetAssignmentReport(std::int64_t gameId, std::int64_t experimentId, std::int64_t playerId,
+                           bool matched) override;
+  std::vector<ExperimentAssignment> Assignments(std::int64_t gameId,
+                                                std::int64_t experimentId) override;
+
   Fault CurrentFault() override;
   void SetFault(const Fault& fault) override;
   Fault TakeFault(std::string_view endpoint) override;
 
  private:
   static void CreateConsoleTables(sqlite3* db);
+  static void CreateExperimentTables(sqlite3* db);
   // The player was active on the day of nowMs.
   static void MarkActive(sqlite3* db, std::int64_t playerId, std::int64_t nowMs);
   // A settings version of the game as it is now.

@@ -209,6 +209,35 @@ struct PlayerProgressTotal {
   ProgressStep step;
 };
 
+// A group of a server-side experiment: its name, its weight (only the ratios count) and the
+// JSON merge patch its players get over the game's remote settings (a JSON object text).
+struct ExperimentGroup {
+  std::string name;
+  double weight = 0;
+  std::string settings = "{}";
+  bool operator==(const ExperimentGroup&) const = default;
+};
+
+// An experiment of a game, by its id (unique within the game); the first group is the control.
+// It runs from its start until it is stopped, and at most one experiment of a game runs.
+struct Experiment {
+  std::int64_t gameId = 0;
+  std::int64_t id = 0;
+  std::vector<ExperimentGroup> groups;
+  bool newPlayersOnly = false;  // only players made at or after the start take part
+  std::int64_t startedMs = 0;
+  std::optional<std::int64_t> stoppedMs;
+};
+
+// A player's group in an experiment (its position, 0 the control) as it was first assigned,
+// and whether the client's AB test report matched it (nothing before a report).
+struct ExperimentAssignment {
+  std::int64_t playerId = 0;
+  std::int64_t group = 0;
+  std::int64_t assignedMs = 0;
+  std::optional<bool> reportMatched;
+};
+
 class Store {
  public:
   virtual ~Store() = default;
@@ -295,6 +324,33 @@ class Store {
                                                   std::int64_t toDay) = 0;
   // The progress totals of every player of the game, by player and step.
   virtual std::vector<PlayerProgressTotal> ProgressTotals(std::int64_t gameId) = 0;
+
+  // Experiments. StartExperiment throws StoreError when there is no such game, when the
+  // game has an experiment of that id, or when another of its experiments is running;
+  // StopExperiment throws when that experiment is not running.
+  virtual void StartExperiment(const Experiment& experiment) = 0;
+  virtual void StopExperiment(std::int64_t gameId, std::int64_t experimentId,
+                              std::int64_t nowMs) = 0;
+  // The game's experiments, by start.
+  virtual std::vector<Experiment> Experiments(std::int64_t gameId) = 0;
+  virtual std::optional<Experiment> RunningExperiment(std::int64_t gameId) = 0;
+  // The secret key of the assignments: random bytes made once, the first time it is asked for.
+  virtual std::string ExperimentKey() = 0;
+  // When the player was made (its first handshake); nothing for no player of the game.
+  virtual std::optional<std::int64_t> PlayerCreatedMs(std::int64_t gameId,
+                                                      std::int64_t playerId) = 0;
+  virtual std::optional<ExperimentAssignment> FindAssignment(std::int64_t gameId,
+                                                             std::int64_t experimentId,
+                                                             std::int64_t playerId) = 0;
+  // Keeps the group unless the player has one already; returns the group kept.
+  virtual std::int64_t AddAssignment(std::int64_t gameId, std::int64_t experimentId,
+                                     std::int64_t playerId, std::int64_t group,
+                                     std::int64_t nowMs) = 0;
+  virtual void SetAssignmentReport(std::int64_t gameId, std::int64_t experimentId,
+                                   std::int64_t playerId, bool matched) = 0;
+  // Every assignment of the experiment, by player.
+  virtual std::vector<ExperimentAssignment> Assignments(std::int64_t gameId,
+                                                        std::int64_t experimentId) = 0;
 
   virtual Fault CurrentFault() = 0;
   virtual void SetFault(const Fault& fault) = 0;
