@@ -7,6 +7,7 @@
 #include "tracker/ServeCommand.h"
 #include "tracker/console/AccountCommandLine.h"
 #include "tracker/demo/DemoCommandLine.h"
+#include "tracker/experiments/ExperimentCommandLine.h"
 
 #ifndef MAKIRU_VERSION
 #define MAKIRU_VERSION "0"
@@ -138,6 +139,7 @@ int RunTracker(const std::vector<std::string>& args, std::ostream& out, std::ost
   AddAdminCommands(app, action);
   AddAccountCommands(app, action);
   AddDemoCommand(app, action);
+  AddExperimentCommands(app, action);
   std::string synopses = "\nThe commands:\n";
   AddSynopses(app, "", synopses);
   app.footer(synopses);
