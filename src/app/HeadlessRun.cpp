@@ -163,6 +163,12 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
     remoteValues[key] = ZelTq::RemoteSettings().GetString(key, "");
   summary["remote_values"] = remoteValues;
   summary["player_id"] = ZelTq::PlayerId();
+  // The AB test as the client holds it from the handshake, "ID:GROUP"; an id of 0 is none.
+  const ZelTqConfig* config = ZelTq::Config();
+  summary["ab_test"] =
+      config && config->AbTestId() != 0
+          ? Json(std::to_string(config->AbTestId()) + ":" + std::to_string(config->AbTestGroup()))
+          : Json(nullptr);
   if (ZelTq::HasReporters()) {
     // What this run measured for the reports, to compare with what the backend counted.
     summary["session_seconds_measured"] = ZelTq::Reporting().SessionReporting().MeasuredSeconds();
