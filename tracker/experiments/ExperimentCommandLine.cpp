@@ -18,6 +18,12 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// A group's settings as stored; null for a damaged text, so that the output stays JSON.
+Json SettingsJson(const std::string& text) {
+  Json settings = ParseOutsideJson(text);
+  return settings.is_discarded() ? Json(nullptr) : settings;
+}
+
 std::int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::system_clock::now().time_since_epoch())
@@ -88,7 +94,7 @@ Json ExperimentJson(const Experiment& experiment) {
     groups.push_back({{"name", group.name},
                       {"group", AbTestGroupNumber(static_cast<std::int64_t>(i))},
                       {"weight", group.weight},
-                      {"settings", ParseOutsideJson(group.settings)}});
+                      {"settings", SettingsJson(group.settings)}});
   }
   return {{"id", experiment.id},
           {"running", !experiment.stoppedMs.has_value()},

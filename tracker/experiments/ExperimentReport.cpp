@@ -7,12 +7,19 @@
 #include <vector>
 
 #include "tracker/Endpoints.h"
+#include "tracker/JsonText.h"
 #include "tracker/experiments/Statistics.h"
 
 namespace makiru::tracker::experiments {
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+// A group's settings as stored; null for a damaged text, so that the output stays JSON.
+Json SettingsJson(const std::string& text) {
+  Json settings = ParseOutsideJson(text);
+  return settings.is_discarded() ? Json(nullptr) : settings;
+}
 
 constexpr const char* kFirstLevelStep = "L001";
 
@@ -177,7 +184,7 @@ Json ExperimentReport(Store& store, std::int64_t gameId, std::int64_t experiment
     groups.push_back({{"name", group.name},
                       {"group", AbTestGroupNumber(static_cast<std::int64_t>(i))},
                       {"weight", group.weight},
-                      {"settings", Json::parse(group.settings, nullptr, false)},
+                      {"settings", SettingsJson(group.settings)},
                       {"players", players[i]},
                       {"reports_matched", f.reportsMatched},
                       {"reports_mismatched", f.reportsMismatched},
