@@ -56,10 +56,13 @@ ConsoleAnswer Settings(const ApiCall& call) {
   if (!game) return JsonMessage(404, "there is no such game");
   Json versions = Json::array();
   for (const SettingsVersion& version : call.store.SettingsVersions(call.game)) {
-    versions.push_back({{"version", version.version},
-                        {"changedBy", version.changedBy},
-                        {"changedMs", version.changedMs},
-                        {"qualityLevels", Json::parse(version.qualityLevels, nullptr, false)}});
+    versions.push_back(
+        {{"version", version.version},
+         {"changedBy", version.changedBy},
+         {"changedMs", version.changedMs},
+         {"gameSettings", version.gameSettings},
+         {"remoteSettings", version.remoteSettings ? Json(*version.remoteSettings) : Json(nullptr)},
+         {"qualityLevels", Json::parse(version.qualityLevels, nullptr, false)}});
   }
   return JsonAnswer(
       {{"gameSettings", game->gameSettings},
