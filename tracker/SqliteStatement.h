@@ -57,6 +57,7 @@ class SqliteTransaction {
 
  private:
   sqlite3* _db;
+  bool _nested;
 };
 
 // Runs SQL of several statements without values (the schema, pragmas, BEGIN and COMMIT).

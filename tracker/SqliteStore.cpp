@@ -192,6 +192,22 @@ SqliteStore::SqliteStore(const std::string& path, PlayerIdSource newPlayerId)
   }
 }
 
+void SqliteStore::InOneTransaction(const std::function<void()>& calls) {
+  {
+    std::lock_guard lock(_mutex);
+    SqliteExecute(_db.get(), "BEGIN IMMEDIATE");
+  }
+  try {
+    calls();
+  } catch (...) {
+    std::lock_guard lock(_mutex);
+    sqlite3_exec(_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+  std::lock_guard lock(_mutex);
+  SqliteExecute(_db.get(), "COMMIT");
+}
+
 void SqliteStore::AddGame(std::int64_t id, const SecretDigest& secret) {
   std::lock_guard lock(_mutex);
   SqliteTransaction transaction(_db.get());

@@ -15,6 +15,7 @@
 // thread-safe. Failures of the store itself throw StoreError.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -301,6 +302,10 @@ class Store {
   // The fault to show on a request to this endpoint now (Mode::None for none), counting it
   // against the fault's remaining requests.
   virtual Fault TakeFault(std::string_view endpoint) = 0;
+
+  // Runs the calls as one transaction: all of them are kept, or none when one throws. For a
+  // bulk load by one thread (the demo); the calls of other threads meanwhile would join it.
+  virtual void InOneTransaction(const std::function<void()>& calls) { calls(); }
 };
 
 // The one place that chooses the store: the server and the admin commands open theirs here,
