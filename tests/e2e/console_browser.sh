@@ -60,6 +60,8 @@ game_start=$(q "SELECT count(DISTINCT t.player_id) FROM progress_totals t JOIN p
 model=$(q "SELECT device_model FROM performance_reports WHERE game_id = 7 ORDER BY device_model LIMIT 1")
 model_reports=$(q "SELECT count(*) FROM performance_reports WHERE game_id = 7 AND device_model = '$model'
                    AND received_ms / 86400000 BETWEEN $from AND $today")
+model_players=$(q "SELECT count(DISTINCT player_id) FROM performance_reports WHERE game_id = 7 AND
+                   device_model = '$model' AND received_ms / 86400000 BETWEEN $from AND $today")
 organic=$(q "SELECT count(*) FROM players p LEFT JOIN campaign_installs c ON c.game_id = p.game_id
              AND c.device_id = p.device_id WHERE $in_game AND c.media_source IS NULL")
 impressions=$(q "SELECT coalesce(sum(json_extract(i.value, '$.c') * s.copies), 0) FROM session_records s
@@ -114,7 +116,7 @@ print(json.dumps({
   "game": 7, "otherGame": 8, "players": $players, "activeToday": $active,
   "sessions": $sessions, "playSeconds": $play_seconds,
   "firstCohort": "$first_cohort", "firstCohortSize": $first_cohort_size,
-  "gameStart": $game_start, "model": "$model", "modelReports": $model_reports,
+  "gameStart": $game_start, "model": "$model", "modelReports": $model_reports, "modelPlayers": $model_players,
   "organic": $organic, "impressions": $impressions, "versions": $versions,
   "player": $player, "playerSeconds": $player_seconds, "playerDevice": "$player_device",
 }))

@@ -163,7 +163,8 @@ try {
   table = await shownTable(page);
   const model = table.rows.find((row) => row[0] === want.model);
   check(model, "devices: no row for " + want.model);
-  equal(model[1], want.modelReports, "devices: reports of " + want.model);
+  equal(model[table.columns.indexOf("reports")], want.modelReports, "devices: reports of " + want.model);
+  equal(model[table.columns.indexOf("players")], want.modelPlayers, "devices: players of " + want.model);
   // The editor sets the model's quality level in the page: a settings version of its own.
   await page.fill('#quality-form input[name="model"]', want.model);
   await page.fill('#quality-form input[name="level"]', "2");

@@ -122,15 +122,16 @@ ConsoleAnswer FunnelFigures(const ApiCall& call) {
 
 ConsoleAnswer DeviceFigures(const ApiCall& call) {
   return Figure(call, "devices", [&](const metrics::DayRange& range) {
-    Table table{{"deviceModel", "reports", "medianInitialFps", "medianFinalFps",
-                 "lastQualitySetting", "qualityLevelSet"},
+    Table table{{"deviceModel", "players", "reports", "medianInitialFps", "p10InitialFps",
+                 "medianFinalFps", "p10FinalFps", "lastQualitySetting", "qualityLevelSet"},
                 {}};
     for (const metrics::DeviceModelRow& model :
          metrics::DeviceModels(call.store, call.game, range)) {
       auto set = call.store.QualityLevel(call.game, model.model);
-      table.rows.push_back({model.model, model.reports, OrNull(model.medianInitialFps),
-                            OrNull(model.medianFinalFps), model.lastQualitySetting,
-                            set ? Json(*set) : Json(nullptr)});
+      table.rows.push_back({model.model, model.players, model.reports,
+                            OrNull(model.medianInitialFps), OrNull(model.p10InitialFps),
+                            OrNull(model.medianFinalFps), OrNull(model.p10FinalFps),
+                            model.lastQualitySetting, set ? Json(*set) : Json(nullptr)});
     }
     return table;
   });

@@ -25,8 +25,11 @@ function el(tag, text) {
   return node;
 }
 
-function say(text) {
-  document.getElementById("message").textContent = text;
+// A refusal or fault in red; with done, what a change did.
+function say(text, done = false) {
+  const message = document.getElementById("message");
+  message.textContent = text;
+  message.classList.toggle("done", done);
 }
 
 function playTime(seconds) {
@@ -243,7 +246,7 @@ async function showSettings() {
       restore.dataset.version = version.version;
       restore.addEventListener("click", () => {
         putSettings(parsedOrNull(version.gameSettings) ?? {}, parsedOrNull(version.remoteSettings))
-          .then(() => say("Version " + version.version + " restored."), (error) => say(error.message));
+          .then(() => say("Version " + version.version + " restored.", true), (error) => say(error.message));
       });
       item.appendChild(restore);
     }
@@ -263,7 +266,7 @@ async function saveSettings(event) {
     return;
   }
   await putSettings(gameSettings, remoteSettings);
-  say("Saved.");
+  say("Saved.", true);
 }
 
 async function setQuality(event) {
@@ -274,7 +277,7 @@ async function setQuality(event) {
     body: JSON.stringify({ model: form.model.value, level: Number(form.level.value) }),
   });
   await showFigure();
-  say("Quality level " + form.level.value + " set for " + form.model.value + ".");
+  say("Quality level " + form.level.value + " set for " + form.model.value + ".", true);
 }
 
 async function lookUpPlayer(event) {

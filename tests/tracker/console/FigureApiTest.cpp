@@ -49,7 +49,7 @@ TEST_F(FigureApiTest, EveryFigureAnswersForAViewer) {
     EXPECT_EQ(Get(where, "").status, 401) << where;
   }
   Json devices = Json::parse(Get("/console/api/games/5/devices", cookies).body);
-  EXPECT_EQ(devices["rows"], Json::parse(R"([["Pixel 7",1,30.0,58.0,3,null]])"));
+  EXPECT_EQ(devices["rows"], Json::parse(R"([["Pixel 7",1,1,30.0,30.0,58.0,58.0,3,null]])"));
 }
 
 TEST_F(FigureApiTest, ATableDownloadsAsCsvWithOutsideTextsDefused) {
