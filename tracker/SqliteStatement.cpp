@@ -62,6 +62,11 @@ void SqliteStatement::Run() {
   }
 }
 
+void SqliteStatement::Reset() {
+  sqlite3_reset(_statement);
+  sqlite3_clear_bindings(_statement);
+}
+
 bool SqliteStatement::IsNull(int column) const {
   return sqlite3_column_type(_statement, column) == SQLITE_NULL;
 }

@@ -33,6 +33,8 @@ class SqliteStatement {
   // True while there is a row to read; false once the statement is done.
   bool Step();
   void Run();  // Steps a statement that returns no rows.
+  // Makes a statement kept for reuse ready to run again, its values unbound.
+  void Reset();
 
   bool IsNull(int column) const;
   std::int64_t Int64(int column) const;

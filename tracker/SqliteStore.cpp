@@ -302,7 +302,7 @@ std::int64_t SqliteStore::FindOrCreatePlayer(std::int64_t gameId, const DeviceFa
       .BindOrNull(10, facts.advertiserId)
       .Bind(11, *id)
       .Run();
-  MarkActive(_db.get(), *id, nowMs);
+  MarkActive(*id, nowMs);
   transaction.Commit();
   return *id;
 }

@@ -18,6 +18,7 @@
 #include <mutex>
 #include <string>
 
+#include "tracker/SqliteStatement.h"
 #include "tracker/Store.h"
 
 namespace makiru::tracker {
@@ -96,8 +97,9 @@ class SqliteStore final : public Store {
 
  private:
   static void CreateConsoleTables(sqlite3* db);
-  // The player was active on the day of nowMs.
-  static void MarkActive(sqlite3* db, std::int64_t playerId, std::int64_t nowMs);
+  // The player was active on the day of nowMs. Called with the mutex held, by every endpoint,
+  // so its statement is prepared once.
+  void MarkActive(std::int64_t playerId, std::int64_t nowMs);
   // A settings version of the game as it is now.
   static void AddSettingsVersion(sqlite3* db, std::int64_t gameId, const std::string& changedBy,
                                  std::int64_t changedMs);
@@ -109,6 +111,7 @@ class SqliteStore final : public Store {
   std::mutex _mutex;
   std::unique_ptr<sqlite3, Close> _db;
   PlayerIdSource _newPlayerId;
+  std::unique_ptr<SqliteStatement> _markActive;  // finalized before the database closes
 };
 
 }  // namespace makiru::tracker

@@ -59,11 +59,14 @@ void SqliteStore::CreateConsoleTables(sqlite3* db) {
   SqliteExecute(db, kConsoleSchema);
 }
 
-void SqliteStore::MarkActive(sqlite3* db, std::int64_t playerId, std::int64_t nowMs) {
-  SqliteStatement mark(db,
-                       "INSERT INTO activity_days (player_id, day) VALUES (?, ?) "
-                       "ON CONFLICT DO NOTHING");
-  mark.Bind(1, playerId).Bind(2, DayOf(nowMs)).Run();
+void SqliteStore::MarkActive(std::int64_t playerId, std::int64_t nowMs) {
+  if (!_markActive) {
+    _markActive = std::make_unique<SqliteStatement>(
+        _db.get(),
+        "INSERT INTO activity_days (player_id, day) VALUES (?, ?) ON CONFLICT DO NOTHING");
+  }
+  _markActive->Reset();
+  _markActive->Bind(1, playerId).Bind(2, DayOf(nowMs)).Run();
 }
 
 void SqliteStore::AddSettingsVersion(sqlite3* db, std::int64_t gameId, const std::string& changedBy,

@@ -47,7 +47,7 @@ Counted SqliteStore::AddProgress(std::int64_t playerId, const std::optional<std:
                                  const std::vector<ProgressStep>& steps, std::int64_t receivedMs) {
   std::lock_guard lock(_mutex);
   SqliteTransaction transaction(_db.get());
-  MarkActive(_db.get(), playerId, receivedMs);
+  MarkActive(playerId, receivedMs);
   Counted result;
   if (uploadId) {
     SqliteStatement seen(_db.get(),
@@ -95,7 +95,7 @@ Counted SqliteStore::AddSessionRecords(std::int64_t playerId,
   }
   std::lock_guard lock(_mutex);
   SqliteTransaction transaction(_db.get());
-  MarkActive(_db.get(), playerId, receivedMs);
+  MarkActive(playerId, receivedMs);
   Counted result;
   for (const auto& [record, entry] : copies) {
     const auto& [key, duration, impressions] = record;
@@ -162,7 +162,7 @@ void SqliteStore::AddLegacySession(std::int64_t playerId, const LegacySession& s
                                    std::int64_t receivedMs) {
   std::lock_guard lock(_mutex);
   SqliteTransaction transaction(_db.get());
-  MarkActive(_db.get(), playerId, receivedMs);
+  MarkActive(playerId, receivedMs);
   SqliteStatement add(_db.get(),
                       "INSERT INTO legacy_sessions (player_id, duration, rewarded, interstitial, "
                       "banner, est_banner, est_interstitial, est_rewarded, received_day) VALUES "

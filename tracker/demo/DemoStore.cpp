@@ -179,10 +179,15 @@ DemoSummary MakeDemo(const DemoOptions& options) {
   }
   std::int64_t firstDay = DayOf(nowMs) - options.days + 1;
   Demo demo(*store, options, random);
-  // One transaction: a commit per store call would make a large demo take hours.
-  store->InOneTransaction([&] {
-    for (std::int64_t i = 0; i < options.players; ++i) demo.Player(i, firstDay, summary);
-  });
+  // A transaction per 1000 players: a commit per store call would make a large demo take hours,
+  // and a single one would grow the write-ahead log to the size of the store.
+  constexpr std::int64_t kPlayersPerTransaction = 1000;
+  for (std::int64_t first = 0; first < options.players; first += kPlayersPerTransaction) {
+    store->InOneTransaction([&] {
+      std::int64_t end = std::min(options.players, first + kPlayersPerTransaction);
+      for (std::int64_t i = first; i < end; ++i) demo.Player(i, firstDay, summary);
+    });
+  }
   return summary;
 }
 
