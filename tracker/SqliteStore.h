@@ -84,6 +84,10 @@ class SqliteStore final : public Store {
                                                            const std::string& peer,
                                                            std::int64_t sinceMs) override;
 
+  std::int64_t PlayerCount(std::int64_t gameId) override;
+  std::vector<std::pair<std::int64_t, std::int64_t>> InstallsPerDay(std::int64_t gameId,
+                                                                    std::int64_t fromDay,
+                                                                    std::int64_t toDay) override;
   std::vector<PlayerInstall> Installs(std::int64_t gameId) override;
   std::vector<PlayerDay> Activity(std::int64_t gameId, std::int64_t fromDay,
                                   std::int64_t toDay) override;
@@ -100,6 +104,9 @@ class SqliteStore final : public Store {
   // The player was active on the day of nowMs. Called with the mutex held, by every endpoint,
   // so its statement is prepared once.
   void MarkActive(std::int64_t playerId, std::int64_t nowMs);
+  // Sessions and play seconds that count on the player's day (which is marked active).
+  void AddActivity(std::int64_t playerId, std::int64_t day, std::int64_t sessions,
+                   std::int64_t seconds);
   // A settings version of the game as it is now.
   static void AddSettingsVersion(sqlite3* db, std::int64_t gameId, const std::string& changedBy,
                                  std::int64_t changedMs);
@@ -112,6 +119,7 @@ class SqliteStore final : public Store {
   std::unique_ptr<sqlite3, Close> _db;
   PlayerIdSource _newPlayerId;
   std::unique_ptr<SqliteStatement> _markActive;  // finalized before the database closes
+  std::unique_ptr<SqliteStatement> _addActivity;
 };
 
 }  // namespace makiru::tracker

@@ -69,6 +69,19 @@ void SqliteStore::MarkActive(std::int64_t playerId, std::int64_t nowMs) {
   _markActive->Bind(1, playerId).Bind(2, DayOf(nowMs)).Run();
 }
 
+void SqliteStore::AddActivity(std::int64_t playerId, std::int64_t day, std::int64_t sessions,
+                              std::int64_t seconds) {
+  if (!_addActivity) {
+    _addActivity = std::make_unique<SqliteStatement>(
+        _db.get(),
+        "INSERT INTO activity_days (player_id, day, sessions, seconds) VALUES (?, ?, ?, ?) "
+        "ON CONFLICT DO UPDATE SET sessions = sessions + excluded.sessions, "
+        "seconds = seconds + excluded.seconds");
+  }
+  _addActivity->Reset();
+  _addActivity->Bind(1, playerId).Bind(2, day).Bind(3, sessions).Bind(4, seconds).Run();
+}
+
 void SqliteStore::AddSettingsVersion(sqlite3* db, std::int64_t gameId, const std::string& changedBy,
                                      std::int64_t changedMs) {
   SqliteStatement version(
@@ -235,6 +248,26 @@ std::vector<PlayerInstall> SqliteStore::Installs(std::int64_t gameId) {
   return players;
 }
 
+std::int64_t SqliteStore::PlayerCount(std::int64_t gameId) {
+  std::lock_guard lock(_mutex);
+  SqliteStatement count(_db.get(), "SELECT count(*) FROM players WHERE game_id = ?");
+  count.Bind(1, gameId).Step();
+  return count.Int64(0);
+}
+
+std::vector<std::pair<std::int64_t, std::int64_t>> SqliteStore::InstallsPerDay(std::int64_t gameId,
+                                                                               std::int64_t fromDay,
+                                                                               std::int64_t toDay) {
+  std::lock_guard lock(_mutex);
+  SqliteStatement days(_db.get(),
+                       "SELECT created_ms / 86400000, count(*) FROM players WHERE game_id = ? AND "
+                       "created_ms >= ? AND created_ms < ? GROUP BY 1 ORDER BY 1");
+  days.Bind(1, gameId).Bind(2, fromDay * 86'400'000).Bind(3, (toDay + 1) * 86'400'000);
+  std::vector<std::pair<std::int64_t, std::int64_t>> installs;
+  while (days.Step()) installs.emplace_back(days.Int64(0), days.Int64(1));
+  return installs;
+}
+
 std::vector<DayImpressions> SqliteStore::Impressions(std::int64_t gameId, std::int64_t fromDay,
                                                      std::int64_t toDay) {
   std::lock_guard lock(_mutex);
@@ -266,19 +299,10 @@ std::vector<PlayerProgressTotal> SqliteStore::ProgressTotals(std::int64_t gameId
 std::vector<PlayerDay> SqliteStore::Activity(std::int64_t gameId, std::int64_t fromDay,
                                              std::int64_t toDay) {
   std::lock_guard lock(_mutex);
-  SqliteStatement all(
-      _db.get(),
-      "SELECT a.player_id, a.day, "
-      "(SELECT coalesce(sum(s.copies), 0) FROM session_records s WHERE s.player_id = a.player_id "
-      " AND s.received_day = a.day) + "
-      "(SELECT count(*) FROM legacy_sessions l WHERE l.player_id = a.player_id "
-      " AND l.received_day = a.day), "
-      "(SELECT coalesce(sum(s.duration * s.copies), 0) FROM session_records s "
-      " WHERE s.player_id = a.player_id AND s.received_day = a.day) + "
-      "(SELECT coalesce(sum(l.duration), 0) FROM legacy_sessions l "
-      " WHERE l.player_id = a.player_id AND l.received_day = a.day) "
-      "FROM activity_days a JOIN players p ON p.id = a.player_id "
-      "WHERE p.game_id = ? AND a.day BETWEEN ? AND ? ORDER BY a.player_id, a.day");
+  SqliteStatement all(_db.get(),
+                      "SELECT a.player_id, a.day, a.sessions, a.seconds FROM activity_days a "
+                      "JOIN players p ON p.id = a.player_id WHERE p.game_id = ? AND "
+                      "a.day BETWEEN ? AND ? ORDER BY a.player_id, a.day");
   all.Bind(1, gameId).Bind(2, fromDay).Bind(3, toDay);
   std::vector<PlayerDay> days;
   while (all.Step()) days.push_back({all.Int64(0), all.Int64(1), all.Int64(2), all.Int64(3)});

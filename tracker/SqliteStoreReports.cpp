@@ -99,12 +99,14 @@ Counted SqliteStore::AddSessionRecords(std::int64_t playerId,
   Counted result;
   for (const auto& [record, entry] : copies) {
     const auto& [key, duration, impressions] = record;
-    SqliteStatement find(
-        _db.get(),
-        "SELECT copies FROM session_records WHERE player_id = ? AND record_key = ? "
-        "AND duration = ? AND impressions = ?");
+    SqliteStatement find(_db.get(),
+                         "SELECT copies, received_day FROM session_records WHERE player_id = ? AND "
+                         "record_key = ? AND duration = ? AND impressions = ?");
     find.Bind(1, playerId).Bind(2, key).Bind(3, duration).Bind(4, impressions);
-    std::int64_t before = find.Step() ? find.Int64(0) : 0;
+    bool found = find.Step();
+    std::int64_t before = found ? find.Int64(0) : 0;
+    // More copies of a record count on the day it was first received.
+    std::optional<std::int64_t> day = found ? find.OptionalInt64(1) : DayOf(receivedMs);
     std::int64_t now = entry.first;
     if (now > before) {
       SqliteStatement write(
@@ -122,6 +124,7 @@ Counted SqliteStore::AddSessionRecords(std::int64_t playerId,
           .Run();
       result.counted += now - before;
       result.duplicates += before;
+      if (day) AddActivity(playerId, *day, now - before, duration * (now - before));
     } else {
       result.duplicates += now;
     }
@@ -163,6 +166,7 @@ void SqliteStore::AddLegacySession(std::int64_t playerId, const LegacySession& s
   std::lock_guard lock(_mutex);
   SqliteTransaction transaction(_db.get());
   MarkActive(playerId, receivedMs);
+  AddActivity(playerId, DayOf(receivedMs), 1, session.duration);
   SqliteStatement add(_db.get(),
                       "INSERT INTO legacy_sessions (player_id, duration, rewarded, interstitial, "
                       "banner, est_banner, est_interstitial, est_rewarded, received_day) VALUES "

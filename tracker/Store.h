@@ -288,6 +288,12 @@ class Store {
 
   // Figures' raw material. Every player of the game, by id.
   virtual std::vector<PlayerInstall> Installs(std::int64_t gameId) = 0;
+  // How many players the game has, and how many were installed on each day of the range (by
+  // day; days without an install left out).
+  virtual std::int64_t PlayerCount(std::int64_t gameId) = 0;
+  virtual std::vector<std::pair<std::int64_t, std::int64_t>> InstallsPerDay(std::int64_t gameId,
+                                                                            std::int64_t fromDay,
+                                                                            std::int64_t toDay) = 0;
   // Active days of the game's players within [fromDay, toDay], by player and day.
   virtual std::vector<PlayerDay> Activity(std::int64_t gameId, std::int64_t fromDay,
                                           std::int64_t toDay) = 0;

@@ -35,6 +35,36 @@ DeviceFacts Device(const std::string& id) {
   return facts;
 }
 
+// A day's sessions and play seconds are kept as the reports arrive: more copies of a record in
+// a later upload count on the day the record was first received; a store from before the sums
+// has them added up from its records when it opens.
+TEST_F(SqliteStoreTest, EachDaysSessionsAndPlaySecondsAreKeptAsReportsArrive) {
+  constexpr std::int64_t kDay = 86'400'000, kFirst = 20'000;
+  store->AddGame(1, SecretDigest::Make("k"));
+  std::int64_t player = store->FindOrCreatePlayer(1, Device("d"), kFirst * kDay);
+  store->AddSessionRecords(player, {{"a", 60, "{}", 0}}, kFirst * kDay + 5);
+  store->AddSessionRecords(player, {{"a", 60, "{}", 0}, {"a", 60, "{}", 0}, {"b", 30, "{}", 0}},
+                           (kFirst + 1) * kDay);
+  store->AddLegacySession(player, {.duration = 7}, (kFirst + 1) * kDay);
+  const std::vector<tracker::PlayerDay> expected = {{player, kFirst, 2, 120},
+                                                    {player, kFirst + 1, 2, 37}};
+  EXPECT_EQ(store->Activity(1, kFirst, kFirst + 1), expected);
+
+  store.reset();
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "ALTER TABLE activity_days DROP COLUMN sessions; "
+                           "ALTER TABLE activity_days DROP COLUMN seconds;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  store = std::make_unique<SqliteStore>(path);
+  EXPECT_EQ(store->Activity(1, kFirst, kFirst + 1), expected);
+}
+
 TEST_F(SqliteStoreTest, AGameIsAddedOnceAndChangedPieceByPiece) {
   store->AddGame(7, SecretDigest::Make("key"));
   EXPECT_THROW(store->AddGame(7, SecretDigest::Make("other")), StoreError);
