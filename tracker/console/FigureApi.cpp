@@ -81,8 +81,7 @@ ConsoleAnswer OverviewFigures(const ApiCall& call) {
     Table table{{"day", "newPlayers", "activePlayers", "weeklyActive", "monthlyActive",
                  "stickiness", "sessions", "playSeconds", "medianPlaySeconds"},
                 {}};
-    auto activity = metrics::DailyActivity(call.store, call.game, range);
-    auto engagement = metrics::Engagement(call.store, call.game, range);
+    auto [activity, engagement] = metrics::OverviewOf(call.store, call.game, range);
     for (std::size_t i = 0; i < activity.size(); ++i) {
       const metrics::ActivityDay& a = activity[i];
       const metrics::EngagementDay& e = engagement[i];

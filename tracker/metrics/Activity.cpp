@@ -8,7 +8,11 @@
 
 namespace makiru::tracker::metrics {
 
-std::vector<ActivityDay> DailyActivity(Store& store, std::int64_t gameId, DayRange range) {
+namespace {
+
+// The days of the range from activity that may cover more days.
+std::vector<ActivityDay> DailyFrom(Store& store, std::int64_t gameId, DayRange range,
+                                   const std::vector<PlayerDay>& activity) {
   std::vector<ActivityDay> days(static_cast<std::size_t>(range.Days()));
   for (std::size_t i = 0; i < days.size(); ++i) {
     days[i].day = range.fromDay + static_cast<std::int64_t>(i);
@@ -21,7 +25,7 @@ std::vector<ActivityDay> DailyActivity(Store& store, std::int64_t gameId, DayRan
        store.InstallsPerDay(gameId, range.fromDay, range.toDay)) {
     if (ActivityDay* day = at(installDay)) day->newPlayers += players;
   }
-  for (const PlayerDay& active : store.Activity(gameId, range.fromDay, range.toDay)) {
+  for (const PlayerDay& active : activity) {
     ActivityDay* day = at(active.day);
     if (day == nullptr) continue;
     ++day->activePlayers;
@@ -31,9 +35,8 @@ std::vector<ActivityDay> DailyActivity(Store& store, std::int64_t gameId, DayRan
   return days;
 }
 
-std::vector<EngagementDay> Engagement(Store& store, std::int64_t gameId, DayRange range) {
-  // The month before the range's first day is read too, for its first days' WAU and MAU.
-  std::vector<PlayerDay> activity = store.Activity(gameId, range.fromDay - 29, range.toDay);
+// The activity must cover the month before the range, and come by player, then day.
+std::vector<EngagementDay> EngagementFrom(DayRange range, const std::vector<PlayerDay>& activity) {
   const auto days = static_cast<std::size_t>(range.Days());
   // The players active within the window of each day of the range: a player active on day d
   // counts on days d to d + window - 1; the days of one player's windows are counted once.
@@ -79,6 +82,22 @@ std::vector<EngagementDay> Engagement(Store& store, std::int64_t gameId, DayRang
     result.push_back(figures);
   }
   return result;
+}
+
+}  // namespace
+
+std::vector<ActivityDay> DailyActivity(Store& store, std::int64_t gameId, DayRange range) {
+  return DailyFrom(store, gameId, range, store.Activity(gameId, range.fromDay, range.toDay));
+}
+
+std::vector<EngagementDay> Engagement(Store& store, std::int64_t gameId, DayRange range) {
+  // The month before the range's first day is read too, for its first days' WAU and MAU.
+  return EngagementFrom(range, store.Activity(gameId, range.fromDay - 29, range.toDay));
+}
+
+Overview OverviewOf(Store& store, std::int64_t gameId, DayRange range) {
+  std::vector<PlayerDay> activity = store.Activity(gameId, range.fromDay - 29, range.toDay);
+  return {DailyFrom(store, gameId, range, activity), EngagementFrom(range, activity)};
 }
 
 GameSummary SummaryOfDay(Store& store, std::int64_t gameId, std::int64_t day) {
