@@ -300,7 +300,7 @@ class Store {
   // The impressions received within [fromDay, toDay].
   virtual std::vector<DayImpressions> Impressions(std::int64_t gameId, std::int64_t fromDay,
                                                   std::int64_t toDay) = 0;
-  // The progress totals of every player of the game, by player and step.
+  // The progress totals of every player of the game, in no particular order.
   virtual std::vector<PlayerProgressTotal> ProgressTotals(std::int64_t gameId) = 0;
 
   virtual Fault CurrentFault() = 0;
