@@ -195,7 +195,11 @@ SqliteStore::SqliteStore(const std::string& path, PlayerIdSource newPlayerId)
   }
   sqlite3_busy_timeout(db, 10000);
   try {
-    SqliteExecute(db, "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON;");
+    // The console's figures read much of the store: through a memory map SQLite reads the pages
+    // in place instead of copying each one out of the system's cache (most of a figure's time).
+    SqliteExecute(db,
+                  "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON; "
+                  "PRAGMA mmap_size=4294967296;");
     SqliteExecute(db, kSchema);
     // Stores made by earlier versions get the columns added since.
     AddMissingColumn(db, "players", "duplicates_ignored", "INTEGER NOT NULL DEFAULT 0");

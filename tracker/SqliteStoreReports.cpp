@@ -97,6 +97,7 @@ Counted SqliteStore::AddSessionRecords(std::int64_t playerId,
   SqliteTransaction transaction(_db.get());
   MarkActive(playerId, receivedMs);
   Counted result;
+  std::map<std::int64_t, std::pair<std::int64_t, std::int64_t>> activity;  // day -> sums
   for (const auto& [record, entry] : copies) {
     const auto& [key, duration, impressions] = record;
     SqliteStatement find(_db.get(),
@@ -124,11 +125,16 @@ Counted SqliteStore::AddSessionRecords(std::int64_t playerId,
           .Run();
       result.counted += now - before;
       result.duplicates += before;
-      if (day) AddActivity(playerId, *day, now - before, duration * (now - before));
+      if (day) {
+        auto& [sessions, seconds] = activity[*day];
+        sessions += now - before;
+        seconds += duration * (now - before);
+      }
     } else {
       result.duplicates += now;
     }
   }
+  for (const auto& [day, sums] : activity) AddActivity(playerId, day, sums.first, sums.second);
   CountDuplicates(_db.get(), playerId, result.duplicates);
   transaction.Commit();
   return result;
