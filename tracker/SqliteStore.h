@@ -85,6 +85,8 @@ class SqliteStore final : public Store {
                                                            std::int64_t sinceMs) override;
 
   std::int64_t PlayerCount(std::int64_t gameId) override;
+  std::optional<std::int64_t> PlayerOfDevice(std::int64_t gameId,
+                                             const std::string& deviceId) override;
   std::vector<std::pair<std::int64_t, std::int64_t>> InstallsPerDay(std::int64_t gameId,
                                                                     std::int64_t fromDay,
                                                                     std::int64_t toDay) override;

@@ -258,6 +258,14 @@ std::int64_t SqliteStore::PlayerCount(std::int64_t gameId) {
   return count.Int64(0);
 }
 
+std::optional<std::int64_t> SqliteStore::PlayerOfDevice(std::int64_t gameId,
+                                                        const std::string& deviceId) {
+  std::lock_guard lock(_mutex);
+  SqliteStatement find(_db.get(), "SELECT id FROM players WHERE game_id = ? AND device_id = ?");
+  if (!find.Bind(1, gameId).Bind(2, deviceId).Step()) return std::nullopt;
+  return find.Int64(0);
+}
+
 std::vector<std::pair<std::int64_t, std::int64_t>> SqliteStore::InstallsPerDay(std::int64_t gameId,
                                                                                std::int64_t fromDay,
                                                                                std::int64_t toDay) {

@@ -291,6 +291,9 @@ class Store {
   // How many players the game has, and how many were installed on each day of the range (by
   // day; days without an install left out).
   virtual std::int64_t PlayerCount(std::int64_t gameId) = 0;
+  // The player of the game on that device, if it has one.
+  virtual std::optional<std::int64_t> PlayerOfDevice(std::int64_t gameId,
+                                                     const std::string& deviceId) = 0;
   virtual std::vector<std::pair<std::int64_t, std::int64_t>> InstallsPerDay(std::int64_t gameId,
                                                                             std::int64_t fromDay,
                                                                             std::int64_t toDay) = 0;

@@ -196,6 +196,13 @@ try {
   const report = JSON.parse(await page.textContent("#player"));
   check(report.player === want.player, "player: " + report.player);
   equal(report.session_seconds, want.playerSeconds, "player: session seconds");
+  // The same player looked up by its device id.
+  await page.fill('#player-form input[name="player"]', "");
+  await page.fill('#player-form input[name="device"]', want.playerDevice);
+  await page.evaluate(() => { document.getElementById("player").textContent = ""; });
+  await page.click('#player-form button[type="submit"]');
+  await page.waitForFunction(() => document.getElementById("player").textContent !== "");
+  check(JSON.parse(await page.textContent("#player")).player === want.player, "player by device id");
   await shoot(page, "player");
 
   // Settings: the editor changes a remote setting; a real game's next handshake gets it.

@@ -140,6 +140,8 @@ const std::vector<Route>& Routes() {
        AdvertisingFigures},
       {"GET", std::regex("/console/api/games/([0-9]{1,18})/players/([0-9]{1,18})"), Need::Viewer,
        PlayerLookUp},
+      {"GET", std::regex("/console/api/games/([0-9]{1,18})/players"), Need::Viewer,
+       DevicePlayerLookUp},
   };
   return routes;
 }

@@ -161,6 +161,18 @@ ConsoleAnswer AdvertisingFigures(const ApiCall& call) {
   });
 }
 
+ConsoleAnswer DevicePlayerLookUp(const ApiCall& call) {
+  auto device = Query(call.request, "device");
+  if (!device || device->empty() || device->size() > 256) {
+    return JsonMessage(400, "\"device\" needs a device id");
+  }
+  auto player = call.store.PlayerOfDevice(call.game, *device);
+  if (!player) return JsonMessage(404, "there is no player of this game on that device");
+  ApiCall byId = call;
+  byId.other = *player;
+  return PlayerLookUp(byId);
+}
+
 ConsoleAnswer PlayerLookUp(const ApiCall& call) {
   auto report = call.store.Report(call.game, call.other);
   if (!report) return JsonMessage(404, "there is no such player in this game");

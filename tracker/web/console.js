@@ -282,8 +282,13 @@ async function setQuality(event) {
 
 async function lookUpPlayer(event) {
   event.preventDefault();
-  const id = event.target.player.value;
-  const report = await api("/console/api/games/" + state.game + "/players/" + encodeURIComponent(id));
+  const form = event.target;
+  const base = "/console/api/games/" + state.game + "/players";
+  let route;
+  if (form.player.value !== "") route = base + "/" + encodeURIComponent(form.player.value);
+  else if (form.device.value !== "") route = base + "?device=" + encodeURIComponent(form.device.value);
+  else return say("Give a player id or a device id.");
+  const report = await api(route);
   document.getElementById("player").textContent = JSON.stringify(report, null, 2);
 }
 

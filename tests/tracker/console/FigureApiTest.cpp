@@ -87,6 +87,17 @@ TEST_F(FigureApiTest, APlayerIsLookedUpInTheGameOnly) {
   EXPECT_EQ(Json::parse(answer.body)["session_seconds"], 60);
   store->GrantGame("watcher", 6);
   EXPECT_EQ(Get("/console/api/games/6/players/" + std::to_string(player), cookies).status, 404);
+
+  // By device id: the game's player on it, a device of no player, or no device named.
+  const std::string players = "/console/api/games/5/players";
+  answer = Get(players, cookies, kStart, {{"device", "organic-device"}});
+  ASSERT_EQ(answer.status, 200) << answer.body;
+  EXPECT_EQ(Json::parse(answer.body)["player"], player);
+  EXPECT_EQ(
+      Get("/console/api/games/6/players", cookies, kStart, {{"device", "organic-device"}}).status,
+      404);
+  EXPECT_EQ(Get(players, cookies, kStart, {{"device", "elsewhere"}}).status, 404);
+  EXPECT_EQ(Get(players, cookies).status, 400);
 }
 
 TEST(TableTest, DaysAreUtcDates) {
