@@ -41,6 +41,7 @@ class SqliteStatement {
   std::string Text(int column) const;
   std::optional<std::string> OptionalText(int column) const;
   std::optional<std::int64_t> OptionalInt64(int column) const;
+  sqlite3_stmt* Handle() const { return _statement; }  // for what has no method here (doubles)
 
  private:
   sqlite3* _db;

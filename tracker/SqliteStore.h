@@ -93,8 +93,7 @@ class SqliteStore final : public Store {
   std::vector<PlayerInstall> Installs(std::int64_t gameId) override;
   std::vector<PlayerDay> Activity(std::int64_t gameId, std::int64_t fromDay,
                                   std::int64_t toDay) override;
-  std::vector<DayImpressions> Impressions(std::int64_t gameId, std::int64_t fromDay,
-                                          std::int64_t toDay) override;
+  std::vector<AdDay> AdDays(std::int64_t gameId, std::int64_t fromDay, std::int64_t toDay) override;
   std::vector<PlayerProgressTotal> ProgressTotals(std::int64_t gameId) override;
 
   Fault CurrentFault() override;
@@ -109,6 +108,11 @@ class SqliteStore final : public Store {
   // Sessions and play seconds that count on the player's day (which is marked active).
   void AddActivity(std::int64_t playerId, std::int64_t day, std::int64_t sessions,
                    std::int64_t seconds);
+  // The impressions of a session record counted `copies` more times on its day.
+  static void AddAds(sqlite3* db, std::int64_t gameId, std::int64_t day,
+                     const std::string& impressions, std::int64_t copies);
+  // A store from before the advert days has them added up from its records once.
+  static void AddMissingAdDays(sqlite3* db);
   // A settings version of the game as it is now.
   static void AddSettingsVersion(sqlite3* db, std::int64_t gameId, const std::string& changedBy,
                                  std::int64_t changedMs);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "tracker/ImpressionList.h"
 #include "tracker/SqliteStatement.h"
 #include "tracker/SqliteStore.h"
 
@@ -36,6 +37,21 @@ CREATE TABLE IF NOT EXISTS console_login_failures (
 CREATE INDEX IF NOT EXISTS console_login_failures_by_time ON console_login_failures (at_ms);
 )sql";
 
+// The advert figures per game and day, kept as the session records arrive. format '' with
+// unreadable = 1 is the row counting the lists that could not be read.
+constexpr const char* kAdDaysTable = R"sql(
+CREATE TABLE ad_days (
+  game_id INTEGER NOT NULL,
+  day INTEGER NOT NULL,
+  unreadable INTEGER NOT NULL,
+  format TEXT NOT NULL,
+  network TEXT NOT NULL,
+  impressions INTEGER NOT NULL,
+  revenue REAL NOT NULL,
+  PRIMARY KEY (game_id, day, unreadable, format, network)
+);
+)sql";
+
 // Failed logins older than this are of no use to the throttle and are dropped.
 constexpr std::int64_t kFailureKeptMs = 24 * 3600 * 1000;
 
@@ -59,6 +75,50 @@ std::vector<std::int64_t> GrantedGames(sqlite3* db, const std::string& user) {
 
 void SqliteStore::CreateConsoleTables(sqlite3* db) {
   SqliteExecute(db, kConsoleSchema);
+  AddMissingAdDays(db);
+}
+
+void SqliteStore::AddMissingAdDays(sqlite3* db) {
+  SqliteStatement exists(db,
+                         "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'ad_days'");
+  if (exists.Step()) return;
+  SqliteTransaction transaction(db);
+  SqliteExecute(db, kAdDaysTable);
+  SqliteStatement records(db,
+                          "SELECT p.game_id, s.received_day, s.impressions, s.copies FROM "
+                          "session_records s JOIN players p ON p.id = s.player_id WHERE "
+                          "s.watch_count > 0 AND s.received_day IS NOT NULL");
+  while (records.Step()) {
+    AddAds(db, records.Int64(0), records.Int64(1), records.Text(2), records.Int64(3));
+  }
+  transaction.Commit();
+}
+
+void SqliteStore::AddAds(sqlite3* db, std::int64_t gameId, std::int64_t day,
+                         const std::string& impressions, std::int64_t copies) {
+  SqliteStatement add(db,
+                      "INSERT INTO ad_days (game_id, day, unreadable, format, network, "
+                      "impressions, revenue) VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO UPDATE "
+                      "SET impressions = impressions + excluded.impressions, "
+                      "revenue = revenue + excluded.revenue");
+  auto list = ReadImpressions(impressions);
+  if (!list) {
+    add.Bind(1, gameId).Bind(2, day).Bind(3, 1).Bind(4, "").Bind(5, "").Bind(6, 1);
+    sqlite3_bind_double(add.Handle(), 7, 0.0);
+    add.Run();
+    return;
+  }
+  for (const Impression& impression : *list) {
+    add.Reset();
+    add.Bind(1, gameId)
+        .Bind(2, day)
+        .Bind(3, 0)
+        .Bind(4, impression.format)
+        .Bind(5, impression.network)
+        .Bind(6, impression.count * copies);
+    sqlite3_bind_double(add.Handle(), 7, impression.revenue * static_cast<double>(copies));
+    add.Run();
+  }
 }
 
 void SqliteStore::MarkActive(std::int64_t playerId, std::int64_t nowMs) {
@@ -279,18 +339,22 @@ std::vector<std::pair<std::int64_t, std::int64_t>> SqliteStore::InstallsPerDay(s
   return installs;
 }
 
-std::vector<DayImpressions> SqliteStore::Impressions(std::int64_t gameId, std::int64_t fromDay,
-                                                     std::int64_t toDay) {
+std::vector<AdDay> SqliteStore::AdDays(std::int64_t gameId, std::int64_t fromDay,
+                                       std::int64_t toDay) {
   std::lock_guard lock(_mutex);
   SqliteStatement all(_db.get(),
-                      "SELECT s.received_day, s.impressions, s.copies FROM session_records s "
-                      "JOIN players p ON p.id = s.player_id WHERE p.game_id = ? AND "
-                      "s.received_day BETWEEN ? AND ? AND s.watch_count > 0 "
-                      "ORDER BY s.received_day");
+                      "SELECT day, unreadable, format, network, impressions, revenue FROM ad_days "
+                      "WHERE game_id = ? AND day BETWEEN ? AND ? ORDER BY day, unreadable, format, "
+                      "network");
   all.Bind(1, gameId).Bind(2, fromDay).Bind(3, toDay);
-  std::vector<DayImpressions> impressions;
-  while (all.Step()) impressions.push_back({all.Int64(0), all.Text(1), all.Int64(2)});
-  return impressions;
+  std::vector<AdDay> days;
+  while (all.Step()) {
+    AdDay day{all.Int64(0), std::nullopt, all.Text(3), all.Int64(4),
+              sqlite3_column_double(all.Handle(), 5)};
+    if (all.Int64(1) == 0) day.format = all.Text(2);
+    days.push_back(std::move(day));
+  }
+  return days;
 }
 
 std::vector<PlayerProgressTotal> SqliteStore::ProgressTotals(std::int64_t gameId) {

@@ -80,6 +80,16 @@ Counted SqliteStore::AddProgress(std::int64_t playerId, const std::optional<std:
   return result;
 }
 
+namespace {
+
+std::int64_t GameOfPlayer(sqlite3* db, std::int64_t playerId) {
+  SqliteStatement game(db, "SELECT game_id FROM players WHERE id = ?");
+  if (!game.Bind(1, playerId).Step()) throw StoreError("no player " + std::to_string(playerId));
+  return game.Int64(0);
+}
+
+}  // namespace
+
 Counted SqliteStore::AddSessionRecords(std::int64_t playerId,
                                        const std::vector<SessionRecord>& records,
                                        std::int64_t receivedMs) {
@@ -98,16 +108,18 @@ Counted SqliteStore::AddSessionRecords(std::int64_t playerId,
   MarkActive(playerId, receivedMs);
   Counted result;
   std::map<std::int64_t, std::pair<std::int64_t, std::int64_t>> activity;  // day -> sums
+  std::optional<std::int64_t> gameId;
   for (const auto& [record, entry] : copies) {
     const auto& [key, duration, impressions] = record;
     SqliteStatement find(_db.get(),
-                         "SELECT copies, received_day FROM session_records WHERE player_id = ? AND "
-                         "record_key = ? AND duration = ? AND impressions = ?");
+                         "SELECT copies, received_day, watch_count FROM session_records WHERE "
+                         "player_id = ? AND record_key = ? AND duration = ? AND impressions = ?");
     find.Bind(1, playerId).Bind(2, key).Bind(3, duration).Bind(4, impressions);
     bool found = find.Step();
     std::int64_t before = found ? find.Int64(0) : 0;
     // More copies of a record count on the day it was first received.
     std::optional<std::int64_t> day = found ? find.OptionalInt64(1) : DayOf(receivedMs);
+    std::int64_t watched = found ? find.Int64(2) : entry.second;
     std::int64_t now = entry.first;
     if (now > before) {
       SqliteStatement write(
@@ -129,6 +141,10 @@ Counted SqliteStore::AddSessionRecords(std::int64_t playerId,
         auto& [sessions, seconds] = activity[*day];
         sessions += now - before;
         seconds += duration * (now - before);
+        if (watched > 0) {
+          if (!gameId) gameId = GameOfPlayer(_db.get(), playerId);
+          AddAds(_db.get(), *gameId, *day, impressions, now - before);
+        }
       }
     } else {
       result.duplicates += now;

@@ -199,10 +199,14 @@ struct PlayerInstall {
 };
 
 // The impressions of the session records received on one day, as the client sent them.
-struct DayImpressions {
+// Advert impressions and revenue of a game's day by format and network, added as the session
+// records arrive; a format of nothing counts the day's impression lists that could not be read.
+struct AdDay {
   std::int64_t day = 0;
-  std::string impressions;  // the JSON text of an impression list
-  std::int64_t copies = 0;  // how often the record counts
+  std::optional<std::string> format;  // nothing: the row of unreadable lists
+  std::string network;
+  std::int64_t impressions = 0;  // for the unreadable row: the lists
+  double revenue = 0;
 };
 
 struct PlayerProgressTotal {
@@ -300,9 +304,9 @@ class Store {
   // Active days of the game's players within [fromDay, toDay], by player and day.
   virtual std::vector<PlayerDay> Activity(std::int64_t gameId, std::int64_t fromDay,
                                           std::int64_t toDay) = 0;
-  // The impressions received within [fromDay, toDay].
-  virtual std::vector<DayImpressions> Impressions(std::int64_t gameId, std::int64_t fromDay,
-                                                  std::int64_t toDay) = 0;
+  // The advert days within [fromDay, toDay], by day, format and network.
+  virtual std::vector<AdDay> AdDays(std::int64_t gameId, std::int64_t fromDay,
+                                    std::int64_t toDay) = 0;
   // The progress totals of every player of the game, in no particular order.
   virtual std::vector<PlayerProgressTotal> ProgressTotals(std::int64_t gameId) = 0;
 
