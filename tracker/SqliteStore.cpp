@@ -209,13 +209,12 @@ SqliteStore::SqliteStore(const std::string& path, PlayerIdSource newPlayerId)
     AddMissingColumn(db, "legacy_sessions", "received_day", "INTEGER");
     AddMissingColumn(db, "settings_versions", "quality_levels", "TEXT NOT NULL DEFAULT '{}'");
     AddActivitySums(db);
+    // The records by day were read only to sum the days, which now keep their sums: the
+    // indexes go, and with them their cost on every upload.
     SqliteExecute(db,
-                  "CREATE INDEX IF NOT EXISTS session_records_by_day ON session_records "
-                  "(player_id, received_day);"
-                  "CREATE INDEX IF NOT EXISTS legacy_sessions_by_day ON legacy_sessions "
-                  "(player_id, received_day);"
-                  "CREATE INDEX IF NOT EXISTS players_by_game ON players (game_id, created_ms);"
-                  "CREATE INDEX IF NOT EXISTS activity_days_by_day ON activity_days (day);");
+                  "DROP INDEX IF EXISTS session_records_by_day;"
+                  "DROP INDEX IF EXISTS legacy_sessions_by_day;"
+                  "CREATE INDEX IF NOT EXISTS players_by_game ON players (game_id, created_ms);");
     CreateConsoleTables(db);
   } catch (const StoreError& error) {
     throw StoreError(path + " is not a tracker database: " + error.what());
