@@ -62,6 +62,11 @@ void SqliteStatement::Run() {
   }
 }
 
+void SqliteStatement::Reset() {
+  sqlite3_reset(_statement);
+  sqlite3_clear_bindings(_statement);
+}
+
 bool SqliteStatement::IsNull(int column) const {
   return sqlite3_column_type(_statement, column) == SQLITE_NULL;
 }
@@ -87,16 +92,20 @@ std::optional<std::int64_t> SqliteStatement::OptionalInt64(int column) const {
   return Int64(column);
 }
 
-SqliteTransaction::SqliteTransaction(sqlite3* db) : _db(db) {
-  SqliteExecute(_db, "BEGIN IMMEDIATE");
+// Inside a transaction already (a bulk load), a transaction is a savepoint of it.
+SqliteTransaction::SqliteTransaction(sqlite3* db)
+    : _db(db), _nested(sqlite3_get_autocommit(db) == 0) {
+  SqliteExecute(_db, _nested ? "SAVEPOINT inner" : "BEGIN IMMEDIATE");
 }
 
 SqliteTransaction::~SqliteTransaction() {
-  if (_db != nullptr) sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+  if (_db == nullptr) return;
+  sqlite3_exec(_db, _nested ? "ROLLBACK TO inner; RELEASE inner" : "ROLLBACK", nullptr, nullptr,
+               nullptr);
 }
 
 void SqliteTransaction::Commit() {
-  SqliteExecute(_db, "COMMIT");
+  SqliteExecute(_db, _nested ? "RELEASE inner" : "COMMIT");
   _db = nullptr;
 }
 

@@ -33,12 +33,15 @@ class SqliteStatement {
   // True while there is a row to read; false once the statement is done.
   bool Step();
   void Run();  // Steps a statement that returns no rows.
+  // Makes a statement kept for reuse ready to run again, its values unbound.
+  void Reset();
 
   bool IsNull(int column) const;
   std::int64_t Int64(int column) const;
   std::string Text(int column) const;
   std::optional<std::string> OptionalText(int column) const;
   std::optional<std::int64_t> OptionalInt64(int column) const;
+  sqlite3_stmt* Handle() const { return _statement; }  // for what has no method here (doubles)
 
  private:
   sqlite3* _db;
@@ -57,6 +60,7 @@ class SqliteTransaction {
 
  private:
   sqlite3* _db;
+  bool _nested;
 };
 
 // Runs SQL of several statements without values (the schema, pragmas, BEGIN and COMMIT).

@@ -113,6 +113,8 @@ CREATE TABLE IF NOT EXISTS conversion_data_asked (
 CREATE TABLE IF NOT EXISTS activity_days (
   player_id INTEGER NOT NULL REFERENCES players(id),
   day INTEGER NOT NULL,
+  sessions INTEGER NOT NULL DEFAULT 0,
+  seconds INTEGER NOT NULL DEFAULT 0,
   PRIMARY KEY (player_id, day)
 );
 CREATE TABLE IF NOT EXISTS settings_versions (
@@ -139,6 +141,28 @@ void AddMissingColumn(sqlite3* db, const std::string& table, const std::string& 
   if (find.Bind(1, table).Bind(2, column).Step()) return;
   std::string sql = "ALTER TABLE " + table + " ADD COLUMN " + column + " " + definition;
   SqliteExecute(db, sql.c_str());
+}
+
+// The sessions and play seconds of each player's day, kept as the reports arrive, so that the
+// console reads a day's figures without summing the records. A store from before them has them
+// summed once, here.
+void AddActivitySums(sqlite3* db) {
+  SqliteStatement find(db,
+                       "SELECT 1 FROM pragma_table_info('activity_days') WHERE name = 'sessions'");
+  if (find.Step()) return;
+  SqliteExecute(db,
+                "ALTER TABLE activity_days ADD COLUMN sessions INTEGER NOT NULL DEFAULT 0;"
+                "ALTER TABLE activity_days ADD COLUMN seconds INTEGER NOT NULL DEFAULT 0;"
+                "UPDATE activity_days SET "
+                "sessions = (SELECT coalesce(sum(s.copies), 0) FROM session_records s WHERE "
+                " s.player_id = activity_days.player_id AND s.received_day = activity_days.day) + "
+                " (SELECT count(*) FROM legacy_sessions l WHERE "
+                " l.player_id = activity_days.player_id AND l.received_day = activity_days.day), "
+                "seconds = (SELECT coalesce(sum(s.duration * s.copies), 0) FROM session_records s "
+                " WHERE s.player_id = activity_days.player_id AND "
+                " s.received_day = activity_days.day) + "
+                " (SELECT coalesce(sum(l.duration), 0) FROM legacy_sessions l WHERE "
+                " l.player_id = activity_days.player_id AND l.received_day = activity_days.day);");
 }
 
 // Draws of a taken id in a row before the store gives up: with ids from 2^53, even a billion
@@ -171,7 +195,11 @@ SqliteStore::SqliteStore(const std::string& path, PlayerIdSource newPlayerId)
   }
   sqlite3_busy_timeout(db, 10000);
   try {
-    SqliteExecute(db, "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON;");
+    // The console's figures read much of the store: through a memory map SQLite reads the pages
+    // in place instead of copying each one out of the system's cache (most of a figure's time).
+    SqliteExecute(db,
+                  "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON; "
+                  "PRAGMA mmap_size=4294967296;");
     SqliteExecute(db, kSchema);
     // Stores made by earlier versions get the columns added since.
     AddMissingColumn(db, "players", "duplicates_ignored", "INTEGER NOT NULL DEFAULT 0");
@@ -180,17 +208,34 @@ SqliteStore::SqliteStore(const std::string& path, PlayerIdSource newPlayerId)
     AddMissingColumn(db, "session_records", "received_day", "INTEGER");
     AddMissingColumn(db, "legacy_sessions", "received_day", "INTEGER");
     AddMissingColumn(db, "settings_versions", "quality_levels", "TEXT NOT NULL DEFAULT '{}'");
+    AddActivitySums(db);
+    // The records by day were read only to sum the days, which now keep their sums: the
+    // indexes go, and with them their cost on every upload.
     SqliteExecute(db,
-                  "CREATE INDEX IF NOT EXISTS session_records_by_day ON session_records "
-                  "(player_id, received_day);"
-                  "CREATE INDEX IF NOT EXISTS legacy_sessions_by_day ON legacy_sessions "
-                  "(player_id, received_day);"
+                  "DROP INDEX IF EXISTS session_records_by_day;"
+                  "DROP INDEX IF EXISTS legacy_sessions_by_day;"
                   "CREATE INDEX IF NOT EXISTS players_by_game ON players (game_id, created_ms);");
     CreateConsoleTables(db);
     CreateExperimentTables(db);
   } catch (const StoreError& error) {
     throw StoreError(path + " is not a tracker database: " + error.what());
   }
+}
+
+void SqliteStore::InOneTransaction(const std::function<void()>& calls) {
+  {
+    std::lock_guard lock(_mutex);
+    SqliteExecute(_db.get(), "BEGIN IMMEDIATE");
+  }
+  try {
+    calls();
+  } catch (...) {
+    std::lock_guard lock(_mutex);
+    sqlite3_exec(_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+  std::lock_guard lock(_mutex);
+  SqliteExecute(_db.get(), "COMMIT");
 }
 
 void SqliteStore::AddGame(std::int64_t id, const SecretDigest& secret) {
@@ -287,7 +332,7 @@ std::int64_t SqliteStore::FindOrCreatePlayer(std::int64_t gameId, const DeviceFa
       .BindOrNull(10, facts.advertiserId)
       .Bind(11, *id)
       .Run();
-  MarkActive(_db.get(), *id, nowMs);
+  MarkActive(*id, nowMs);
   transaction.Commit();
   return *id;
 }

@@ -18,6 +18,7 @@
 #include <mutex>
 #include <string>
 
+#include "tracker/SqliteStatement.h"
 #include "tracker/Store.h"
 
 namespace makiru::tracker {
@@ -32,6 +33,7 @@ class SqliteStore final : public Store {
 
   explicit SqliteStore(const std::string& path, PlayerIdSource newPlayerId = RandomPlayerId);
 
+  void InOneTransaction(const std::function<void()>& calls) override;
   void AddGame(std::int64_t id, const SecretDigest& secret) override;
   std::optional<Game> FindGame(std::int64_t id) override;
   void ChangeGame(std::int64_t id, const GameChange& change) override;
@@ -82,11 +84,16 @@ class SqliteStore final : public Store {
                                                            const std::string& peer,
                                                            std::int64_t sinceMs) override;
 
+  std::int64_t PlayerCount(std::int64_t gameId) override;
+  std::optional<std::int64_t> PlayerOfDevice(std::int64_t gameId,
+                                             const std::string& deviceId) override;
+  std::vector<std::pair<std::int64_t, std::int64_t>> InstallsPerDay(std::int64_t gameId,
+                                                                    std::int64_t fromDay,
+                                                                    std::int64_t toDay) override;
   std::vector<PlayerInstall> Installs(std::int64_t gameId) override;
   std::vector<PlayerDay> Activity(std::int64_t gameId, std::int64_t fromDay,
                                   std::int64_t toDay) override;
-  std::vector<DayImpressions> Impressions(std::int64_t gameId, std::int64_t fromDay,
-                                          std::int64_t toDay) override;
+  std::vector<AdDay> AdDays(std::int64_t gameId, std::int64_t fromDay, std::int64_t toDay) override;
   std::vector<PlayerProgressTotal> ProgressTotals(std::int64_t gameId) override;
 
   void StartExperiment(const Experiment& experiment) override;
@@ -111,8 +118,17 @@ class SqliteStore final : public Store {
  private:
   static void CreateConsoleTables(sqlite3* db);
   static void CreateExperimentTables(sqlite3* db);
-  // The player was active on the day of nowMs.
-  static void MarkActive(sqlite3* db, std::int64_t playerId, std::int64_t nowMs);
+  // The player was active on the day of nowMs. Called with the mutex held, by every endpoint,
+  // so its statement is prepared once.
+  void MarkActive(std::int64_t playerId, std::int64_t nowMs);
+  // Sessions and play seconds that count on the player's day (which is marked active).
+  void AddActivity(std::int64_t playerId, std::int64_t day, std::int64_t sessions,
+                   std::int64_t seconds);
+  // The impressions of a session record counted `copies` more times on its day.
+  static void AddAds(sqlite3* db, std::int64_t gameId, std::int64_t day,
+                     const std::string& impressions, std::int64_t copies);
+  // A store from before the advert days has them added up from its records once.
+  static void AddMissingAdDays(sqlite3* db);
   // A settings version of the game as it is now.
   static void AddSettingsVersion(sqlite3* db, std::int64_t gameId, const std::string& changedBy,
                                  std::int64_t changedMs);
@@ -124,6 +140,8 @@ class SqliteStore final : public Store {
   std::mutex _mutex;
   std::unique_ptr<sqlite3, Close> _db;
   PlayerIdSource _newPlayerId;
+  std::unique_ptr<SqliteStatement> _markActive;  // finalized before the database closes
+  std::unique_ptr<SqliteStatement> _addActivity;
 };
 
 }  // namespace makiru::tracker

@@ -2,6 +2,9 @@
 // the digest of their cookie, failed logins, settings versions, and the per-day activity the
 // figures are made from.
 
+#include <algorithm>
+
+#include "tracker/ImpressionList.h"
 #include "tracker/SqliteStatement.h"
 #include "tracker/SqliteStore.h"
 
@@ -34,6 +37,21 @@ CREATE TABLE IF NOT EXISTS console_login_failures (
 CREATE INDEX IF NOT EXISTS console_login_failures_by_time ON console_login_failures (at_ms);
 )sql";
 
+// The advert figures per game and day, kept as the session records arrive. format '' with
+// unreadable = 1 is the row counting the lists that could not be read.
+constexpr const char* kAdDaysTable = R"sql(
+CREATE TABLE ad_days (
+  game_id INTEGER NOT NULL,
+  day INTEGER NOT NULL,
+  unreadable INTEGER NOT NULL,
+  format TEXT NOT NULL,
+  network TEXT NOT NULL,
+  impressions INTEGER NOT NULL,
+  revenue REAL NOT NULL,
+  PRIMARY KEY (game_id, day, unreadable, format, network)
+);
+)sql";
+
 // Failed logins older than this are of no use to the throttle and are dropped.
 constexpr std::int64_t kFailureKeptMs = 24 * 3600 * 1000;
 
@@ -57,13 +75,73 @@ std::vector<std::int64_t> GrantedGames(sqlite3* db, const std::string& user) {
 
 void SqliteStore::CreateConsoleTables(sqlite3* db) {
   SqliteExecute(db, kConsoleSchema);
+  AddMissingAdDays(db);
 }
 
-void SqliteStore::MarkActive(sqlite3* db, std::int64_t playerId, std::int64_t nowMs) {
-  SqliteStatement mark(db,
-                       "INSERT INTO activity_days (player_id, day) VALUES (?, ?) "
-                       "ON CONFLICT DO NOTHING");
-  mark.Bind(1, playerId).Bind(2, DayOf(nowMs)).Run();
+void SqliteStore::AddMissingAdDays(sqlite3* db) {
+  SqliteStatement exists(db,
+                         "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'ad_days'");
+  if (exists.Step()) return;
+  SqliteTransaction transaction(db);
+  SqliteExecute(db, kAdDaysTable);
+  SqliteStatement records(db,
+                          "SELECT p.game_id, s.received_day, s.impressions, s.copies FROM "
+                          "session_records s JOIN players p ON p.id = s.player_id WHERE "
+                          "s.watch_count > 0 AND s.received_day IS NOT NULL");
+  while (records.Step()) {
+    AddAds(db, records.Int64(0), records.Int64(1), records.Text(2), records.Int64(3));
+  }
+  transaction.Commit();
+}
+
+void SqliteStore::AddAds(sqlite3* db, std::int64_t gameId, std::int64_t day,
+                         const std::string& impressions, std::int64_t copies) {
+  SqliteStatement add(db,
+                      "INSERT INTO ad_days (game_id, day, unreadable, format, network, "
+                      "impressions, revenue) VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO UPDATE "
+                      "SET impressions = impressions + excluded.impressions, "
+                      "revenue = revenue + excluded.revenue");
+  auto list = ReadImpressions(impressions);
+  if (!list) {
+    add.Bind(1, gameId).Bind(2, day).Bind(3, 1).Bind(4, "").Bind(5, "").Bind(6, 1);
+    sqlite3_bind_double(add.Handle(), 7, 0.0);
+    add.Run();
+    return;
+  }
+  for (const Impression& impression : *list) {
+    add.Reset();
+    add.Bind(1, gameId)
+        .Bind(2, day)
+        .Bind(3, 0)
+        .Bind(4, impression.format)
+        .Bind(5, impression.network)
+        .Bind(6, impression.count * copies);
+    sqlite3_bind_double(add.Handle(), 7, impression.revenue * static_cast<double>(copies));
+    add.Run();
+  }
+}
+
+void SqliteStore::MarkActive(std::int64_t playerId, std::int64_t nowMs) {
+  if (!_markActive) {
+    _markActive = std::make_unique<SqliteStatement>(
+        _db.get(),
+        "INSERT INTO activity_days (player_id, day) VALUES (?, ?) ON CONFLICT DO NOTHING");
+  }
+  _markActive->Reset();
+  _markActive->Bind(1, playerId).Bind(2, DayOf(nowMs)).Run();
+}
+
+void SqliteStore::AddActivity(std::int64_t playerId, std::int64_t day, std::int64_t sessions,
+                              std::int64_t seconds) {
+  if (!_addActivity) {
+    _addActivity = std::make_unique<SqliteStatement>(
+        _db.get(),
+        "INSERT INTO activity_days (player_id, day, sessions, seconds) VALUES (?, ?, ?, ?) "
+        "ON CONFLICT DO UPDATE SET sessions = sessions + excluded.sessions, "
+        "seconds = seconds + excluded.seconds");
+  }
+  _addActivity->Reset();
+  _addActivity->Bind(1, playerId).Bind(2, day).Bind(3, sessions).Bind(4, seconds).Run();
 }
 
 void SqliteStore::AddSettingsVersion(sqlite3* db, std::int64_t gameId, const std::string& changedBy,
@@ -217,8 +295,7 @@ std::vector<PlayerInstall> SqliteStore::Installs(std::int64_t gameId) {
   SqliteStatement all(_db.get(),
                       "SELECT p.id, p.created_ms, c.media_source, c.campaign, c.ad_group, "
                       "c.creative FROM players p LEFT JOIN campaign_installs c ON "
-                      "c.game_id = p.game_id AND c.device_id = p.device_id WHERE p.game_id = ? "
-                      "ORDER BY p.id");
+                      "c.game_id = p.game_id AND c.device_id = p.device_id WHERE p.game_id = ?");
   all.Bind(1, gameId);
   std::vector<PlayerInstall> players;
   while (all.Step()) {
@@ -229,21 +306,55 @@ std::vector<PlayerInstall> SqliteStore::Installs(std::int64_t gameId) {
     }
     players.push_back(std::move(player));
   }
+  // Sorted here, in a fraction of the time SQLite's sort of the rows takes.
+  std::ranges::sort(players, {}, &PlayerInstall::playerId);
   return players;
 }
 
-std::vector<DayImpressions> SqliteStore::Impressions(std::int64_t gameId, std::int64_t fromDay,
-                                                     std::int64_t toDay) {
+std::int64_t SqliteStore::PlayerCount(std::int64_t gameId) {
+  std::lock_guard lock(_mutex);
+  SqliteStatement count(_db.get(), "SELECT count(*) FROM players WHERE game_id = ?");
+  count.Bind(1, gameId).Step();
+  return count.Int64(0);
+}
+
+std::optional<std::int64_t> SqliteStore::PlayerOfDevice(std::int64_t gameId,
+                                                        const std::string& deviceId) {
+  std::lock_guard lock(_mutex);
+  SqliteStatement find(_db.get(), "SELECT id FROM players WHERE game_id = ? AND device_id = ?");
+  if (!find.Bind(1, gameId).Bind(2, deviceId).Step()) return std::nullopt;
+  return find.Int64(0);
+}
+
+std::vector<std::pair<std::int64_t, std::int64_t>> SqliteStore::InstallsPerDay(std::int64_t gameId,
+                                                                               std::int64_t fromDay,
+                                                                               std::int64_t toDay) {
+  std::lock_guard lock(_mutex);
+  SqliteStatement days(_db.get(),
+                       "SELECT created_ms / 86400000, count(*) FROM players WHERE game_id = ? AND "
+                       "created_ms >= ? AND created_ms < ? GROUP BY 1 ORDER BY 1");
+  days.Bind(1, gameId).Bind(2, fromDay * 86'400'000).Bind(3, (toDay + 1) * 86'400'000);
+  std::vector<std::pair<std::int64_t, std::int64_t>> installs;
+  while (days.Step()) installs.emplace_back(days.Int64(0), days.Int64(1));
+  return installs;
+}
+
+std::vector<AdDay> SqliteStore::AdDays(std::int64_t gameId, std::int64_t fromDay,
+                                       std::int64_t toDay) {
   std::lock_guard lock(_mutex);
   SqliteStatement all(_db.get(),
-                      "SELECT s.received_day, s.impressions, s.copies FROM session_records s "
-                      "JOIN players p ON p.id = s.player_id WHERE p.game_id = ? AND "
-                      "s.received_day BETWEEN ? AND ? AND s.watch_count > 0 "
-                      "ORDER BY s.received_day");
+                      "SELECT day, unreadable, format, network, impressions, revenue FROM ad_days "
+                      "WHERE game_id = ? AND day BETWEEN ? AND ? ORDER BY day, unreadable, format, "
+                      "network");
   all.Bind(1, gameId).Bind(2, fromDay).Bind(3, toDay);
-  std::vector<DayImpressions> impressions;
-  while (all.Step()) impressions.push_back({all.Int64(0), all.Text(1), all.Int64(2)});
-  return impressions;
+  std::vector<AdDay> days;
+  while (all.Step()) {
+    AdDay day{all.Int64(0), std::nullopt, all.Text(3), all.Int64(4),
+              sqlite3_column_double(all.Handle(), 5)};
+    if (all.Int64(1) == 0) day.format = all.Text(2);
+    days.push_back(std::move(day));
+  }
+  return days;
 }
 
 std::vector<PlayerProgressTotal> SqliteStore::ProgressTotals(std::int64_t gameId) {
@@ -251,7 +362,7 @@ std::vector<PlayerProgressTotal> SqliteStore::ProgressTotals(std::int64_t gameId
   SqliteStatement all(_db.get(),
                       "SELECT t.player_id, t.step_name, t.status, t.step_count, t.step_duration "
                       "FROM progress_totals t JOIN players p ON p.id = t.player_id WHERE "
-                      "p.game_id = ? ORDER BY t.player_id, t.step_name, t.status");
+                      "p.game_id = ?");
   all.Bind(1, gameId);
   std::vector<PlayerProgressTotal> totals;
   while (all.Step()) {
@@ -263,22 +374,16 @@ std::vector<PlayerProgressTotal> SqliteStore::ProgressTotals(std::int64_t gameId
 std::vector<PlayerDay> SqliteStore::Activity(std::int64_t gameId, std::int64_t fromDay,
                                              std::int64_t toDay) {
   std::lock_guard lock(_mutex);
-  SqliteStatement all(
-      _db.get(),
-      "SELECT a.player_id, a.day, "
-      "(SELECT coalesce(sum(s.copies), 0) FROM session_records s WHERE s.player_id = a.player_id "
-      " AND s.received_day = a.day) + "
-      "(SELECT count(*) FROM legacy_sessions l WHERE l.player_id = a.player_id "
-      " AND l.received_day = a.day), "
-      "(SELECT coalesce(sum(s.duration * s.copies), 0) FROM session_records s "
-      " WHERE s.player_id = a.player_id AND s.received_day = a.day) + "
-      "(SELECT coalesce(sum(l.duration), 0) FROM legacy_sessions l "
-      " WHERE l.player_id = a.player_id AND l.received_day = a.day) "
-      "FROM activity_days a JOIN players p ON p.id = a.player_id "
-      "WHERE p.game_id = ? AND a.day BETWEEN ? AND ? ORDER BY a.player_id, a.day");
+  SqliteStatement all(_db.get(),
+                      "SELECT a.player_id, a.day, a.sessions, a.seconds FROM activity_days a "
+                      "JOIN players p ON p.id = a.player_id WHERE p.game_id = ? AND "
+                      "a.day BETWEEN ? AND ?");
   all.Bind(1, gameId).Bind(2, fromDay).Bind(3, toDay);
   std::vector<PlayerDay> days;
   while (all.Step()) days.push_back({all.Int64(0), all.Int64(1), all.Int64(2), all.Int64(3)});
+  // Sorted here: SQLite's own sort of the rows takes four times as long as reading them.
+  std::ranges::sort(days, {},
+                    [](const PlayerDay& day) { return std::pair(day.playerId, day.day); });
   return days;
 }
 

@@ -47,7 +47,7 @@ Counted SqliteStore::AddProgress(std::int64_t playerId, const std::optional<std:
                                  const std::vector<ProgressStep>& steps, std::int64_t receivedMs) {
   std::lock_guard lock(_mutex);
   SqliteTransaction transaction(_db.get());
-  MarkActive(_db.get(), playerId, receivedMs);
+  MarkActive(playerId, receivedMs);
   Counted result;
   if (uploadId) {
     SqliteStatement seen(_db.get(),
@@ -80,6 +80,16 @@ Counted SqliteStore::AddProgress(std::int64_t playerId, const std::optional<std:
   return result;
 }
 
+namespace {
+
+std::int64_t GameOfPlayer(sqlite3* db, std::int64_t playerId) {
+  SqliteStatement game(db, "SELECT game_id FROM players WHERE id = ?");
+  if (!game.Bind(1, playerId).Step()) throw StoreError("no player " + std::to_string(playerId));
+  return game.Int64(0);
+}
+
+}  // namespace
+
 Counted SqliteStore::AddSessionRecords(std::int64_t playerId,
                                        const std::vector<SessionRecord>& records,
                                        std::int64_t receivedMs) {
@@ -95,16 +105,21 @@ Counted SqliteStore::AddSessionRecords(std::int64_t playerId,
   }
   std::lock_guard lock(_mutex);
   SqliteTransaction transaction(_db.get());
-  MarkActive(_db.get(), playerId, receivedMs);
+  MarkActive(playerId, receivedMs);
   Counted result;
+  std::map<std::int64_t, std::pair<std::int64_t, std::int64_t>> activity;  // day -> sums
+  std::optional<std::int64_t> gameId;
   for (const auto& [record, entry] : copies) {
     const auto& [key, duration, impressions] = record;
-    SqliteStatement find(
-        _db.get(),
-        "SELECT copies FROM session_records WHERE player_id = ? AND record_key = ? "
-        "AND duration = ? AND impressions = ?");
+    SqliteStatement find(_db.get(),
+                         "SELECT copies, received_day, watch_count FROM session_records WHERE "
+                         "player_id = ? AND record_key = ? AND duration = ? AND impressions = ?");
     find.Bind(1, playerId).Bind(2, key).Bind(3, duration).Bind(4, impressions);
-    std::int64_t before = find.Step() ? find.Int64(0) : 0;
+    bool found = find.Step();
+    std::int64_t before = found ? find.Int64(0) : 0;
+    // More copies of a record count on the day it was first received.
+    std::optional<std::int64_t> day = found ? find.OptionalInt64(1) : DayOf(receivedMs);
+    std::int64_t watched = found ? find.Int64(2) : entry.second;
     std::int64_t now = entry.first;
     if (now > before) {
       SqliteStatement write(
@@ -122,10 +137,20 @@ Counted SqliteStore::AddSessionRecords(std::int64_t playerId,
           .Run();
       result.counted += now - before;
       result.duplicates += before;
+      if (day) {
+        auto& [sessions, seconds] = activity[*day];
+        sessions += now - before;
+        seconds += duration * (now - before);
+        if (watched > 0) {
+          if (!gameId) gameId = GameOfPlayer(_db.get(), playerId);
+          AddAds(_db.get(), *gameId, *day, impressions, now - before);
+        }
+      }
     } else {
       result.duplicates += now;
     }
   }
+  for (const auto& [day, sums] : activity) AddActivity(playerId, day, sums.first, sums.second);
   CountDuplicates(_db.get(), playerId, result.duplicates);
   transaction.Commit();
   return result;
@@ -162,7 +187,8 @@ void SqliteStore::AddLegacySession(std::int64_t playerId, const LegacySession& s
                                    std::int64_t receivedMs) {
   std::lock_guard lock(_mutex);
   SqliteTransaction transaction(_db.get());
-  MarkActive(_db.get(), playerId, receivedMs);
+  MarkActive(playerId, receivedMs);
+  AddActivity(playerId, DayOf(receivedMs), 1, session.duration);
   SqliteStatement add(_db.get(),
                       "INSERT INTO legacy_sessions (player_id, duration, rewarded, interstitial, "
                       "banner, est_banner, est_interstitial, est_rewarded, received_day) VALUES "

@@ -15,6 +15,7 @@
 // thread-safe. Failures of the store itself throw StoreError.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -198,10 +199,14 @@ struct PlayerInstall {
 };
 
 // The impressions of the session records received on one day, as the client sent them.
-struct DayImpressions {
+// Advert impressions and revenue of a game's day by format and network, added as the session
+// records arrive; a format of nothing counts the day's impression lists that could not be read.
+struct AdDay {
   std::int64_t day = 0;
-  std::string impressions;  // the JSON text of an impression list
-  std::int64_t copies = 0;  // how often the record counts
+  std::optional<std::string> format;  // nothing: the row of unreadable lists
+  std::string network;
+  std::int64_t impressions = 0;  // for the unreadable row: the lists
+  double revenue = 0;
 };
 
 struct PlayerProgressTotal {
@@ -316,13 +321,22 @@ class Store {
 
   // Figures' raw material. Every player of the game, by id.
   virtual std::vector<PlayerInstall> Installs(std::int64_t gameId) = 0;
+  // How many players the game has, and how many were installed on each day of the range (by
+  // day; days without an install left out).
+  virtual std::int64_t PlayerCount(std::int64_t gameId) = 0;
+  // The player of the game on that device, if it has one.
+  virtual std::optional<std::int64_t> PlayerOfDevice(std::int64_t gameId,
+                                                     const std::string& deviceId) = 0;
+  virtual std::vector<std::pair<std::int64_t, std::int64_t>> InstallsPerDay(std::int64_t gameId,
+                                                                            std::int64_t fromDay,
+                                                                            std::int64_t toDay) = 0;
   // Active days of the game's players within [fromDay, toDay], by player and day.
   virtual std::vector<PlayerDay> Activity(std::int64_t gameId, std::int64_t fromDay,
                                           std::int64_t toDay) = 0;
-  // The impressions received within [fromDay, toDay].
-  virtual std::vector<DayImpressions> Impressions(std::int64_t gameId, std::int64_t fromDay,
-                                                  std::int64_t toDay) = 0;
-  // The progress totals of every player of the game, by player and step.
+  // The advert days within [fromDay, toDay], by day, format and network.
+  virtual std::vector<AdDay> AdDays(std::int64_t gameId, std::int64_t fromDay,
+                                    std::int64_t toDay) = 0;
+  // The progress totals of every player of the game, in no particular order.
   virtual std::vector<PlayerProgressTotal> ProgressTotals(std::int64_t gameId) = 0;
 
   // Experiments. StartExperiment throws StoreError when there is no such game, when the
@@ -357,6 +371,10 @@ class Store {
   // The fault to show on a request to this endpoint now (Mode::None for none), counting it
   // against the fault's remaining requests.
   virtual Fault TakeFault(std::string_view endpoint) = 0;
+
+  // Runs the calls as one transaction: all of them are kept, or none when one throws. For a
+  // bulk load by one thread (the demo); the calls of other threads meanwhile would join it.
+  virtual void InOneTransaction(const std::function<void()>& calls) { calls(); }
 };
 
 // The one place that chooses the store: the server and the admin commands open theirs here,

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "TempStore.h"
@@ -33,6 +34,72 @@ DeviceFacts Device(const std::string& id) {
   facts.language = "English";
   facts.clientVersion = "1.4";
   return facts;
+}
+
+// A day's sessions and play seconds are kept as the reports arrive: more copies of a record in
+// a later upload count on the day the record was first received; a store from before the sums
+// has them added up from its records when it opens.
+TEST_F(SqliteStoreTest, EachDaysSessionsAndPlaySecondsAreKeptAsReportsArrive) {
+  constexpr std::int64_t kDay = 86'400'000, kFirst = 20'000;
+  store->AddGame(1, SecretDigest::Make("k"));
+  std::int64_t player = store->FindOrCreatePlayer(1, Device("d"), kFirst * kDay);
+  store->AddSessionRecords(player, {{"a", 60, "{}", 0}}, kFirst * kDay + 5);
+  store->AddSessionRecords(player, {{"a", 60, "{}", 0}, {"a", 60, "{}", 0}, {"b", 30, "{}", 0}},
+                           (kFirst + 1) * kDay);
+  store->AddLegacySession(player, {.duration = 7}, (kFirst + 1) * kDay);
+  const std::vector<tracker::PlayerDay> expected = {{player, kFirst, 2, 120},
+                                                    {player, kFirst + 1, 2, 37}};
+  EXPECT_EQ(store->Activity(1, kFirst, kFirst + 1), expected);
+
+  store.reset();
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "ALTER TABLE activity_days DROP COLUMN sessions; "
+                           "ALTER TABLE activity_days DROP COLUMN seconds;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  store = std::make_unique<SqliteStore>(path);
+  EXPECT_EQ(store->Activity(1, kFirst, kFirst + 1), expected);
+}
+
+// Advert days likewise: a record's impressions count once per copy on its first day, an
+// unreadable list is counted apart, a record of no watched advert not at all; a store from
+// before them has them added up when it opens.
+TEST_F(SqliteStoreTest, AdvertDaysAreKeptAsRecordsArriveAndMadeForAnOlderStore) {
+  constexpr std::int64_t kDay = 86'400'000, kFirst = 20'000;
+  const std::string list =
+      R"({"impressionDataList":[{"f":"banner","n":"admob","c":2,"r":0.5},{"n":"unity","c":1}]})";
+  store->AddGame(1, SecretDigest::Make("k"));
+  std::int64_t player = store->FindOrCreatePlayer(1, Device("d"), kFirst * kDay);
+  store->AddSessionRecords(player, {{"a", 60, list, 3}, {"b", 5, "not json", 1}}, kFirst * kDay);
+  store->AddSessionRecords(player, {{"a", 60, list, 3}, {"a", 60, list, 3}, {"c", 9, list, 0}},
+                           (kFirst + 1) * kDay);
+  auto days = [&] {
+    std::vector<std::tuple<std::int64_t, std::string, std::string, std::int64_t, double>> rows;
+    for (const tracker::AdDay& day : store->AdDays(1, kFirst, kFirst + 1)) {
+      rows.emplace_back(day.day, day.format.value_or("?"), day.network, day.impressions,
+                        day.revenue);
+    }
+    return rows;
+  };
+  const decltype(days()) expected = {{kFirst, "", "unity", 2, 0.0},
+                                     {kFirst, "banner", "admob", 4, 1.0},
+                                     {kFirst, "?", "", 1, 0.0}};
+  EXPECT_EQ(days(), expected);
+
+  store.reset();
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "DROP TABLE ad_days", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+  }
+  store = std::make_unique<SqliteStore>(path);
+  EXPECT_EQ(days(), expected);
 }
 
 TEST_F(SqliteStoreTest, AGameIsAddedOnceAndChangedPieceByPiece) {

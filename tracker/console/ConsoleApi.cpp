@@ -56,10 +56,13 @@ ConsoleAnswer Settings(const ApiCall& call) {
   if (!game) return JsonMessage(404, "there is no such game");
   Json versions = Json::array();
   for (const SettingsVersion& version : call.store.SettingsVersions(call.game)) {
-    versions.push_back({{"version", version.version},
-                        {"changedBy", version.changedBy},
-                        {"changedMs", version.changedMs},
-                        {"qualityLevels", ParseOutsideJson(version.qualityLevels)}});
+    versions.push_back(
+        {{"version", version.version},
+         {"changedBy", version.changedBy},
+         {"changedMs", version.changedMs},
+         {"gameSettings", version.gameSettings},
+         {"remoteSettings", version.remoteSettings ? Json(*version.remoteSettings) : Json(nullptr)},
+         {"qualityLevels", ParseOutsideJson(version.qualityLevels)}});
   }
   return JsonAnswer(
       {{"gameSettings", game->gameSettings},
@@ -137,6 +140,8 @@ const std::vector<Route>& Routes() {
        AdvertisingFigures},
       {"GET", std::regex("/console/api/games/([0-9]{1,18})/players/([0-9]{1,18})"), Need::Viewer,
        PlayerLookUp},
+      {"GET", std::regex("/console/api/games/([0-9]{1,18})/players"), Need::Viewer,
+       DevicePlayerLookUp},
   };
   return routes;
 }

@@ -13,7 +13,10 @@ void AddConsoleRoutes(httplib::Server& server, ConsoleService& console, ConsoleC
                          request.body,
                          request.remote_addr,
                          now(),
-                         {request.params.begin(), request.params.end()}};
+                         {request.params.begin(), request.params.end()},
+                         request.get_header_value("Origin"),
+                         request.get_header_value("Referer"),
+                         request.get_header_value("Host")};
     ConsoleAnswer answer = console.Handle(asked);
     response.status = answer.status;
     for (const auto& [name, value] : answer.headers) response.set_header(name, value);

@@ -59,11 +59,21 @@ ConsoleAnswer FileAnswer(const std::filesystem::path& root, const std::string& n
 void AddCommonHeaders(ConsoleAnswer& answer, bool isApi) {
   answer.headers.emplace_back("Content-Security-Policy", kPolicy);
   answer.headers.emplace_back("X-Content-Type-Options", "nosniff");
-  answer.headers.emplace_back("Referrer-Policy", "no-referrer");
+  // The console's own requests carry their origin (with "no-referrer" a browser sends
+  // "Origin: null", which the origin check refuses); other sites learn nothing of its paths.
+  answer.headers.emplace_back("Referrer-Policy", "same-origin");
   answer.headers.emplace_back("Cache-Control", isApi ? "no-store" : "no-cache");
 }
 
 }  // namespace
+
+bool ComesFromThisSite(const ConsoleRequest& request) {
+  std::string self = "https://" + request.host;
+  if (!request.origin.empty()) return !request.host.empty() && request.origin == self;
+  if (request.referer.empty()) return true;
+  return !request.host.empty() &&
+         (request.referer == self || request.referer.starts_with(self + "/"));
+}
 
 ConsoleService::ConsoleService(Store& store, std::filesystem::path webRoot)
     : _store(store), _webRoot(std::move(webRoot)) {}
@@ -76,8 +86,11 @@ const std::string& ConsoleService::DecoyHash() {
 ConsoleAnswer ConsoleService::Handle(const ConsoleRequest& request) {
   bool isApi = request.path.starts_with("/console/api/") || request.path == "/console/api";
   ConsoleAnswer answer;
+  bool isChange = request.method != "GET" && request.method != "HEAD";
   try {
-    if (request.path == "/console/login" && request.method == "POST") {
+    if (isChange && !ComesFromThisSite(request)) {
+      answer = JsonMessage(403, "the request comes from a page of another site", "refused=origin");
+    } else if (request.path == "/console/login" && request.method == "POST") {
       answer = Login(request);
     } else if (request.path == "/console/logout" && request.method == "POST") {
       answer = Logout(request);

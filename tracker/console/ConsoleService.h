@@ -39,7 +39,16 @@ struct ConsoleRequest {
   std::string peer;
   std::int64_t nowMs = 0;
   std::vector<std::pair<std::string, std::string>> query;  // the URL's query, decoded
+  std::string origin;                                      // the Origin header
+  std::string referer;                                     // the Referer header
+  std::string host;                                        // the Host header, with its port
 };
+
+// Whether a request that changes something (the login too) comes from the console's own pages:
+// the Origin header, or without one the Referer, names this server ("https://" and the Host
+// header). A request with neither is not from a page of another site (browsers send Origin
+// with every cross-site POST and PUT) and passes, so that scripts and curl may log in.
+bool ComesFromThisSite(const ConsoleRequest& request);
 
 struct ConsoleAnswer {
   int status = 200;

@@ -81,8 +81,7 @@ ConsoleAnswer OverviewFigures(const ApiCall& call) {
     Table table{{"day", "newPlayers", "activePlayers", "weeklyActive", "monthlyActive",
                  "stickiness", "sessions", "playSeconds", "medianPlaySeconds"},
                 {}};
-    auto activity = metrics::DailyActivity(call.store, call.game, range);
-    auto engagement = metrics::Engagement(call.store, call.game, range);
+    auto [activity, engagement] = metrics::OverviewOf(call.store, call.game, range);
     for (std::size_t i = 0; i < activity.size(); ++i) {
       const metrics::ActivityDay& a = activity[i];
       const metrics::EngagementDay& e = engagement[i];
@@ -122,15 +121,16 @@ ConsoleAnswer FunnelFigures(const ApiCall& call) {
 
 ConsoleAnswer DeviceFigures(const ApiCall& call) {
   return Figure(call, "devices", [&](const metrics::DayRange& range) {
-    Table table{{"deviceModel", "reports", "medianInitialFps", "medianFinalFps",
-                 "lastQualitySetting", "qualityLevelSet"},
+    Table table{{"deviceModel", "players", "reports", "medianInitialFps", "p10InitialFps",
+                 "medianFinalFps", "p10FinalFps", "lastQualitySetting", "qualityLevelSet"},
                 {}};
     for (const metrics::DeviceModelRow& model :
          metrics::DeviceModels(call.store, call.game, range)) {
       auto set = call.store.QualityLevel(call.game, model.model);
-      table.rows.push_back({model.model, model.reports, OrNull(model.medianInitialFps),
-                            OrNull(model.medianFinalFps), model.lastQualitySetting,
-                            set ? Json(*set) : Json(nullptr)});
+      table.rows.push_back({model.model, model.players, model.reports,
+                            OrNull(model.medianInitialFps), OrNull(model.p10InitialFps),
+                            OrNull(model.medianFinalFps), OrNull(model.p10FinalFps),
+                            model.lastQualitySetting, set ? Json(*set) : Json(nullptr)});
     }
     return table;
   });
@@ -159,6 +159,18 @@ ConsoleAnswer AdvertisingFigures(const ApiCall& call) {
     }
     return table;
   });
+}
+
+ConsoleAnswer DevicePlayerLookUp(const ApiCall& call) {
+  auto device = Query(call.request, "device");
+  if (!device || device->empty() || device->size() > 256) {
+    return JsonMessage(400, "\"device\" needs a device id");
+  }
+  auto player = call.store.PlayerOfDevice(call.game, *device);
+  if (!player) return JsonMessage(404, "there is no player of this game on that device");
+  ApiCall byId = call;
+  byId.other = *player;
+  return PlayerLookUp(byId);
 }
 
 ConsoleAnswer PlayerLookUp(const ApiCall& call) {

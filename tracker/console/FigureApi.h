@@ -23,5 +23,7 @@ ConsoleAnswer DeviceFigures(const ApiCall& call);
 ConsoleAnswer AcquisitionFigures(const ApiCall& call);
 ConsoleAnswer AdvertisingFigures(const ApiCall& call);
 ConsoleAnswer PlayerLookUp(const ApiCall& call);
+// GET .../players?device=ID: the read-out of the player on that device.
+ConsoleAnswer DevicePlayerLookUp(const ApiCall& call);
 
 }  // namespace makiru::tracker

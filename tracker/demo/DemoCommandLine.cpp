@@ -24,6 +24,9 @@ void AddDemoCommand(CLI::App& app, CommandAction& action) {
       ->required();
   AddInteger(*demo, "--seed", *seed, "the random seed (default 1): the same seed, the same store")
       ->type_name("S");
+  AddInteger(*demo, "--sessions-per-day", options->sessionsPerDay,
+             "sessions of an active player on a day (default 3)")
+      ->type_name("N");
   demo->callback([options, seed, &action] {
     if (*seed < 0) throw UsageError("--seed needs a number of 0 or more");
     options->seed = static_cast<std::uint64_t>(*seed);
@@ -35,7 +38,8 @@ void AddDemoCommand(CLI::App& app, CommandAction& action) {
         throw UsageError(error.what());
       }
       out << "demo: game " << options->game << ", " << summary.players << " players over "
-          << options->days << " days, " << summary.sessions << " sessions";
+          << options->days << " days, " << summary.sessions << " sessions, " << summary.steps
+          << " progress steps";
       if (summary.secretFile) out << "; the game's secret key is in " << *summary.secretFile;
       out << "\n";
       return 0;

@@ -86,6 +86,7 @@ class Demo {
     _store.AddPerformance(_options.game, {model.name, "Android 14", fps >= 50 ? 4 : 2,
                                           fps - Uniform(5, 15), fps, installMs + 60'000, player});
     _store.AddProgress(player, "start", {{"GameStart", 1, 1, Uniform(5, 40)}}, installMs + 30'000);
+    ++summary.steps;
 
     std::int64_t level = 1;
     std::int64_t lastDay = firstDay + _options.days - 1;
@@ -97,14 +98,15 @@ class Demo {
           age == 0 ? installMs + 90'000 : day * kDayMs + Uniform(0, kDayMs - 7'200'000);
       if (age > 0) _store.FindOrCreatePlayer(_options.game, device, at);
       std::vector<SessionRecord> records;
-      for (std::int64_t s = Uniform(1, 3); s > 0; --s) {
+      for (std::int64_t s = Uniform(1, _options.sessionsPerDay); s > 0; --s) {
         at += Uniform(60'000, 1'200'000);
         records.push_back(Session(player, at));
       }
       summary.sessions += static_cast<std::int64_t>(records.size());
       _store.AddSessionRecords(player, records, at);
       std::vector<ProgressStep> steps;
-      for (std::int64_t climbs = Uniform(0, 2); climbs > 0; --climbs) {
+      for (std::int64_t climbs = Uniform(0, 2 * _options.sessionsPerDay / 3); climbs > 0;
+           --climbs) {
         char name[24];
         std::snprintf(name, sizeof name, "L%03lld", static_cast<long long>(level));
         if (Chance(0.15)) steps.push_back({name, 0, 1, Uniform(20, 200)});
@@ -112,6 +114,7 @@ class Demo {
         steps.push_back({name, 1, 1, Uniform(30, 120) + 15 * level});
         ++level;
       }
+      summary.steps += static_cast<std::int64_t>(steps.size());
       if (!steps.empty()) {
         _store.AddProgress(player, "day-" + std::to_string(day), steps, at);
       }
@@ -158,6 +161,9 @@ DemoSummary MakeDemo(const DemoOptions& options) {
     throw DemoError("--players needs 1 to 100000");
   }
   if (options.days < 1 || options.days > 400) throw DemoError("--days needs 1 to 400");
+  if (options.sessionsPerDay < 1 || options.sessionsPerDay > 20) {
+    throw DemoError("--sessions-per-day needs 1 to 20");
+  }
   std::int64_t nowMs =
       options.nowMs.value_or(std::chrono::duration_cast<std::chrono::milliseconds>(
                                  std::chrono::system_clock::now().time_since_epoch())
@@ -173,7 +179,15 @@ DemoSummary MakeDemo(const DemoOptions& options) {
   }
   std::int64_t firstDay = DayOf(nowMs) - options.days + 1;
   Demo demo(*store, options, random);
-  for (std::int64_t i = 0; i < options.players; ++i) demo.Player(i, firstDay, summary);
+  // A transaction per 1000 players: a commit per store call would make a large demo take hours,
+  // and a single one would grow the write-ahead log to the size of the store.
+  constexpr std::int64_t kPlayersPerTransaction = 1000;
+  for (std::int64_t first = 0; first < options.players; first += kPlayersPerTransaction) {
+    store->InOneTransaction([&] {
+      std::int64_t end = std::min(options.players, first + kPlayersPerTransaction);
+      for (std::int64_t i = first; i < end; ++i) demo.Player(i, firstDay, summary);
+    });
+  }
   return summary;
 }
 

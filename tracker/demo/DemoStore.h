@@ -31,11 +31,13 @@ struct DemoOptions {
   std::int64_t days = 0;     // 1 to 400
   std::uint64_t seed = 1;
   std::optional<std::int64_t> nowMs;  // the last day's time; the system clock without it
+  std::int64_t sessionsPerDay = 3;    // at most, on a day played: 1 to 20
 };
 
 struct DemoSummary {
   std::int64_t players = 0;
   std::int64_t sessions = 0;
+  std::int64_t steps = 0;                 // progress steps uploaded
   std::optional<std::string> secretFile;  // when the game was added
 };
 

@@ -1,13 +1,18 @@
 #include "tracker/metrics/Activity.h"
 
-#include <map>
-#include <set>
+#include <algorithm>
+#include <limits>
+#include <optional>
 
 #include "tracker/metrics/Statistics.h"
 
 namespace makiru::tracker::metrics {
 
-std::vector<ActivityDay> DailyActivity(Store& store, std::int64_t gameId, DayRange range) {
+namespace {
+
+// The days of the range from activity that may cover more days.
+std::vector<ActivityDay> DailyFrom(Store& store, std::int64_t gameId, DayRange range,
+                                   const std::vector<PlayerDay>& activity) {
   std::vector<ActivityDay> days(static_cast<std::size_t>(range.Days()));
   for (std::size_t i = 0; i < days.size(); ++i) {
     days[i].day = range.fromDay + static_cast<std::int64_t>(i);
@@ -16,10 +21,11 @@ std::vector<ActivityDay> DailyActivity(Store& store, std::int64_t gameId, DayRan
     if (day < range.fromDay || day > range.toDay) return nullptr;
     return &days[static_cast<std::size_t>(day - range.fromDay)];
   };
-  for (const PlayerInstall& player : store.Installs(gameId)) {
-    if (ActivityDay* day = at(player.installDay)) ++day->newPlayers;
+  for (const auto& [installDay, players] :
+       store.InstallsPerDay(gameId, range.fromDay, range.toDay)) {
+    if (ActivityDay* day = at(installDay)) day->newPlayers += players;
   }
-  for (const PlayerDay& active : store.Activity(gameId, range.fromDay, range.toDay)) {
+  for (const PlayerDay& active : activity) {
     ActivityDay* day = at(active.day);
     if (day == nullptr) continue;
     ++day->activePlayers;
@@ -29,43 +35,75 @@ std::vector<ActivityDay> DailyActivity(Store& store, std::int64_t gameId, DayRan
   return days;
 }
 
+// The activity must cover the month before the range, and come by player, then day.
+std::vector<EngagementDay> EngagementFrom(DayRange range, const std::vector<PlayerDay>& activity) {
+  const auto days = static_cast<std::size_t>(range.Days());
+  // The players active within the window of each day of the range: a player active on day d
+  // counts on days d to d + window - 1; the days of one player's windows are counted once.
+  // In time linear in the activity (it comes by player, then day).
+  auto activeWithin = [&](std::int64_t window) {
+    std::vector<std::int64_t> change(days + 1, 0);
+    std::optional<std::int64_t> player;
+    std::int64_t countedTo = 0;
+    for (const PlayerDay& active : activity) {
+      if (active.playerId != player) {
+        player = active.playerId;
+        countedTo = std::numeric_limits<std::int64_t>::min();
+      }
+      std::int64_t first = std::max({active.day, countedTo + 1, range.fromDay});
+      std::int64_t last = std::min(active.day + window - 1, range.toDay);
+      countedTo = std::max(countedTo, active.day + window - 1);
+      if (first > last) continue;
+      ++change[static_cast<std::size_t>(first - range.fromDay)];
+      --change[static_cast<std::size_t>(last - range.fromDay + 1)];
+    }
+    std::vector<std::int64_t> counts(days);
+    std::int64_t running = 0;
+    for (std::size_t i = 0; i < days; ++i) counts[i] = running += change[i];
+    return counts;
+  };
+  std::vector<std::int64_t> weekly = activeWithin(7), monthly = activeWithin(30);
+  std::vector<std::vector<double>> seconds(days);
+  for (const PlayerDay& active : activity) {
+    if (active.day >= range.fromDay && active.day <= range.toDay) {
+      seconds[static_cast<std::size_t>(active.day - range.fromDay)].push_back(
+          static_cast<double>(active.seconds));
+    }
+  }
+  std::vector<EngagementDay> result;
+  for (std::size_t i = 0; i < days; ++i) {
+    EngagementDay figures;
+    figures.day = range.fromDay + static_cast<std::int64_t>(i);
+    figures.daily = static_cast<std::int64_t>(seconds[i].size());
+    figures.weekly = weekly[i];
+    figures.monthly = monthly[i];
+    figures.stickiness = Share(figures.daily, figures.monthly);
+    figures.medianPlaySeconds = Median(std::move(seconds[i]));
+    result.push_back(figures);
+  }
+  return result;
+}
+
+}  // namespace
+
+std::vector<ActivityDay> DailyActivity(Store& store, std::int64_t gameId, DayRange range) {
+  return DailyFrom(store, gameId, range, store.Activity(gameId, range.fromDay, range.toDay));
+}
+
 std::vector<EngagementDay> Engagement(Store& store, std::int64_t gameId, DayRange range) {
   // The month before the range's first day is read too, for its first days' WAU and MAU.
-  std::map<std::int64_t, std::vector<const PlayerDay*>> byDay;
+  return EngagementFrom(range, store.Activity(gameId, range.fromDay - 29, range.toDay));
+}
+
+Overview OverviewOf(Store& store, std::int64_t gameId, DayRange range) {
   std::vector<PlayerDay> activity = store.Activity(gameId, range.fromDay - 29, range.toDay);
-  for (const PlayerDay& active : activity) byDay[active.day].push_back(&active);
-  auto distinctWithin = [&](std::int64_t lastDay, std::int64_t days) {
-    std::set<std::int64_t> players;
-    for (auto it = byDay.lower_bound(lastDay - days + 1); it != byDay.end() && it->first <= lastDay;
-         ++it) {
-      for (const PlayerDay* active : it->second) players.insert(active->playerId);
-    }
-    return static_cast<std::int64_t>(players.size());
-  };
-  std::vector<EngagementDay> days;
-  for (std::int64_t day = range.fromDay; day <= range.toDay; ++day) {
-    EngagementDay figures;
-    figures.day = day;
-    std::vector<double> seconds;
-    if (auto found = byDay.find(day); found != byDay.end()) {
-      for (const PlayerDay* active : found->second) {
-        seconds.push_back(static_cast<double>(active->seconds));
-      }
-    }
-    figures.daily = static_cast<std::int64_t>(seconds.size());
-    figures.weekly = distinctWithin(day, 7);
-    figures.monthly = distinctWithin(day, 30);
-    figures.stickiness = Share(figures.daily, figures.monthly);
-    figures.medianPlaySeconds = Median(std::move(seconds));
-    days.push_back(figures);
-  }
-  return days;
+  return {DailyFrom(store, gameId, range, activity), EngagementFrom(range, activity)};
 }
 
 GameSummary SummaryOfDay(Store& store, std::int64_t gameId, std::int64_t day) {
   GameSummary summary;
   summary.gameId = gameId;
-  summary.players = static_cast<std::int64_t>(store.Installs(gameId).size());
+  summary.players = store.PlayerCount(gameId);
   summary.today = DailyActivity(store, gameId, {day, day}).front();
   return summary;
 }

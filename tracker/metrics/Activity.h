@@ -53,6 +53,14 @@ struct EngagementDay {
 
 std::vector<EngagementDay> Engagement(Store& store, std::int64_t gameId, DayRange range);
 
+// Both from one read of the store (the overview shows both): the activity from 29 days before
+// the range to its end.
+struct Overview {
+  std::vector<ActivityDay> activity;
+  std::vector<EngagementDay> engagement;
+};
+Overview OverviewOf(Store& store, std::int64_t gameId, DayRange range);
+
 struct GameSummary {
   std::int64_t gameId = 0;
   std::int64_t players = 0;  // every player the game has had

@@ -1,23 +1,27 @@
 #include "tracker/metrics/Funnel.h"
 
+#include <algorithm>
 #include <map>
-#include <regex>
-#include <set>
+#include <unordered_set>
 
 #include "tracker/metrics/Statistics.h"
 
 namespace makiru::tracker::metrics {
 
 std::vector<FunnelStep> LevelFunnel(Store& store, std::int64_t gameId, DayRange range) {
-  std::set<std::int64_t> players;
+  std::unordered_set<std::int64_t> players;
   for (const PlayerInstall& player : store.Installs(gameId)) {
     if (player.installDay >= range.fromDay && player.installDay <= range.toDay) {
       players.insert(player.playerId);
     }
   }
-  static const std::regex kLevelStep("L[0-9]{3,}");
+  // "L" and three digits or more (a regular expression took a second for a million totals).
+  auto isLevelStep = [](const std::string& name) {
+    return name.size() >= 4 && name[0] == 'L' &&
+           std::all_of(name.begin() + 1, name.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
   struct Tally {
-    std::set<std::int64_t> started;
+    std::unordered_set<std::int64_t> started;
     std::vector<double> secondsPerStep;  // one per finishing player
   };
   // "GameStart" sorts before every level step under this key.
@@ -25,7 +29,7 @@ std::vector<FunnelStep> LevelFunnel(Store& store, std::int64_t gameId, DayRange 
   for (const PlayerProgressTotal& total : store.ProgressTotals(gameId)) {
     const std::string& name = total.step.stepName;
     bool isStart = name == "GameStart";
-    if (!players.contains(total.playerId) || (!isStart && !std::regex_match(name, kLevelStep))) {
+    if (!players.contains(total.playerId) || (!isStart && !isLevelStep(name))) {
       continue;
     }
     Tally& tally = steps[{!isStart, name}];

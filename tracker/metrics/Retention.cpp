@@ -1,8 +1,10 @@
 #include "tracker/metrics/Retention.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <tuple>
+#include <unordered_map>
 
 #include "tracker/metrics/Statistics.h"
 
@@ -10,22 +12,22 @@ namespace makiru::tracker::metrics {
 namespace {
 
 struct History {
-  std::set<std::pair<std::int64_t, std::int64_t>> activeDays;  // (player, day)
-  std::map<std::int64_t, std::int64_t> seconds;                // by player
+  std::vector<std::pair<std::int64_t, std::int64_t>> activeDays;  // (player, day), sorted
+  std::unordered_map<std::int64_t, std::int64_t> seconds;         // by player
 };
 
 // The activity of the range's installs, from the range's first day to today.
 History HistoryOf(Store& store, std::int64_t gameId, DayRange range, std::int64_t today) {
   History history;
   for (const PlayerDay& active : store.Activity(gameId, range.fromDay, today)) {
-    history.activeDays.emplace(active.playerId, active.day);
+    history.activeDays.emplace_back(active.playerId, active.day);  // comes sorted
     history.seconds[active.playerId] += active.seconds;
   }
   return history;
 }
 
 bool ActiveOn(const History& history, std::int64_t player, std::int64_t day) {
-  return history.activeDays.contains({player, day});
+  return std::ranges::binary_search(history.activeDays, std::pair(player, day));
 }
 
 }  // namespace

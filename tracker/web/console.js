@@ -4,7 +4,7 @@
 // the login page.
 "use strict";
 
-const state = { csrfToken: "", role: "viewer", game: null, figure: "overview" };
+const state = { csrfToken: "", role: "viewer", game: null, figure: "overview", saved: {}, table: null };
 
 async function api(path, options = {}) {
   const headers = Object.assign({}, options.headers || {});
@@ -25,8 +25,11 @@ function el(tag, text) {
   return node;
 }
 
-function say(text) {
-  document.getElementById("message").textContent = text;
+// A refusal or fault in red; with done, what a change did.
+function say(text, done = false) {
+  const message = document.getElementById("message");
+  message.textContent = text;
+  message.classList.toggle("done", done);
 }
 
 function playTime(seconds) {
@@ -67,28 +70,56 @@ function rangeQuery() {
   return query;
 }
 
+// The chart of a figure where one helps, as x values with named series, or null.
+function chartData(table) {
+  const col = (name) => table.columns.indexOf(name);
+  if (state.figure === "overview" || state.figure === "advertising") {
+    const series = state.figure === "overview" ? ["newPlayers", "activePlayers", "weeklyActive"] : ["revenue"];
+    const days = [...new Set(table.rows.map((row) => row[0]))];
+    return {
+      x: days.map((day) => Date.parse(day + "T00:00:00Z") / 1000), time: true,
+      series: series.map((name) => ({
+        label: name,
+        values: days.map((day) => table.rows.filter((row) => row[0] === day)
+          .reduce((sum, row) => sum + (row[col(name)] || 0), 0)),
+      })),
+    };
+  }
+  if (state.figure === "retention") {
+    // The average curve: per day N the mean share of the cohorts whose day N has come.
+    const names = table.columns.filter((name) => /^day\d+$/.test(name));
+    const average = names.map((name) => {
+      const shares = table.rows.map((row) => row[col(name)]).filter((share) => share !== null);
+      return shares.length ? 100 * shares.reduce((a, b) => a + b, 0) / shares.length : null;
+    });
+    return {
+      x: names.map((name) => Number(name.slice(3))), time: false,
+      series: [{ label: "average retained %", values: average }],
+    };
+  }
+  if (state.figure === "funnel" && table.rows.length > 0) {
+    return {
+      x: table.rows.map((row, i) => i), time: false, names: table.rows.map((row) => row[0]),
+      series: ["started", "finished"].map((name) => ({ label: name, values: table.rows.map((row) => row[col(name)]) })),
+    };
+  }
+  return null;
+}
+
 function drawChart(table) {
+  state.table = table;
   const chart = document.getElementById("chart");
   chart.replaceChildren();
-  if (typeof uPlot === "undefined") return;
-  let series;
-  if (state.figure === "overview") series = ["newPlayers", "activePlayers", "weeklyActive"];
-  else if (state.figure === "advertising") series = ["revenue"];
-  else return;
-  const days = [...new Set(table.rows.map((row) => row[0]))];
-  const x = days.map((day) => Date.parse(day + "T00:00:00Z") / 1000);
-  const data = [x];
-  for (const name of series) {
-    const column = table.columns.indexOf(name);
-    data.push(days.map((day) => table.rows.filter((row) => row[0] === day)
-      .reduce((sum, row) => sum + (row[column] || 0), 0)));
-  }
+  const data = chartData(table);
+  if (typeof uPlot === "undefined" || data === null) return;
   const colours = ["#2a6fdb", "#d9822b", "#2b9e5b"];
   const width = Math.min(chart.parentElement.clientWidth || 800, 1160);
+  const axes = [{}, {}];
+  if (data.names) axes[0] = { values: (u, ticks) => ticks.map((t) => data.names[t] ?? "") };
   new uPlot({
-    width, height: 260,
-    series: [{}].concat(series.map((label, i) => ({ label, stroke: colours[i % colours.length] }))),
-  }, data, chart);
+    width, height: 260, scales: { x: { time: data.time } }, axes,
+    series: [{}].concat(data.series.map((s, i) => ({ label: s.label, stroke: colours[i % colours.length] }))),
+  }, [data.x].concat(data.series.map((s) => s.values)), chart);
 }
 
 function showTable(table) {
@@ -111,6 +142,7 @@ async function showFigure() {
   document.getElementById("player-form").hidden = figure !== "players";
   document.getElementById("settings-form").hidden = figure !== "settings";
   document.getElementById("range").hidden = figure === "players" || figure === "settings";
+  document.getElementById("quality-form").hidden = figure !== "devices" || state.role !== "editor";
   for (const tab of document.querySelectorAll("#tabs button")) {
     tab.classList.toggle("active", tab.dataset.figure === figure);
   }
@@ -129,48 +161,134 @@ async function showFigure() {
   drawChart(table);
 }
 
+// The JSON object in a settings box, or an error naming the box.
+function objectIn(text, name, emptyIsNull) {
+  if (emptyIsNull && text.trim() === "") return null;
+  let value;
+  try {
+    value = JSON.parse(text);
+  } catch (error) {
+    throw new Error(name + " is not valid JSON: " + error.message);
+  }
+  if (value === null || typeof value !== "object" || Array.isArray(value)) {
+    throw new Error(name + " must be a JSON object");
+  }
+  return value;
+}
+
+// The keys added (+), removed (-) and changed (~) between two settings objects.
+function difference(before, after) {
+  const lines = [];
+  const keys = new Set([...Object.keys(before || {}), ...Object.keys(after || {})]);
+  for (const key of [...keys].sort()) {
+    const was = before && key in before ? JSON.stringify(before[key]) : undefined;
+    const is = after && key in after ? JSON.stringify(after[key]) : undefined;
+    if (was === is) continue;
+    if (was === undefined) lines.push("+ " + key + ": " + is);
+    else if (is === undefined) lines.push("- " + key + ": " + was);
+    else lines.push("~ " + key + ": " + was + " -> " + is);
+  }
+  return lines;
+}
+
+function parsedOrNull(text) {
+  try {
+    return text === null ? null : JSON.parse(text);
+  } catch {
+    return null;
+  }
+}
+
+function showDifference() {
+  const form = document.getElementById("settings-form");
+  const out = document.getElementById("diff");
+  try {
+    const game = objectIn(form.gameSettings.value, "Game settings", false);
+    const remote = objectIn(form.remoteSettings.value, "Remote settings", true);
+    const lines = difference(state.saved.gameSettings, game).map((line) => "game " + line)
+      .concat(difference(state.saved.remoteSettings, remote).map((line) => "remote " + line));
+    out.textContent = lines.length ? lines.join("\n") : "No change from the saved version.";
+  } catch (error) {
+    out.textContent = error.message;
+  }
+}
+
+async function putSettings(gameSettings, remoteSettings) {
+  await api("/console/api/games/" + state.game + "/settings", {
+    method: "PUT", headers: { "Content-Type": "application/json" },
+    body: JSON.stringify({ gameSettings, remoteSettings }),
+  });
+  await showSettings();
+}
+
 async function showSettings() {
   const settings = await api("/console/api/games/" + state.game + "/settings");
   const form = document.getElementById("settings-form");
   form.gameSettings.value = settings.gameSettings;
   form.remoteSettings.value = settings.remoteSettings === null ? "" : settings.remoteSettings;
+  state.saved = { gameSettings: parsedOrNull(settings.gameSettings), remoteSettings: parsedOrNull(settings.remoteSettings) };
   const editable = state.role === "editor";
   form.gameSettings.readOnly = !editable;
   form.remoteSettings.readOnly = !editable;
   document.getElementById("save").hidden = !editable;
+  document.getElementById("diff").hidden = !editable;
+  showDifference();
   const list = document.getElementById("versions");
   list.replaceChildren();
-  for (const version of settings.versions) {
-    list.appendChild(el("li", "Version " + version.version + " by " + version.changedBy + ", " +
-      new Date(version.changedMs).toISOString().replace("T", " ").slice(0, 19) + " UTC; quality " +
-      JSON.stringify(version.qualityLevels)));
-  }
+  settings.versions.forEach((version, i) => {
+    const item = el("li", "Version " + version.version + " by " + version.changedBy + ", " +
+      new Date(version.changedMs).toISOString().replace("T", " ").slice(0, 19) + " UTC: game " +
+      version.gameSettings + ", remote " + (version.remoteSettings ?? "none") + ", quality " +
+      JSON.stringify(version.qualityLevels) + " ");
+    if (editable && i > 0) {
+      const restore = el("button", "Restore");
+      restore.type = "button";
+      restore.dataset.version = version.version;
+      restore.addEventListener("click", () => {
+        putSettings(parsedOrNull(version.gameSettings) ?? {}, parsedOrNull(version.remoteSettings))
+          .then(() => say("Version " + version.version + " restored.", true), (error) => say(error.message));
+      });
+      item.appendChild(restore);
+    }
+    list.appendChild(item);
+  });
 }
 
 async function saveSettings(event) {
   event.preventDefault();
   const form = event.target;
-  let body;
+  let gameSettings, remoteSettings;
   try {
-    body = {
-      gameSettings: JSON.parse(form.gameSettings.value),
-      remoteSettings: form.remoteSettings.value.trim() === "" ? null : JSON.parse(form.remoteSettings.value),
-    };
+    gameSettings = objectIn(form.gameSettings.value, "Game settings", false);
+    remoteSettings = objectIn(form.remoteSettings.value, "Remote settings", true);
   } catch (error) {
-    say("Not valid JSON: " + error.message);
+    say(error.message);
     return;
   }
-  await api("/console/api/games/" + state.game + "/settings", {
-    method: "PUT", headers: { "Content-Type": "application/json" }, body: JSON.stringify(body),
+  await putSettings(gameSettings, remoteSettings);
+  say("Saved.", true);
+}
+
+async function setQuality(event) {
+  event.preventDefault();
+  const form = event.target;
+  await api("/console/api/games/" + state.game + "/quality", {
+    method: "PUT", headers: { "Content-Type": "application/json" },
+    body: JSON.stringify({ model: form.model.value, level: Number(form.level.value) }),
   });
-  await showSettings();
-  say("Saved.");
+  await showFigure();
+  say("Quality level " + form.level.value + " set for " + form.model.value + ".", true);
 }
 
 async function lookUpPlayer(event) {
   event.preventDefault();
-  const id = event.target.player.value;
-  const report = await api("/console/api/games/" + state.game + "/players/" + encodeURIComponent(id));
+  const form = event.target;
+  const base = "/console/api/games/" + state.game + "/players";
+  let route;
+  if (form.player.value !== "") route = base + "/" + encodeURIComponent(form.player.value);
+  else if (form.device.value !== "") route = base + "?device=" + encodeURIComponent(form.device.value);
+  else return say("Give a player id or a device id.");
+  const report = await api(route);
   document.getElementById("player").textContent = JSON.stringify(report, null, 2);
 }
 
@@ -203,8 +321,21 @@ async function start() {
   }));
   document.getElementById("settings-form").addEventListener("submit", catching(saveSettings));
   document.getElementById("player-form").addEventListener("submit", catching(lookUpPlayer));
+  document.getElementById("quality-form").addEventListener("submit", catching(setQuality));
+  for (const box of ["gameSettings", "remoteSettings"]) {
+    document.getElementById("settings-form")[box].addEventListener("input", showDifference);
+  }
   await showGames();
   if (session.games.length === 1) chooseGame(session.games[0]);
 }
+
+// The chart takes the page's width: drawn again when the window's width changes.
+let resizing = null;
+window.addEventListener("resize", () => {
+  clearTimeout(resizing);
+  resizing = setTimeout(() => {
+    if (state.table && !document.getElementById("figure").hidden) drawChart(state.table);
+  }, 100);
+});
 
 start().catch((error) => say(error.message));

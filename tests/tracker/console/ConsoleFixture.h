@@ -66,7 +66,10 @@ class ConsoleTest : public TempStoreTest {
                            "user=" + Encoded(user) + "&password=" + Encoded(password),
                            peer,
                            nowMs,
-                           {}});
+                           {},
+                           "",
+                           "",
+                           ""});
   }
 
   // The cookie header of a session logged in at nowMs.
@@ -81,13 +84,14 @@ class ConsoleTest : public TempStoreTest {
   ConsoleAnswer Get(const std::string& where, const std::string& cookies,
                     std::int64_t nowMs = kStart,
                     std::vector<std::pair<std::string, std::string>> query = {}) {
-    return console.Handle({"GET", where, cookies, "", "", "10.0.0.1", nowMs, std::move(query)});
+    return console.Handle(
+        {"GET", where, cookies, "", "", "10.0.0.1", nowMs, std::move(query), "", "", ""});
   }
 
   ConsoleAnswer Change(const std::string& method, const std::string& where,
                        const std::string& cookies, const std::string& csrf,
                        const std::string& body = "", std::int64_t nowMs = kStart) {
-    return console.Handle({method, where, cookies, csrf, body, "10.0.0.1", nowMs, {}});
+    return console.Handle({method, where, cookies, csrf, body, "10.0.0.1", nowMs, {}, "", "", ""});
   }
 
   std::string CsrfOf(const std::string& cookies) {

@@ -49,7 +49,7 @@ TEST_F(ConsoleTest, AWrongUserOrPasswordIs401AndSaysWhichUserButNotThePassword) 
     EXPECT_NE(answer.body.find("Wrong user or password."), std::string::npos);
   }
   ConsoleAnswer noForm =
-      console.Handle({"POST", "/console/login", "", "", "user=maker", "p", 0, {}});
+      console.Handle({"POST", "/console/login", "", "", "user=maker", "p", 0, {}, "", "", ""});
   EXPECT_EQ(noForm.status, 400);
 }
 
@@ -165,6 +165,55 @@ TEST_F(ConsoleTest, TheCookieIsReadAmongOthers) {
   EXPECT_EQ(tracker::CookieValue("a=1;  b = 2 ;c=", "b"), "2");
   EXPECT_EQ(tracker::CookieValue("a=1; c=", "c"), "");
   EXPECT_FALSE(tracker::CookieValue("ab=1; xb=2", "b"));
+}
+
+// A page of another site may neither log a browser in (into the attacker's account) nor change
+// anything with the browser's session; this server's own pages, and clients that send neither
+// header, may.
+TEST_F(ConsoleTest, LoginsAndChangesFromAnotherSiteAre403) {
+  struct Case {
+    std::string origin, referer;
+    int status;
+  };
+  const std::string form = "user=maker&password=" + Encoded(kMakerPassword);
+  for (const Case& c : std::vector<Case>{
+           {"https://console.example:8443", "", 303},
+           {"", "https://console.example:8443/console/login", 303},
+           {"", "", 303},
+           {"https://evil.example", "", 403},
+           {"https://console.example:8443.evil.example", "", 403},
+           {"http://console.example:8443", "", 403},
+           {"null", "", 403},
+           {"", "https://console.example:8443.evil.example/console/login", 403},
+           {"https://evil.example", "https://console.example:8443/console/", 403},
+       }) {
+    ConsoleRequest login{
+        "POST",    "/console/login",      "", "", form, "10.0.0.1", kStart, {}, c.origin,
+        c.referer, "console.example:8443"};
+    ConsoleAnswer answer = console.Handle(login);
+    EXPECT_EQ(answer.status, c.status) << c.origin << " " << c.referer;
+    if (c.status == 403) {
+      EXPECT_EQ(answer.note, "refused=origin");
+      EXPECT_EQ(Header(answer, "Set-Cookie"), "");
+    }
+  }
+
+  std::string cookies = SessionOf("maker", kMakerPassword);
+  ConsoleRequest change{"PUT",
+                        "/console/api/games/5/settings",
+                        cookies,
+                        CsrfOf(cookies),
+                        R"({"gameSettings":{"a":1}})",
+                        "10.0.0.1",
+                        kStart,
+                        {},
+                        "https://evil.example",
+                        "",
+                        "console.example:8443"};
+  EXPECT_EQ(console.Handle(change).status, 403);
+  EXPECT_EQ(store->FindGame(5)->gameSettings, "{}");
+  change.origin = "https://console.example:8443";
+  EXPECT_EQ(console.Handle(change).status, 200);
 }
 
 }  // namespace

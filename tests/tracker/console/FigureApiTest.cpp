@@ -49,7 +49,7 @@ TEST_F(FigureApiTest, EveryFigureAnswersForAViewer) {
     EXPECT_EQ(Get(where, "").status, 401) << where;
   }
   Json devices = Json::parse(Get("/console/api/games/5/devices", cookies).body);
-  EXPECT_EQ(devices["rows"], Json::parse(R"([["Pixel 7",1,30.0,58.0,3,null]])"));
+  EXPECT_EQ(devices["rows"], Json::parse(R"([["Pixel 7",1,1,30.0,30.0,58.0,58.0,3,null]])"));
 }
 
 TEST_F(FigureApiTest, ATableDownloadsAsCsvWithOutsideTextsDefused) {
@@ -87,6 +87,17 @@ TEST_F(FigureApiTest, APlayerIsLookedUpInTheGameOnly) {
   EXPECT_EQ(Json::parse(answer.body)["session_seconds"], 60);
   store->GrantGame("watcher", 6);
   EXPECT_EQ(Get("/console/api/games/6/players/" + std::to_string(player), cookies).status, 404);
+
+  // By device id: the game's player on it, a device of no player, or no device named.
+  const std::string players = "/console/api/games/5/players";
+  answer = Get(players, cookies, kStart, {{"device", "organic-device"}});
+  ASSERT_EQ(answer.status, 200) << answer.body;
+  EXPECT_EQ(Json::parse(answer.body)["player"], player);
+  EXPECT_EQ(
+      Get("/console/api/games/6/players", cookies, kStart, {{"device", "organic-device"}}).status,
+      404);
+  EXPECT_EQ(Get(players, cookies, kStart, {{"device", "elsewhere"}}).status, 404);
+  EXPECT_EQ(Get(players, cookies).status, 400);
 }
 
 TEST(TableTest, DaysAreUtcDates) {

@@ -23,7 +23,7 @@ constexpr std::int64_t kNow = 1'798'000'000'000;
 
 class DemoStoreTest : public TempStoreTest {
  protected:
-  DemoOptions Options(std::string db) { return {std::move(db), 7, 60, 14, 3, kNow}; }
+  DemoOptions Options(std::string db) { return {std::move(db), 7, 60, 14, 3, kNow, 3}; }
 };
 
 TEST_F(DemoStoreTest, ADemoGameHasPlayersWhoComeBackLessEachDay) {
@@ -100,8 +100,9 @@ TEST_F(DemoStoreTest, TheSameSeedMakesTheSameFiguresAndAnExistingGameIsKept) {
 
 TEST_F(DemoStoreTest, OptionsOutOfRangeAreRefused) {
   for (DemoOptions options :
-       {DemoOptions{path, 0, 10, 10, 1, kNow}, DemoOptions{path, 7, 0, 10, 1, kNow},
-        DemoOptions{path, 7, 10, 0, 1, kNow}, DemoOptions{path, 7, 10, 401, 1, kNow}}) {
+       {DemoOptions{path, 0, 10, 10, 1, kNow, 3}, DemoOptions{path, 7, 0, 10, 1, kNow, 3},
+        DemoOptions{path, 7, 10, 0, 1, kNow, 3}, DemoOptions{path, 7, 10, 401, 1, kNow, 3},
+        DemoOptions{path, 7, 10, 10, 1, kNow, 0}, DemoOptions{path, 7, 10, 10, 1, kNow, 21}}) {
     EXPECT_THROW(MakeDemo(options), DemoError);
   }
   EXPECT_FALSE(store->FindGame(7));

@@ -23,6 +23,7 @@
 #include "../TempStore.h"
 #include "tracker/metrics/Activity.h"
 #include "tracker/metrics/Advertising.h"
+#include "tracker/metrics/Devices.h"
 #include "tracker/metrics/Funnel.h"
 #include "tracker/metrics/Retention.h"
 #include "tracker/metrics/Statistics.h"
@@ -200,6 +201,22 @@ TEST_F(MetricsTest, LevelFunnelFromProgressSteps) {
       {"L001", 1, 1, 1.0, 70.0, 70.0},
   };
   EXPECT_EQ(LevelFunnel(*store, kGame, {kFirstDay + 1, kToday}), fromDayOne);
+}
+
+// Eleven reports of one model from two players (and one without a player id): the 10th
+// percentile is the second slowest of them; reports out of the range count nowhere.
+TEST_F(MetricsTest, DeviceModelsWithPlayersMediansAndTheSlowTenth) {
+  std::int64_t a = ids.at("p10"), b = ids.at("p12");
+  for (std::int64_t fps = 10; fps <= 60; fps += 5) {
+    std::optional<std::int64_t> who = fps == 60 ? std::nullopt : std::optional(fps < 30 ? a : b);
+    store->AddPerformance(kGame, {"Moto", "Android", 2, fps - 5, fps, Ms(8), who});
+  }
+  store->AddPerformance(kGame, {"Moto", "Android", 9, 1, 1, Ms(1), a});
+  store->AddPerformance(kGame, {"Pixel", "Android", 4, 50, 58, Ms(9), b});
+  auto rows = metrics::DeviceModels(*store, kGame, {kFirstDay + 5, kToday});
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0], (metrics::DeviceModelRow{"Moto", 2, 11, 30.0, 10.0, 35.0, 15.0, 2}));
+  EXPECT_EQ(rows[1], (metrics::DeviceModelRow{"Pixel", 1, 1, 50.0, 50.0, 58.0, 58.0, 4}));
 }
 
 TEST_F(MetricsTest, AdvertRevenuePerDayByFormatAndNetwork) {
