@@ -4,6 +4,7 @@
 #include <regex>
 
 #include "tracker/JsonText.h"
+#include "tracker/console/ExperimentApi.h"
 #include "tracker/console/FigureApi.h"
 #include "tracker/console/SessionToken.h"
 #include "tracker/metrics/Activity.h"
@@ -114,7 +115,7 @@ ConsoleAnswer ChangeQuality(const ApiCall& call) {
 
 struct Route {
   const char* method;
-  std::regex path;  // a first group, when there is one, is the game's id; a second a player's
+  std::regex path;  // a first group, when there is one, is the game's id; a second another id
   Need need;
   ConsoleAnswer (*handler)(const ApiCall&);
 };
@@ -142,6 +143,14 @@ const std::vector<Route>& Routes() {
        PlayerLookUp},
       {"GET", std::regex("/console/api/games/([0-9]{1,18})/players"), Need::Viewer,
        DevicePlayerLookUp},
+      {"GET", std::regex("/console/api/games/([0-9]{1,18})/experiments"), Need::Viewer,
+       ExperimentList},
+      {"POST", std::regex("/console/api/games/([0-9]{1,18})/experiments"), Need::Editor,
+       StartExperimentAnswer},
+      {"GET", std::regex("/console/api/games/([0-9]{1,18})/experiments/([0-9]{1,18})"),
+       Need::Viewer, ExperimentReportAnswer},
+      {"POST", std::regex("/console/api/games/([0-9]{1,18})/experiments/([0-9]{1,18})/stop"),
+       Need::Editor, StopExperimentAnswer},
   };
   return routes;
 }

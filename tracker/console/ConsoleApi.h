@@ -10,6 +10,7 @@
 //   PUT  /console/api/games/N/settings      new settings (editor)
 //   PUT  /console/api/games/N/quality       a device model's quality level (editor)
 //   GET  /console/api/games/N/...           the figures, see FigureApi.h
+//   .../games/N/experiments[/ID[/stop]]      the experiments, see ExperimentApi.h
 
 #include "tracker/Store.h"
 #include "tracker/console/ApiCall.h"

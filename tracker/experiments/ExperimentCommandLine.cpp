@@ -9,6 +9,7 @@
 #include "tracker/Endpoints.h"
 #include "tracker/JsonText.h"
 #include "tracker/Store.h"
+#include "tracker/experiments/ExperimentJson.h"
 #include "tracker/experiments/ExperimentReport.h"
 #include "tracker/experiments/GroupSettings.h"
 #include "tracker/experiments/Groups.h"
@@ -17,12 +18,6 @@ namespace makiru::tracker {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-// A group's settings as stored; null for a damaged text, so that the output stays JSON.
-Json SettingsJson(const std::string& text) {
-  Json settings = ParseOutsideJson(text);
-  return settings.is_discarded() ? Json(nullptr) : settings;
-}
 
 std::int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -85,23 +80,6 @@ void ApplySettings(const std::vector<std::string>& given, std::vector<Experiment
       throw UsageError("--settings of \"" + name + "\": " + error.what());
     }
   }
-}
-
-Json ExperimentJson(const Experiment& experiment) {
-  Json groups = Json::array();
-  for (std::size_t i = 0; i < experiment.groups.size(); ++i) {
-    const ExperimentGroup& group = experiment.groups[i];
-    groups.push_back({{"name", group.name},
-                      {"group", AbTestGroupNumber(static_cast<std::int64_t>(i))},
-                      {"weight", group.weight},
-                      {"settings", SettingsJson(group.settings)}});
-  }
-  return {{"id", experiment.id},
-          {"running", !experiment.stoppedMs.has_value()},
-          {"new_players_only", experiment.newPlayersOnly},
-          {"started_ms", experiment.startedMs},
-          {"stopped_ms", experiment.stoppedMs ? Json(*experiment.stoppedMs) : Json(nullptr)},
-          {"groups", groups}};
 }
 
 void AddStart(CLI::App& group, CommandAction& action) {
@@ -173,10 +151,10 @@ void AddExperimentCommands(CLI::App& app, CommandAction& action) {
   AddTarget(*listCommand, *list, false);
   listCommand->callback([list, &action] {
     action = [list](std::ostream& out, std::ostream&) {
-      Json experiments = Json::array();
+      Json printed = Json::array();
       for (const Experiment& each : OpenExistingStore(list->db)->Experiments(list->game))
-        experiments.push_back(ExperimentJson(each));
-      out << experiments.dump() << "\n";
+        printed.push_back(experiments::ExperimentJson(each));
+      out << printed.dump() << "\n";
       return 0;
     };
   });
