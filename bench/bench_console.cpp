@@ -48,7 +48,8 @@ class BigGame {
                                                      .days = 90,
                                                      .seed = 1,
                                                      .nowMs = std::nullopt,
-                                                     .sessionsPerDay = 11});
+                                                     .sessionsPerDay = 11,
+                                                     .experiment = std::nullopt});
       double seconds =
           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       std::fprintf(stderr, "demo: %lld players, %lld sessions, %lld progress steps in %.1f s\n",

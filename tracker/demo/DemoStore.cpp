@@ -9,9 +9,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 
+#include "tracker/Endpoints.h"
 #include "tracker/Store.h"
+#include "tracker/experiments/Assignment.h"
 
 namespace makiru::tracker {
 namespace {
@@ -59,7 +62,9 @@ void WriteSecretFile(const std::string& path, const std::string& key) {
 class Demo {
  public:
   Demo(Store& store, const DemoOptions& options, std::mt19937_64& random)
-      : _store(store), _options(options), _random(random) {}
+      : _store(store), _options(options), _random(random) {
+    if (options.experiment) _key.emplace(store.ExperimentKey());
+  }
 
   void Player(std::int64_t index, std::int64_t firstDay, DemoSummary& summary) {
     std::int64_t installDay = firstDay + Uniform(0, _options.days - 1);
@@ -82,6 +87,8 @@ class Demo {
     std::int64_t installMs = installDay * kDayMs + Uniform(0, kDayMs - 4 * 3'600'000);
     std::int64_t player = _store.FindOrCreatePlayer(_options.game, device, installMs);
     ++summary.players;
+    _playTimeFactor = 1;
+    if (_options.experiment) Assign(*_options.experiment, player, installMs);
     std::int64_t fps = model.fps + Uniform(-4, 4);
     _store.AddPerformance(_options.game, {model.name, "Android 14", fps >= 50 ? 4 : 2,
                                           fps - Uniform(5, 15), fps, installMs + 60'000, player});
@@ -122,6 +129,15 @@ class Demo {
   }
 
  private:
+  void Assign(const DemoExperiment& experiment, std::int64_t player, std::int64_t atMs) {
+    std::size_t group = experiments::AssignGroup(experiment.groups, *_key, experiment.id, player);
+    _store.AddAssignment(_options.game, experiment.id, player, static_cast<std::int64_t>(group),
+                         atMs);
+    for (const auto& [name, factor] : experiment.playTimeFactors) {
+      if (name == experiment.groups[group].name) _playTimeFactor = factor;
+    }
+  }
+
   SessionRecord Session(std::int64_t player, std::int64_t endMs) {
     std::int64_t banners = Uniform(0, 6);
     std::int64_t interstitials = Uniform(0, 2);
@@ -139,8 +155,9 @@ class Demo {
     add(Chance(0.5) ? "admob" : "unity", "interstitial", interstitials, 0.012);
     add("unity", "rewarded", rewarded, 0.03);
     std::string impressions = list.empty() ? "{}" : R"({"impressionDataList":[)" + list + "]}";
-    return {std::to_string(player) + "_" + std::to_string(endMs / 1000), Uniform(60, 900),
-            impressions, banners + interstitials + rewarded};
+    auto duration = std::llround(static_cast<double>(Uniform(60, 900)) * _playTimeFactor);
+    return {std::to_string(player) + "_" + std::to_string(endMs / 1000), duration, impressions,
+            banners + interstitials + rewarded};
   }
 
   std::int64_t Uniform(std::int64_t low, std::int64_t high) {
@@ -151,9 +168,39 @@ class Demo {
   Store& _store;
   const DemoOptions& _options;
   std::mt19937_64& _random;
+  std::optional<experiments::AssignmentKey> _key;
+  double _playTimeFactor = 1;  // of the player being made
 };
 
+void CheckExperiment(const DemoExperiment& experiment) {
+  if (experiment.id < 1 || experiment.id > kMaxInt32)
+    throw DemoError("--experiment needs an id from 1 to 2147483647");
+  if (experiment.groups.size() < 2) throw DemoError("--experiment needs --groups");
+  for (const auto& [name, factor] : experiment.playTimeFactors) {
+    if (std::none_of(experiment.groups.begin(), experiment.groups.end(),
+                     [&](const experiments::Group& group) { return group.name == name; }))
+      throw DemoError("--plant names the group \"" + name + "\", which --groups does not");
+  }
+}
+
 }  // namespace
+
+std::pair<std::string, double> ParsePlant(const std::string& text) {
+  const std::string usage =
+      "--plant needs GROUP:playtime=FACTOR (a factor from 0.01 to 100), not \"" + text + "\"";
+  std::size_t colon = text.rfind(':');
+  std::size_t equals = text.rfind('=');
+  if (colon == std::string::npos || equals == std::string::npos || equals < colon || colon == 0 ||
+      text.substr(colon + 1, equals - colon - 1) != "playtime")
+    throw DemoError(usage);
+  const std::string number = text.substr(equals + 1);
+  char* end = nullptr;
+  double factor = std::strtod(number.c_str(), &end);
+  if (number.empty() || end != number.c_str() + number.size() || !std::isfinite(factor) ||
+      factor < 0.01 || factor > 100)
+    throw DemoError(usage);
+  return {text.substr(0, colon), factor};
+}
 
 DemoSummary MakeDemo(const DemoOptions& options) {
   if (options.game == 0) throw DemoError("--game 0 is no game id");
@@ -168,6 +215,7 @@ DemoSummary MakeDemo(const DemoOptions& options) {
       options.nowMs.value_or(std::chrono::duration_cast<std::chrono::milliseconds>(
                                  std::chrono::system_clock::now().time_since_epoch())
                                  .count());
+  if (options.experiment) CheckExperiment(*options.experiment);
   std::mt19937_64 random(options.seed);
   auto store = OpenStore(options.db);
   DemoSummary summary;
@@ -178,6 +226,13 @@ DemoSummary MakeDemo(const DemoOptions& options) {
     store->AddGame(options.game, SecretDigest::Make(key));
   }
   std::int64_t firstDay = DayOf(nowMs) - options.days + 1;
+  if (options.experiment) {
+    std::vector<ExperimentGroup> groups;
+    for (const experiments::Group& group : options.experiment->groups)
+      groups.push_back({group.name, group.weight, "{}"});
+    store->StartExperiment(
+        {options.game, options.experiment->id, groups, false, firstDay * kDayMs, std::nullopt});
+  }
   Demo demo(*store, options, random);
   // A transaction per 1000 players: a commit per store call would make a large demo take hours,
   // and a single one would grow the write-ahead log to the size of the store.

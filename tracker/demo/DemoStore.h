@@ -11,11 +11,19 @@
 // "L001", ...), reports the performance of one of a few device models, and some installs come
 // from campaigns. The same seed makes the same store. A game that does not exist is added with
 // a random secret key, written (mode 0600) to a file beside the store.
+//
+// With an experiment, it is started at the first day's beginning and every player is assigned
+// as a handshake assigns it (the store's key, AssignGroup) when it is made; a planted effect
+// multiplies a group's session durations, so that a test knows the difference to find. A plant
+// changes no random draw: the same seed makes the same players, sessions and steps.
 
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
+
+#include "tracker/experiments/Groups.h"
 
 namespace makiru::tracker {
 
@@ -23,6 +31,15 @@ class DemoError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+struct DemoExperiment {
+  std::int64_t id = 0;                     // 1 to 2147483647
+  std::vector<experiments::Group> groups;  // as ParseGroups makes them, the control first
+  std::vector<std::pair<std::string, double>> playTimeFactors;  // group name, factor above 0
+};
+
+// "GROUP:playtime=FACTOR", the one effect that can be planted; DemoError for another text.
+std::pair<std::string, double> ParsePlant(const std::string& text);
 
 struct DemoOptions {
   std::string db;
@@ -32,6 +49,7 @@ struct DemoOptions {
   std::uint64_t seed = 1;
   std::optional<std::int64_t> nowMs;  // the last day's time; the system clock without it
   std::int64_t sessionsPerDay = 3;    // at most, on a day played: 1 to 20
+  std::optional<DemoExperiment> experiment;
 };
 
 struct DemoSummary {
@@ -41,7 +59,8 @@ struct DemoSummary {
   std::optional<std::string> secretFile;  // when the game was added
 };
 
-// Throws DemoError for options out of range, StoreError when the store fails.
+// Throws DemoError for options out of range, StoreError when the store fails (or has the
+// experiment's id already, or a running experiment of the game).
 DemoSummary MakeDemo(const DemoOptions& options);
 
 }  // namespace makiru::tracker

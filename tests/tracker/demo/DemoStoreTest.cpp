@@ -8,6 +8,7 @@
 
 #include "../TempStore.h"
 #include "tracker/demo/DemoStore.h"
+#include "tracker/experiments/Assignment.h"
 #include "tracker/metrics/Activity.h"
 #include "tracker/metrics/Advertising.h"
 #include "tracker/metrics/Devices.h"
@@ -23,7 +24,7 @@ constexpr std::int64_t kNow = 1'798'000'000'000;
 
 class DemoStoreTest : public TempStoreTest {
  protected:
-  DemoOptions Options(std::string db) { return {std::move(db), 7, 60, 14, 3, kNow, 3}; }
+  DemoOptions Options(std::string db) { return {std::move(db), 7, 60, 14, 3, kNow, 3, {}}; }
 };
 
 TEST_F(DemoStoreTest, ADemoGameHasPlayersWhoComeBackLessEachDay) {
@@ -100,11 +101,71 @@ TEST_F(DemoStoreTest, TheSameSeedMakesTheSameFiguresAndAnExistingGameIsKept) {
 
 TEST_F(DemoStoreTest, OptionsOutOfRangeAreRefused) {
   for (DemoOptions options :
-       {DemoOptions{path, 0, 10, 10, 1, kNow, 3}, DemoOptions{path, 7, 0, 10, 1, kNow, 3},
-        DemoOptions{path, 7, 10, 0, 1, kNow, 3}, DemoOptions{path, 7, 10, 401, 1, kNow, 3},
-        DemoOptions{path, 7, 10, 10, 1, kNow, 0}, DemoOptions{path, 7, 10, 10, 1, kNow, 21}}) {
+       {DemoOptions{path, 0, 10, 10, 1, kNow, 3, {}}, DemoOptions{path, 7, 0, 10, 1, kNow, 3, {}},
+        DemoOptions{path, 7, 10, 0, 1, kNow, 3, {}}, DemoOptions{path, 7, 10, 401, 1, kNow, 3, {}},
+        DemoOptions{path, 7, 10, 10, 1, kNow, 0, {}},
+        DemoOptions{path, 7, 10, 10, 1, kNow, 21, {}}}) {
     EXPECT_THROW(MakeDemo(options), DemoError);
   }
+  EXPECT_FALSE(store->FindGame(7));
+}
+
+// The demo's player of an index, found by its device as a handshake would find it.
+std::int64_t PlayerOfIndex(Store& store, std::int64_t index) {
+  return store.FindOrCreatePlayer(7, {"demo-3-" + std::to_string(index), 2, "", "", "", "", 0, {}},
+                                  kNow);
+}
+
+TEST_F(DemoStoreTest, AnExperimentsPlayersAreAssignedByTheKeyAndAPlantMultipliesOneGroupsTime) {
+  const std::string plain = path + "-plain.db";
+  DemoOptions options = Options(plain);
+  options.experiment = DemoExperiment{4, experiments::ParseGroups("A:50,B:50"), {}};
+  MakeDemo(options);
+  options.db = path;
+  options.experiment->playTimeFactors = {ParsePlant("B:playtime=2")};
+  MakeDemo(options);
+
+  auto experiment = store->RunningExperiment(7);
+  ASSERT_TRUE(experiment);
+  EXPECT_EQ(experiment->id, 4);
+  EXPECT_EQ(experiment->startedMs, (DayOf(kNow) - 13) * kDayMs);
+  auto assignments = store->Assignments(7, 4);
+  ASSERT_EQ(assignments.size(), 60u);
+  experiments::AssignmentKey key(store->ExperimentKey());
+  std::int64_t inB = 0;
+  for (const ExperimentAssignment& assignment : assignments) {
+    EXPECT_EQ(static_cast<std::size_t>(assignment.group),
+              experiments::AssignGroup(options.experiment->groups, key, 4, assignment.playerId));
+    inB += assignment.group;
+  }
+  EXPECT_GT(inB, 10);
+  EXPECT_LT(inB, 50);
+
+  // The same seed draws the same sessions: B's time is twice the plain store's, A's the same.
+  auto plainStore = OpenStore(plain);
+  for (std::int64_t index = 0; index < 60; ++index) {
+    std::int64_t player = PlayerOfIndex(*store, index);
+    std::int64_t plainSeconds =
+        plainStore->Report(7, PlayerOfIndex(*plainStore, index))->sessionSeconds;
+    ASSERT_GT(plainSeconds, 0);
+    std::int64_t group = store->FindAssignment(7, 4, player)->group;
+    EXPECT_EQ(store->Report(7, player)->sessionSeconds,
+              group == 1 ? 2 * plainSeconds : plainSeconds)
+        << index;
+  }
+}
+
+TEST_F(DemoStoreTest, AnExperimentsOptionsOutOfRangeAreRefused) {
+  for (const char* plant : {"B:playtime", "B=1.2", ":playtime=1.2", "B:retention=1.2",
+                            "B:playtime=0", "B:playtime=1.2x", "B:playtime=inf", "B:playtime="}) {
+    EXPECT_THROW(ParsePlant(plant), DemoError) << plant;
+  }
+  EXPECT_EQ(ParsePlant("B:playtime=1.2"), std::make_pair(std::string("B"), 1.2));
+  DemoOptions options = Options(path);
+  options.experiment = DemoExperiment{0, experiments::ParseGroups("A:1,B:1"), {}};
+  EXPECT_THROW(MakeDemo(options), DemoError);
+  options.experiment = DemoExperiment{1, experiments::ParseGroups("A:1,B:1"), {{"C", 2.0}}};
+  EXPECT_THROW(MakeDemo(options), DemoError);
   EXPECT_FALSE(store->FindGame(7));
 }
 
