@@ -1,10 +1,10 @@
 // The console's one page: the granted games with today's figures, and for a chosen game its
 // figures as a table (with a chart where one helps and a CSV download), a player look-up and the
-// settings. Every change carries the session's anti-forgery token; a lost session goes back to
+// settings, and the game's experiments with their reports. Every change carries the session's anti-forgery token; a lost session goes back to
 // the login page.
 "use strict";
 
-const state = { csrfToken: "", role: "viewer", game: null, figure: "overview", saved: {}, table: null };
+const state = { csrfToken: "", role: "viewer", game: null, figure: "overview", saved: {}, table: null, report: null };
 
 async function api(path, options = {}) {
   const headers = Object.assign({}, options.headers || {});
@@ -138,16 +138,19 @@ function showTable(table) {
 
 async function showFigure() {
   const figure = state.figure;
-  document.getElementById("figure").hidden = figure === "players" || figure === "settings";
+  const ownForm = figure === "players" || figure === "settings" || figure === "experiments";
+  document.getElementById("figure").hidden = ownForm;
+  document.getElementById("experiments").hidden = figure !== "experiments";
   document.getElementById("player-form").hidden = figure !== "players";
   document.getElementById("settings-form").hidden = figure !== "settings";
-  document.getElementById("range").hidden = figure === "players" || figure === "settings";
+  document.getElementById("range").hidden = ownForm;
   document.getElementById("quality-form").hidden = figure !== "devices" || state.role !== "editor";
   for (const tab of document.querySelectorAll("#tabs button")) {
     tab.classList.toggle("active", tab.dataset.figure === figure);
   }
   say("");
   if (figure === "settings") return showSettings();
+  if (figure === "experiments") return showExperiments();
   if (figure === "players") return;
   const base = "/console/api/games/" + state.game + "/" + figure;
   const query = rangeQuery();
@@ -292,8 +295,205 @@ async function lookUpPlayer(event) {
   document.getElementById("player").textContent = JSON.stringify(report, null, 2);
 }
 
+function utcTime(ms) {
+  return ms === null ? "" : new Date(ms).toISOString().replace("T", " ").slice(0, 16) + " UTC";
+}
+
+const experimentMetrics = [
+  { key: "day1_retention", label: "Day-1 retention", share: true },
+  { key: "day7_retention", label: "Day-7 retention", share: true },
+  { key: "play_seconds_per_player", label: "Play time per player (s)", share: false },
+  { key: "first_level", label: "First step finished", share: true },
+];
+
+function shareText(rate) {
+  return rate.share === null ? "" : (rate.share * 100).toFixed(1) + " % of " + rate.players;
+}
+
+// A metric's value or difference: shares in percent (points), seconds with one decimal.
+function metricText(metric, value) {
+  if (value === null || value === undefined) return "";
+  return metric.share ? (value * 100).toFixed(1) + " %" : value.toFixed(1);
+}
+
+async function showExperiments() {
+  const answer = await api("/console/api/games/" + state.game + "/experiments");
+  const body = document.querySelector("#experiment-list tbody");
+  body.replaceChildren();
+  const editable = state.role === "editor";
+  for (const experiment of answer.experiments.slice().reverse()) {
+    const row = el("tr");
+    row.dataset.experiment = experiment.id;
+    row.appendChild(el("td", experiment.id + (experiment.running ? " (running)" : "")));
+    row.appendChild(el("td", experiment.groups.map((g) => g.name + ":" + g.weight).join(", ")));
+    row.appendChild(el("td", utcTime(experiment.started_ms)));
+    row.appendChild(el("td", utcTime(experiment.stopped_ms)));
+    row.appendChild(el("td", experiment.new_players_only ? "yes" : "no"));
+    const action = el("td");
+    if (editable && experiment.running) {
+      const stop = el("button", "Stop");
+      stop.type = "button";
+      stop.addEventListener("click", (event) => {
+        event.stopPropagation();
+        stopExperiment(experiment.id).catch((error) => say(error.message));
+      });
+      action.appendChild(stop);
+    }
+    row.appendChild(action);
+    row.addEventListener("click", () => showExperimentReport(experiment.id).catch((error) => say(error.message)));
+    body.appendChild(row);
+  }
+  document.getElementById("experiment-form").hidden = !editable || answer.running !== null;
+  const chosen = answer.experiments.find((e) => e.id === state.report) ? state.report
+    : answer.running ?? (answer.experiments.length ? answer.experiments[answer.experiments.length - 1].id : null);
+  if (chosen === null) {
+    document.getElementById("experiment-report").hidden = true;
+    say("The game has no experiment yet.");
+    return;
+  }
+  await showExperimentReport(chosen);
+}
+
+async function showExperimentReport(id) {
+  const report = await api("/console/api/games/" + state.game + "/experiments/" + id);
+  state.report = id;
+  for (const row of document.querySelectorAll("#experiment-list tbody tr")) {
+    row.classList.toggle("chosen", Number(row.dataset.experiment) === id);
+  }
+  document.getElementById("experiment-report").hidden = false;
+  document.getElementById("experiment-title").textContent = "Experiment " + id +
+    (report.running ? " (running)" : " (stopped)") + ", at least " + report.minimum_players +
+    " players per group for a verdict";
+  const warning = document.getElementById("ratio-warning");
+  warning.hidden = !(report.sample_ratio_p < 0.001);
+  warning.textContent = "The groups' players are not split as their weights say (sample ratio p = " +
+    report.sample_ratio_p.toExponential(2) + "): the assignment or the reports are faulty, and the " +
+    "differences below cannot be trusted.";
+  const groups = document.querySelector("#experiment-groups tbody");
+  groups.replaceChildren();
+  for (const group of report.groups) {
+    const row = el("tr");
+    const perPlayer = group.play_seconds_per_player;
+    for (const value of [group.name + (group.group === report.groups[0].group ? " (control)" : ""),
+      group.players, shareText(group.day1_retention), shareText(group.day7_retention),
+      perPlayer === null ? "" : playTime(perPlayer), shareText(group.first_level),
+      group.median_final_fps === null ? "" : group.median_final_fps.toFixed(1)]) {
+      row.appendChild(el("td", value));
+    }
+    groups.appendChild(row);
+  }
+  const comparisons = document.querySelector("#experiment-comparisons tbody");
+  comparisons.replaceChildren();
+  for (const metric of experimentMetrics) {
+    for (const item of report.comparisons[metric.key]) {
+      const row = el("tr");
+      const interval = item.interval ? metricText(metric, item.interval[0]) + " to " + metricText(metric, item.interval[1]) : "";
+      for (const value of [metric.label, item.name, metricText(metric, item.control), metricText(metric, item.value),
+        metricText(metric, item.difference), interval,
+        item.holm_p_value === null ? "" : item.holm_p_value.toFixed(4),
+        item.verdict ?? "too few players"]) {
+        row.appendChild(el("td", value));
+      }
+      comparisons.appendChild(row);
+    }
+  }
+  drawExperimentCharts(report);
+}
+
+// Per metric, each group's difference from the control as a point with its 95 % interval drawn
+// as a bar, and the line of no difference.
+function drawExperimentCharts(report) {
+  const charts = document.getElementById("experiment-charts");
+  charts.replaceChildren();
+  if (typeof uPlot === "undefined") return;
+  for (const metric of experimentMetrics) {
+    const items = report.comparisons[metric.key].filter((item) => item.interval);
+    if (items.length === 0) continue;
+    const scale = metric.share ? 100 : 1;
+    const lows = items.map((item) => item.interval[0] * scale);
+    const highs = items.map((item) => item.interval[1] * scale);
+    const low = Math.min(0, ...lows);
+    const high = Math.max(0, ...highs);
+    const pad = (high - low) * 0.1 || 1;
+    const figure = el("figure");
+    figure.appendChild(el("figcaption", metric.label + (metric.share ? ", difference in points" : ", difference")));
+    charts.appendChild(figure);
+    const intervals = (u) => {
+      const ctx = u.ctx;
+      ctx.save();
+      ctx.strokeStyle = "#2a6fdb";
+      ctx.lineWidth = 2 * devicePixelRatio;
+      const zero = u.valToPos(0, "y", true);
+      ctx.beginPath();
+      ctx.moveTo(u.bbox.left, zero);
+      ctx.lineTo(u.bbox.left + u.bbox.width, zero);
+      ctx.setLineDash([4, 4]);
+      ctx.strokeStyle = "#888";
+      ctx.stroke();
+      ctx.setLineDash([]);
+      ctx.strokeStyle = "#2a6fdb";
+      items.forEach((item, i) => {
+        const x = u.valToPos(i, "x", true);
+        const top = u.valToPos(highs[i], "y", true);
+        const bottom = u.valToPos(lows[i], "y", true);
+        const hook = 6 * devicePixelRatio;
+        ctx.beginPath();
+        ctx.moveTo(x, top);
+        ctx.lineTo(x, bottom);
+        ctx.moveTo(x - hook, top);
+        ctx.lineTo(x + hook, top);
+        ctx.moveTo(x - hook, bottom);
+        ctx.lineTo(x + hook, bottom);
+        ctx.stroke();
+      });
+      ctx.restore();
+    };
+    new uPlot({
+      width: 360, height: 220, legend: { show: false },
+      scales: { x: { time: false, range: [-0.5, items.length - 0.5] }, y: { range: [low - pad, high + pad] } },
+      axes: [{ values: (u, ticks) => ticks.map((t) => Number.isInteger(t) && items[t] ? items[t].name : ""), incrs: [1] }, {}],
+      series: [{}, { label: "difference", stroke: "#2a6fdb", width: 0, points: { show: true, size: 9, fill: "#2a6fdb" } }],
+      hooks: { draw: [intervals] },
+    }, [items.map((item, i) => i), items.map((item) => item.difference * scale)], figure);
+  }
+}
+
+// The settings box: empty for none, else an object of group names and JSON objects.
+function experimentSettings(text) {
+  if (text.trim() === "") return {};
+  return objectIn(text, "Settings per group", false);
+}
+
+async function startExperiment(event) {
+  event.preventDefault();
+  const form = event.target;
+  let settings;
+  try {
+    settings = experimentSettings(form.settings.value);
+  } catch (error) {
+    say(error.message);
+    return;
+  }
+  const id = Number(form.id.value);
+  await api("/console/api/games/" + state.game + "/experiments", {
+    method: "POST", headers: { "Content-Type": "application/json" },
+    body: JSON.stringify({ id, groups: form.groups.value, settings, newPlayersOnly: form.newPlayersOnly.checked }),
+  });
+  state.report = id;
+  await showExperiments();
+  say("Experiment " + id + " started.", true);
+}
+
+async function stopExperiment(id) {
+  await api("/console/api/games/" + state.game + "/experiments/" + id + "/stop", { method: "POST" });
+  state.report = id;
+  await showExperiments();
+  say("Experiment " + id + " stopped.", true);
+}
+
 function chooseGame(id) {
   state.game = id;
+  state.report = null;
   document.getElementById("game-section").hidden = false;
   document.getElementById("game-title").textContent = "Game " + id;
   showFigure().catch((error) => say(error.message));
@@ -322,6 +522,7 @@ async function start() {
   document.getElementById("settings-form").addEventListener("submit", catching(saveSettings));
   document.getElementById("player-form").addEventListener("submit", catching(lookUpPlayer));
   document.getElementById("quality-form").addEventListener("submit", catching(setQuality));
+  document.getElementById("experiment-form").addEventListener("submit", catching(startExperiment));
   for (const box of ["gameSettings", "remoteSettings"]) {
     document.getElementById("settings-form")[box].addEventListener("input", showDifference);
   }
