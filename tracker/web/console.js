@@ -365,10 +365,11 @@ async function showExperimentReport(id) {
     (report.running ? " (running)" : " (stopped)") + ", at least " + report.minimum_players +
     " players per group for a verdict";
   const warning = document.getElementById("ratio-warning");
-  warning.hidden = !(report.sample_ratio_p < 0.001);
+  const ratioP = report.sample_ratio_p;
+  warning.hidden = !(ratioP !== null && ratioP < 0.001);
   warning.textContent = "The groups' players are not split as their weights say (sample ratio p = " +
-    report.sample_ratio_p.toExponential(2) + "): the assignment or the reports are faulty, and the " +
-    "differences below cannot be trusted.";
+    (ratioP === null ? "" : ratioP.toExponential(2)) + "): the assignment or the reports are " +
+    "faulty, and the differences below cannot be trusted.";
   const groups = document.querySelector("#experiment-groups tbody");
   groups.replaceChildren();
   for (const group of report.groups) {
