@@ -2,7 +2,8 @@
 # The console's experiments page in a real browser (headless Chromium driven by playwright-core)
 # on a demo store with an experiment and a planted play-time effect: both groups shown with the
 # players the store's assignments table holds, the intervals charted, the stop and start forms
-# for the editor only, and the experiment stopped and another started from the page. Skipped
+# for the editor only, the experiment stopped and another started from the page, and the
+# sample-ratio warning once the stored split is made to disagree with the weights. Skipped
 # without Chromium or the console's npm packages (./dev deps). CONSOLE_SHOTS=DIR keeps the
 # screenshot console_experiments.png.
 set -euo pipefail
@@ -61,5 +62,18 @@ NODE_PATH="$web/node_modules" timeout 240 node "$here/console_experiments_page.m
   fail "the store's experiments after the page: $(q "SELECT * FROM experiments")"
 [ "$(q "SELECT new_players_only FROM experiments WHERE game_id = 7 AND id = 4")" = 1 ] ||
   fail "the page's experiment is not for new players only"
+
+# A third of the players moved to the control behind the server's back: the split no longer
+# fits the weights, and the page warns.
+q "UPDATE experiment_assignments SET group_index = 0 WHERE experiment_id = 3 AND player_id % 3 = 0"
+python3 - >skewed.json <<PY
+import json
+want = json.load(open("expected.json"))
+want["skewed"] = True
+want["groups"] = [["control", $(counted 0)], ["longer", $(counted 1)]]
+print(json.dumps(want))
+PY
+NODE_PATH="$web/node_modules" timeout 120 node "$here/console_experiments_page.mjs" skewed.json ||
+  fail "the browser run on the skewed split"
 stop_server
 echo "console experiments: ok (control $control, longer $longer players)"

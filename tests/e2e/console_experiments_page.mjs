@@ -64,6 +64,28 @@ const browser = await chromium.launch({
 });
 try {
   const context = await browser.newContext({ viewport: { width: 1280, height: 1400 } });
+  if (want.skewed) {
+    // The store's split was made to disagree with the weights: the stopped experiment's report,
+    // chosen in the list, warns.
+    const viewer = await logIn(context, want.viewer);
+    await openExperiments(viewer, 4);
+    await viewer.click('#experiment-list tbody tr[data-experiment="3"]');
+    await viewer.waitForFunction(() => document.querySelector("#experiment-title").textContent
+      .startsWith("Experiment 3 "));
+    const shown = await groupsShown(viewer);
+    want.groups.forEach(([name, players], i) => check(Number(shown[i][1]) === players,
+      name + ": the page shows " + shown[i][1] + " players, the store has " + players));
+    check(await viewer.isVisible("#ratio-warning"), "no sample ratio warning on a skewed split");
+  } else {
+    await everyCheck(context);
+  }
+  check(problems.length === 0, "the page reported: " + problems.join("; "));
+} finally {
+  await browser.close();
+}
+
+// The even split: what a viewer and an editor see and do.
+async function everyCheck(context) {
   const viewer = await logIn(context, want.viewer);
   await openExperiments(viewer, 3);
   const shown = await groupsShown(viewer);
@@ -85,7 +107,7 @@ try {
   await viewer.screenshot({ path: path.join(want.shots, "console_experiments.png"), fullPage: true });
   await viewer.close();
 
-  const editor = await logIn(await browser.newContext({ viewport: { width: 1280, height: 1400 } }), want.editor);
+  const editor = await logIn(await context.browser().newContext({ viewport: { width: 1280, height: 1400 } }), want.editor);
   await openExperiments(editor, 3);
   check(await editor.isHidden("#experiment-form"), "the start form while an experiment runs");
   await editor.click("#experiment-list button");
@@ -99,7 +121,4 @@ try {
   await editor.waitForFunction(() => document.querySelector("#message").textContent === "Experiment 4 started.");
   check(await editor.isHidden("#experiment-form"), "the start form while experiment 4 runs");
   await editor.close();
-  check(problems.length === 0, "the page reported: " + problems.join("; "));
-} finally {
-  await browser.close();
 }
