@@ -9,12 +9,6 @@
 namespace makiru::tracker::metrics {
 
 std::vector<FunnelStep> LevelFunnel(Store& store, std::int64_t gameId, DayRange range) {
-  std::unordered_set<std::int64_t> players;
-  for (const PlayerInstall& player : store.Installs(gameId)) {
-    if (player.installDay >= range.fromDay && player.installDay <= range.toDay) {
-      players.insert(player.playerId);
-    }
-  }
   // "L" and three digits or more (a regular expression took a second for a million totals).
   auto isLevelStep = [](const std::string& name) {
     return name.size() >= 4 && name[0] == 'L' &&
@@ -26,12 +20,12 @@ std::vector<FunnelStep> LevelFunnel(Store& store, std::int64_t gameId, DayRange 
   };
   // "GameStart" sorts before every level step under this key.
   std::map<std::pair<bool, std::string>, Tally> steps;
-  for (const PlayerProgressTotal& total : store.ProgressTotals(gameId)) {
+  // Only the totals of the range's installs are read.
+  for (const PlayerProgressTotal& total :
+       store.ProgressTotalsOfInstalls(gameId, range.fromDay, range.toDay)) {
     const std::string& name = total.step.stepName;
     bool isStart = name == "GameStart";
-    if (!players.contains(total.playerId) || (!isStart && !isLevelStep(name))) {
-      continue;
-    }
+    if (!isStart && !isLevelStep(name)) continue;
     Tally& tally = steps[{!isStart, name}];
     tally.started.insert(total.playerId);
     if (total.step.status == 1 && total.step.stepCount > 0) {
