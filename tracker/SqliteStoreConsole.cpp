@@ -408,31 +408,35 @@ std::vector<PlayerProgressTotal> SqliteStore::ProgressTotalsOfInstalls(std::int6
   return totals;
 }
 
+// The activity is read in the order of the table, its players looked up in a list made once
+// (the unary + keeps SQLite from going player by player through the key instead): a lookup in
+// the key and another in the table for each row took three times as long. The rows are
+// sorted here: SQLite's own sort of them takes four times as long as reading them.
 std::vector<PlayerDay> SqliteStore::Activity(std::int64_t gameId, std::int64_t fromDay,
                                              std::int64_t toDay) {
   std::lock_guard lock(_mutex);
   SqliteStatement all(_db.get(),
                       "SELECT a.player_id, a.day, a.sessions, a.seconds FROM activity_days a "
-                      "JOIN players p ON p.id = a.player_id WHERE p.game_id = ? AND "
-                      "a.day BETWEEN ? AND ?");
+                      "WHERE a.day BETWEEN ?2 AND ?3 AND +a.player_id IN (SELECT id FROM players "
+                      "WHERE game_id = ?1)");
   all.Bind(1, gameId).Bind(2, fromDay).Bind(3, toDay);
   std::vector<PlayerDay> days;
   while (all.Step()) days.push_back({all.Int64(0), all.Int64(1), all.Int64(2), all.Int64(3)});
-  // Sorted here: SQLite's own sort of the rows takes four times as long as reading them.
   std::ranges::sort(days, {},
                     [](const PlayerDay& day) { return std::pair(day.playerId, day.day); });
   return days;
 }
 
+// Read as the activity of every player is.
 std::vector<PlayerDay> SqliteStore::ActivityOfInstalls(std::int64_t gameId,
                                                        std::int64_t fromInstallDay,
                                                        std::int64_t toInstallDay,
                                                        std::int64_t fromDay, std::int64_t toDay) {
   std::lock_guard lock(_mutex);
   SqliteStatement all(_db.get(),
-                      "SELECT a.player_id, a.day, a.sessions, a.seconds FROM players p "
-                      "JOIN activity_days a ON a.player_id = p.id WHERE p.game_id = ? AND "
-                      "p.created_ms >= ? AND p.created_ms < ? AND a.day BETWEEN ? AND ?");
+                      "SELECT a.player_id, a.day, a.sessions, a.seconds FROM activity_days a "
+                      "WHERE a.day BETWEEN ?4 AND ?5 AND +a.player_id IN (SELECT id FROM players "
+                      "WHERE game_id = ?1 AND created_ms >= ?2 AND created_ms < ?3)");
   all.Bind(1, gameId)
       .Bind(2, fromInstallDay * kDayMs)
       .Bind(3, (toInstallDay + 1) * kDayMs)
