@@ -91,10 +91,18 @@ class SqliteStore final : public Store {
                                                                     std::int64_t fromDay,
                                                                     std::int64_t toDay) override;
   std::vector<PlayerInstall> Installs(std::int64_t gameId) override;
+  std::vector<PlayerInstall> InstallsBetween(std::int64_t gameId, std::int64_t fromDay,
+                                             std::int64_t toDay) override;
   std::vector<PlayerDay> Activity(std::int64_t gameId, std::int64_t fromDay,
                                   std::int64_t toDay) override;
+  std::vector<PlayerDay> ActivityOfInstalls(std::int64_t gameId, std::int64_t fromInstallDay,
+                                            std::int64_t toInstallDay, std::int64_t fromDay,
+                                            std::int64_t toDay) override;
   std::vector<AdDay> AdDays(std::int64_t gameId, std::int64_t fromDay, std::int64_t toDay) override;
   std::vector<PlayerProgressTotal> ProgressTotals(std::int64_t gameId) override;
+  std::vector<PlayerProgressTotal> ProgressTotalsOfInstalls(std::int64_t gameId,
+                                                            std::int64_t fromDay,
+                                                            std::int64_t toDay) override;
 
   void StartExperiment(const Experiment& experiment) override;
   void StopExperiment(std::int64_t gameId, std::int64_t experimentId, std::int64_t nowMs) override;

@@ -290,13 +290,10 @@ std::pair<std::int64_t, std::int64_t> SqliteStore::LoginFailuresSince(const std:
   return {count.Int64(0), count.Int64(1)};
 }
 
-std::vector<PlayerInstall> SqliteStore::Installs(std::int64_t gameId) {
-  std::lock_guard lock(_mutex);
-  SqliteStatement all(_db.get(),
-                      "SELECT p.id, p.created_ms, c.media_source, c.campaign, c.ad_group, "
-                      "c.creative FROM players p LEFT JOIN campaign_installs c ON "
-                      "c.game_id = p.game_id AND c.device_id = p.device_id WHERE p.game_id = ?");
-  all.Bind(1, gameId);
+namespace {
+
+// The players of the game, with their campaign, from a query whose first parameter is the game.
+std::vector<PlayerInstall> InstallsOf(SqliteStatement& all) {
   std::vector<PlayerInstall> players;
   while (all.Step()) {
     PlayerInstall player{all.Int64(0), DayOf(all.Int64(1)), std::nullopt};
@@ -309,6 +306,30 @@ std::vector<PlayerInstall> SqliteStore::Installs(std::int64_t gameId) {
   // Sorted here, in a fraction of the time SQLite's sort of the rows takes.
   std::ranges::sort(players, {}, &PlayerInstall::playerId);
   return players;
+}
+
+constexpr const char* kInstallsQuery =
+    "SELECT p.id, p.created_ms, c.media_source, c.campaign, c.ad_group, c.creative FROM players p "
+    "LEFT JOIN campaign_installs c ON c.game_id = p.game_id AND c.device_id = p.device_id WHERE "
+    "p.game_id = ?";
+
+}  // namespace
+
+std::vector<PlayerInstall> SqliteStore::Installs(std::int64_t gameId) {
+  std::lock_guard lock(_mutex);
+  SqliteStatement all(_db.get(), kInstallsQuery);
+  all.Bind(1, gameId);
+  return InstallsOf(all);
+}
+
+std::vector<PlayerInstall> SqliteStore::InstallsBetween(std::int64_t gameId, std::int64_t fromDay,
+                                                        std::int64_t toDay) {
+  std::lock_guard lock(_mutex);
+  // By the players' index on (game, created_ms): the install days' rows only.
+  SqliteStatement all(_db.get(),
+                      std::string(kInstallsQuery) + " AND p.created_ms >= ? AND p.created_ms < ?");
+  all.Bind(1, gameId).Bind(2, fromDay * kDayMs).Bind(3, (toDay + 1) * kDayMs);
+  return InstallsOf(all);
 }
 
 std::int64_t SqliteStore::PlayerCount(std::int64_t gameId) {
@@ -371,17 +392,58 @@ std::vector<PlayerProgressTotal> SqliteStore::ProgressTotals(std::int64_t gameId
   return totals;
 }
 
+std::vector<PlayerProgressTotal> SqliteStore::ProgressTotalsOfInstalls(std::int64_t gameId,
+                                                                       std::int64_t fromDay,
+                                                                       std::int64_t toDay) {
+  std::lock_guard lock(_mutex);
+  SqliteStatement all(_db.get(),
+                      "SELECT t.player_id, t.step_name, t.status, t.step_count, t.step_duration "
+                      "FROM players p JOIN progress_totals t ON t.player_id = p.id WHERE "
+                      "p.game_id = ? AND p.created_ms >= ? AND p.created_ms < ?");
+  all.Bind(1, gameId).Bind(2, fromDay * kDayMs).Bind(3, (toDay + 1) * kDayMs);
+  std::vector<PlayerProgressTotal> totals;
+  while (all.Step()) {
+    totals.push_back({all.Int64(0), {all.Text(1), all.Int64(2), all.Int64(3), all.Int64(4)}});
+  }
+  return totals;
+}
+
+// The activity is read in the order of the table, its players looked up in a list made once
+// (the unary + keeps SQLite from going player by player through the key instead): a lookup in
+// the key and another in the table for each row took three times as long. The rows are
+// sorted here: SQLite's own sort of them takes four times as long as reading them.
 std::vector<PlayerDay> SqliteStore::Activity(std::int64_t gameId, std::int64_t fromDay,
                                              std::int64_t toDay) {
   std::lock_guard lock(_mutex);
   SqliteStatement all(_db.get(),
                       "SELECT a.player_id, a.day, a.sessions, a.seconds FROM activity_days a "
-                      "JOIN players p ON p.id = a.player_id WHERE p.game_id = ? AND "
-                      "a.day BETWEEN ? AND ?");
+                      "WHERE a.day BETWEEN ?2 AND ?3 AND +a.player_id IN (SELECT id FROM players "
+                      "WHERE game_id = ?1)");
   all.Bind(1, gameId).Bind(2, fromDay).Bind(3, toDay);
   std::vector<PlayerDay> days;
   while (all.Step()) days.push_back({all.Int64(0), all.Int64(1), all.Int64(2), all.Int64(3)});
-  // Sorted here: SQLite's own sort of the rows takes four times as long as reading them.
+  std::ranges::sort(days, {},
+                    [](const PlayerDay& day) { return std::pair(day.playerId, day.day); });
+  return days;
+}
+
+// Read as the activity of every player is.
+std::vector<PlayerDay> SqliteStore::ActivityOfInstalls(std::int64_t gameId,
+                                                       std::int64_t fromInstallDay,
+                                                       std::int64_t toInstallDay,
+                                                       std::int64_t fromDay, std::int64_t toDay) {
+  std::lock_guard lock(_mutex);
+  SqliteStatement all(_db.get(),
+                      "SELECT a.player_id, a.day, a.sessions, a.seconds FROM activity_days a "
+                      "WHERE a.day BETWEEN ?4 AND ?5 AND +a.player_id IN (SELECT id FROM players "
+                      "WHERE game_id = ?1 AND created_ms >= ?2 AND created_ms < ?3)");
+  all.Bind(1, gameId)
+      .Bind(2, fromInstallDay * kDayMs)
+      .Bind(3, (toInstallDay + 1) * kDayMs)
+      .Bind(4, fromDay)
+      .Bind(5, toDay);
+  std::vector<PlayerDay> days;
+  while (all.Step()) days.push_back({all.Int64(0), all.Int64(1), all.Int64(2), all.Int64(3)});
   std::ranges::sort(days, {},
                     [](const PlayerDay& day) { return std::pair(day.playerId, day.day); });
   return days;

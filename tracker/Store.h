@@ -321,6 +321,9 @@ class Store {
 
   // Figures' raw material. Every player of the game, by id.
   virtual std::vector<PlayerInstall> Installs(std::int64_t gameId) = 0;
+  // The players installed within [fromDay, toDay], by id: the cohorts' figures read only these.
+  virtual std::vector<PlayerInstall> InstallsBetween(std::int64_t gameId, std::int64_t fromDay,
+                                                     std::int64_t toDay) = 0;
   // How many players the game has, and how many were installed on each day of the range (by
   // day; days without an install left out).
   virtual std::int64_t PlayerCount(std::int64_t gameId) = 0;
@@ -333,11 +336,21 @@ class Store {
   // Active days of the game's players within [fromDay, toDay], by player and day.
   virtual std::vector<PlayerDay> Activity(std::int64_t gameId, std::int64_t fromDay,
                                           std::int64_t toDay) = 0;
+  // The same, of the players installed within [fromInstallDay, toInstallDay] only.
+  virtual std::vector<PlayerDay> ActivityOfInstalls(std::int64_t gameId,
+                                                    std::int64_t fromInstallDay,
+                                                    std::int64_t toInstallDay, std::int64_t fromDay,
+                                                    std::int64_t toDay) = 0;
   // The advert days within [fromDay, toDay], by day, format and network.
   virtual std::vector<AdDay> AdDays(std::int64_t gameId, std::int64_t fromDay,
                                     std::int64_t toDay) = 0;
   // The progress totals of every player of the game, in no particular order.
   virtual std::vector<PlayerProgressTotal> ProgressTotals(std::int64_t gameId) = 0;
+  // The progress totals of the players installed within [fromDay, toDay], in no particular
+  // order.
+  virtual std::vector<PlayerProgressTotal> ProgressTotalsOfInstalls(std::int64_t gameId,
+                                                                    std::int64_t fromDay,
+                                                                    std::int64_t toDay) = 0;
 
   // Experiments. StartExperiment throws StoreError when there is no such game, when the
   // game has an experiment of that id, or when another of its experiments is running;

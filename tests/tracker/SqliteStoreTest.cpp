@@ -66,6 +66,41 @@ TEST_F(SqliteStoreTest, EachDaysSessionsAndPlaySecondsAreKeptAsReportsArrive) {
   EXPECT_EQ(store->Activity(1, kFirst, kFirst + 1), expected);
 }
 
+// The cohorts' reads take the players installed within the days, to the millisecond of the
+// first and the last day, and nobody of another game.
+TEST_F(SqliteStoreTest, TheCohortsReadsTakeThePlayersInstalledWithinTheDays) {
+  constexpr std::int64_t kDay = 86'400'000, kFirst = 20'000;
+  store->AddGame(1, SecretDigest::Make("k"));
+  store->AddGame(2, SecretDigest::Make("k"));
+  std::int64_t before = store->FindOrCreatePlayer(1, Device("before"), kFirst * kDay - 1);
+  std::int64_t first = store->FindOrCreatePlayer(1, Device("first"), kFirst * kDay);
+  std::int64_t last = store->FindOrCreatePlayer(1, Device("last"), (kFirst + 2) * kDay - 1);
+  std::int64_t after = store->FindOrCreatePlayer(1, Device("after"), (kFirst + 2) * kDay);
+  std::int64_t other = store->FindOrCreatePlayer(2, Device("first"), kFirst * kDay);
+  for (std::int64_t player : {before, first, last, after, other}) {
+    store->AddSessionRecords(player, {{"a", 60, "{}", 0}}, (kFirst + 2) * kDay);
+    store->AddSessionRecords(player, {{"b", 30, "{}", 0}}, (kFirst + 3) * kDay);
+    store->AddProgress(player, std::nullopt, {{"L001", 1, 1, 9}}, (kFirst + 3) * kDay);
+  }
+  std::vector<std::int64_t> installs;
+  for (const tracker::PlayerInstall& player : store->InstallsBetween(1, kFirst, kFirst + 1)) {
+    installs.push_back(player.playerId);
+  }
+  EXPECT_EQ(installs, (std::vector<std::int64_t>{first, last}));
+  // Only the days asked for: the install days and the third day's record, not the fourth's.
+  const std::vector<tracker::PlayerDay> activity = {{first, kFirst, 0, 0},
+                                                    {first, kFirst + 2, 1, 60},
+                                                    {last, kFirst + 1, 0, 0},
+                                                    {last, kFirst + 2, 1, 60}};
+  EXPECT_EQ(store->ActivityOfInstalls(1, kFirst, kFirst + 1, kFirst, kFirst + 2), activity);
+  std::set<std::int64_t> progressed;
+  for (const tracker::PlayerProgressTotal& total :
+       store->ProgressTotalsOfInstalls(1, kFirst, kFirst + 1)) {
+    progressed.insert(total.playerId);
+  }
+  EXPECT_EQ(progressed, (std::set<std::int64_t>{first, last}));
+}
+
 // Advert days likewise: a record's impressions count once per copy on its first day, an
 // unreadable list is counted apart, a record of no watched advert not at all; a store from
 // before them has them added up when it opens.

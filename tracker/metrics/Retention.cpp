@@ -16,10 +16,11 @@ struct History {
   std::unordered_map<std::int64_t, std::int64_t> seconds;         // by player
 };
 
-// The activity of the range's installs, from the range's first day to today.
+// The activity of the range's installs (theirs only), from the range's first day to today.
 History HistoryOf(Store& store, std::int64_t gameId, DayRange range, std::int64_t today) {
   History history;
-  for (const PlayerDay& active : store.Activity(gameId, range.fromDay, today)) {
+  for (const PlayerDay& active :
+       store.ActivityOfInstalls(gameId, range.fromDay, range.toDay, range.fromDay, today)) {
     history.activeDays.emplace_back(active.playerId, active.day);  // comes sorted
     history.seconds[active.playerId] += active.seconds;
   }
@@ -36,10 +37,8 @@ std::vector<Cohort> RetentionCohorts(Store& store, std::int64_t gameId, DayRange
                                      std::int64_t today) {
   History history = HistoryOf(store, gameId, range, today);
   std::map<std::int64_t, std::vector<std::int64_t>> cohorts;  // install day -> players
-  for (const PlayerInstall& player : store.Installs(gameId)) {
-    if (player.installDay >= range.fromDay && player.installDay <= range.toDay) {
-      cohorts[player.installDay].push_back(player.playerId);
-    }
+  for (const PlayerInstall& player : store.InstallsBetween(gameId, range.fromDay, range.toDay)) {
+    cohorts[player.installDay].push_back(player.playerId);
   }
   std::vector<Cohort> rows;
   for (std::int64_t day = range.fromDay; day <= range.toDay; ++day) {
@@ -67,8 +66,7 @@ std::vector<AcquisitionRow> Acquisition(Store& store, std::int64_t gameId, DayRa
   };
   // Organic sorts first: its key is (0, ...), a campaign's (1, source, campaign).
   std::map<std::tuple<int, std::string, std::string>, Tally> tallies;
-  for (const PlayerInstall& player : store.Installs(gameId)) {
-    if (player.installDay < range.fromDay || player.installDay > range.toDay) continue;
+  for (const PlayerInstall& player : store.InstallsBetween(gameId, range.fromDay, range.toDay)) {
     auto key = player.campaign ? std::make_tuple(1, player.campaign->mediaSource,
                                                  player.campaign->campaign.value_or(""))
                                : std::make_tuple(0, std::string("organic"), std::string());
