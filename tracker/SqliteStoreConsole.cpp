@@ -378,6 +378,19 @@ std::vector<AdDay> SqliteStore::AdDays(std::int64_t gameId, std::int64_t fromDay
   return days;
 }
 
+namespace {
+
+// The rows of a query of (player, step name, status, count, duration).
+std::vector<PlayerProgressTotal> ProgressTotalRows(SqliteStatement& rows) {
+  std::vector<PlayerProgressTotal> totals;
+  while (rows.Step()) {
+    totals.push_back({rows.Int64(0), {rows.Text(1), rows.Int64(2), rows.Int64(3), rows.Int64(4)}});
+  }
+  return totals;
+}
+
+}  // namespace
+
 std::vector<PlayerProgressTotal> SqliteStore::ProgressTotals(std::int64_t gameId) {
   std::lock_guard lock(_mutex);
   SqliteStatement all(_db.get(),
@@ -385,11 +398,7 @@ std::vector<PlayerProgressTotal> SqliteStore::ProgressTotals(std::int64_t gameId
                       "FROM progress_totals t JOIN players p ON p.id = t.player_id WHERE "
                       "p.game_id = ?");
   all.Bind(1, gameId);
-  std::vector<PlayerProgressTotal> totals;
-  while (all.Step()) {
-    totals.push_back({all.Int64(0), {all.Text(1), all.Int64(2), all.Int64(3), all.Int64(4)}});
-  }
-  return totals;
+  return ProgressTotalRows(all);
 }
 
 std::vector<PlayerProgressTotal> SqliteStore::ProgressTotalsOfInstalls(std::int64_t gameId,
@@ -401,11 +410,7 @@ std::vector<PlayerProgressTotal> SqliteStore::ProgressTotalsOfInstalls(std::int6
                       "FROM players p JOIN progress_totals t ON t.player_id = p.id WHERE "
                       "p.game_id = ? AND p.created_ms >= ? AND p.created_ms < ?");
   all.Bind(1, gameId).Bind(2, fromDay * kDayMs).Bind(3, (toDay + 1) * kDayMs);
-  std::vector<PlayerProgressTotal> totals;
-  while (all.Step()) {
-    totals.push_back({all.Int64(0), {all.Text(1), all.Int64(2), all.Int64(3), all.Int64(4)}});
-  }
-  return totals;
+  return ProgressTotalRows(all);
 }
 
 // The activity is read in the order of the table, its players looked up in a list made once

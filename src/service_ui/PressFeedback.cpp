@@ -4,16 +4,9 @@
 #include "platform/GameObject.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/Tweens.h"
+#include "service_ui/ZelButton.h"
 
 namespace makiru {
-namespace {
-
-// As ZelButton presses.
-constexpr float kPressedScale = 0.9f;
-constexpr float kScaleSeconds = 0.2f;
-
-}  // namespace
-
 Event<> PressFeedback::Clicked;
 const ClassWideReset PressFeedback::_reset([] { Clicked.Clear(); });
 
@@ -31,7 +24,7 @@ void PressFeedback::OnPointerDown(PointerEventData& /*eventData*/) {
   if (!button || !button->IsInteractable()) return;
   _isPressed = true;
   Tweens::Kill(&GetTransform());
-  Tweens::Scale(GetTransform(), kPressedScale, kScaleSeconds);
+  Tweens::Scale(GetTransform(), ZelButton::PressedScale, ZelButton::PressSeconds);
 }
 
 void PressFeedback::OnPointerUp(PointerEventData& /*eventData*/) {
@@ -54,7 +47,7 @@ void PressFeedback::Release() {
   if (!_isPressed) return;
   _isPressed = false;
   Tweens::Kill(&GetTransform());
-  Tweens::Scale(GetTransform(), 1.0f, kScaleSeconds);
+  Tweens::Scale(GetTransform(), 1.0f, ZelButton::PressSeconds);
 }
 
 }  // namespace makiru

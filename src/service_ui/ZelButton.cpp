@@ -6,13 +6,6 @@
 #include "platform/tween/Tweens.h"
 
 namespace makiru {
-namespace {
-
-constexpr float kPressedScale = 0.9f;
-constexpr float kScaleSeconds = 0.2f;
-
-}  // namespace
-
 Event<> ZelButton::AnyClicked;
 const ClassWideReset ZelButton::_reset([] { AnyClicked.Clear(); });
 
@@ -24,7 +17,7 @@ void ZelButton::OnPointerDown(PointerEventData& /*eventData*/) {
   if (!_interactable) return;
   _isPressed = true;
   Tweens::Kill(&GetTransform());
-  Tweens::Scale(GetTransform(), kPressedScale, kScaleSeconds);
+  Tweens::Scale(GetTransform(), PressedScale, PressSeconds);
 }
 
 void ZelButton::OnPointerEnter(PointerEventData& /*eventData*/) {
@@ -52,7 +45,7 @@ void ZelButton::Press() {
 void ZelButton::Release() {
   _isPressed = false;
   Tweens::Kill(&GetTransform());
-  Tweens::Scale(GetTransform(), 1.0f, kScaleSeconds);
+  Tweens::Scale(GetTransform(), 1.0f, PressSeconds);
 }
 
 }  // namespace makiru

@@ -29,6 +29,9 @@ class ZelButton : public Component,
                   public IPointerExitHandler {
  public:
   static Event<> AnyClicked;
+  // How a press looks: the button shrinks to this scale over this time, and grows back.
+  static constexpr float PressedScale = 0.9f;
+  static constexpr float PressSeconds = 0.2f;
 
   UiEvent& OnClick() { return _onClick; }
   bool Interactable() const { return _interactable; }
