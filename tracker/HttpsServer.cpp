@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "tracker/CertificateProblem.h"
+#include "tracker/ClientAddress.h"
 #include "tracker/ConnectionDeadlines.h"
 #include "tracker/JsonText.h"
 #include "tracker/TrackerService.h"
@@ -92,13 +93,19 @@ std::string Printable(std::string text) {
 
 class RequestLog {
  public:
-  explicit RequestLog(std::ostream& log) : _log(log) {}
+  RequestLog(std::ostream& log, std::vector<std::string> trustedProxies)
+      : _log(log), _trustedProxies(std::move(trustedProxies)) {}
+  // The client's address: the load balancer's word for it when the request came through one.
+  std::string Peer(const httplib::Request& request) const {
+    return ClientAddress(request.remote_addr, request.get_header_value("X-Forwarded-For"),
+                         _trustedProxies);
+  }
   void Write(const httplib::Request& request, int status, const std::string& note) {
     Write(request, note.empty() ? std::to_string(status) : std::to_string(status) + " " + note);
   }
   // A request that got no answer anyone reads: the outcome in place of a status.
   void Write(const httplib::Request& request, const std::string& outcome) {
-    Write(Printable(UtcStamp(NowMs()) + " " + request.remote_addr + " " + request.method + " " +
+    Write(Printable(UtcStamp(NowMs()) + " " + Peer(request) + " " + request.method + " " +
                     request.path + " " + outcome));
   }
   void Write(const std::string& line) {
@@ -109,6 +116,7 @@ class RequestLog {
  private:
   std::mutex _mutex;
   std::ostream& _log;
+  const std::vector<std::string> _trustedProxies;
 };
 
 void Send(httplib::Response& response, int status, const std::string& body,
@@ -152,7 +160,7 @@ int Serve(const ServeOptions& options, std::ostream& out, std::ostream& log) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   signal(SIGPIPE, SIG_IGN);
 
-  RequestLog requestLog(log);
+  RequestLog requestLog(log, options.trustedProxies);
   std::unique_ptr<Store> store;
   try {
     store = OpenStore(options.db);
@@ -228,10 +236,12 @@ int Serve(const ServeOptions& options, std::ostream& out, std::ostream& log) {
     requestLog.Write(request, answer.status, answer.note);
   };
   server.Post(R"(/tracker/([A-Za-z]+))", httplib::Server::HandlerWithContentReader(endpoint));
-  AddConsoleRoutes(server, console, serverClock,
-                   [&](const httplib::Request& request, int status, const std::string& note) {
-                     requestLog.Write(request, status, note);
-                   });
+  AddConsoleRoutes(
+      server, console, serverClock,
+      [&](const httplib::Request& request, int status, const std::string& note) {
+        requestLog.Write(request, status, note);
+      },
+      [&](const httplib::Request& request) { return requestLog.Peer(request); });
   auto notFound = [&](const httplib::Request& request, httplib::Response& response) {
     Send(response, 404, R"({"message":"there is no such path"})");
     requestLog.Write(request, 404, "");

@@ -3,15 +3,15 @@
 namespace makiru::tracker {
 
 void AddConsoleRoutes(httplib::Server& server, ConsoleService& console, ConsoleClock now,
-                      ConsoleLogLine log) {
-  auto handler = [&console, now = std::move(now), log = std::move(log)](
+                      ConsoleLogLine log, ConsolePeer peer) {
+  auto handler = [&console, now = std::move(now), log = std::move(log), peer = std::move(peer)](
                      const httplib::Request& request, httplib::Response& response) {
     ConsoleRequest asked{request.method,
                          request.path,
                          request.get_header_value("Cookie"),
                          request.get_header_value("X-CSRF-Token"),
                          request.body,
-                         request.remote_addr,
+                         peer(request),
                          now(),
                          {request.params.begin(), request.params.end()},
                          request.get_header_value("Origin"),

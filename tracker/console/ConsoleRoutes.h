@@ -19,9 +19,11 @@ namespace makiru::tracker {
 using ConsoleClock = std::function<std::int64_t()>;
 using ConsoleLogLine =
     std::function<void(const httplib::Request&, int status, const std::string& note)>;
+// The address of the client a request came from (ClientAddress.h).
+using ConsolePeer = std::function<std::string(const httplib::Request&)>;
 
-// `console`, `now` and `log` must outlive the server's listening.
+// `console`, `now`, `log` and `peer` must outlive the server's listening.
 void AddConsoleRoutes(httplib::Server& server, ConsoleService& console, ConsoleClock now,
-                      ConsoleLogLine log);
+                      ConsoleLogLine log, ConsolePeer peer);
 
 }  // namespace makiru::tracker
