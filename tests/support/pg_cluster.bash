@@ -11,6 +11,7 @@
 #   url=$(pg_cluster_url "$work/pg" [DB])  # postgresql://makiru@127.0.0.1:PORT/DB (default postgres)
 #   pg_cluster_createdb "$work/pg" tracker
 #   pg_cluster_restart "$work/pg"        # stop (fast) and start again on the same port
+#   pg_cluster_halt "$work/pg"; pg_cluster_resume "$work/pg"   # the same in two steps
 #   pg_cluster_stop "$work/pg"           # stops it and removes the folder
 #
 # As a command (the ctest fixture): bash pg_cluster.bash start|stop|restart|url DIR
@@ -107,6 +108,14 @@ pg_cluster_restart() { # dir: a fast shutdown (clients are cut off), then a star
   local dir=$1
   _pg_cluster_as_owner "$PG_CLUSTER_BIN/pg_ctl" -D "$(_pg_cluster_data "$dir")" -m fast -w -t 60 stop >/dev/null || return 1
   _pg_cluster_launch "$dir"
+}
+
+# The server down and up again in two steps, for a test that looks at its clients meanwhile.
+pg_cluster_halt() { # dir: a fast shutdown; the folder and the port are kept
+  _pg_cluster_as_owner "$PG_CLUSTER_BIN/pg_ctl" -D "$(_pg_cluster_data "$1")" -m fast -w -t 60 stop >/dev/null
+}
+pg_cluster_resume() { # dir: starts the halted server again on its port
+  _pg_cluster_launch "$1"
 }
 
 pg_cluster_passfile() { echo "$1/pgpass"; }
