@@ -18,14 +18,11 @@
 #include <mutex>
 #include <string>
 
+#include "tracker/PlayerIds.h"
 #include "tracker/SqliteStatement.h"
 #include "tracker/Store.h"
 
 namespace makiru::tracker {
-
-// A player id drawn from a cryptographic random source, from 1 to 2^53 - 1: unguessable, and
-// read exactly by a JavaScript number.
-std::int64_t RandomPlayerId();
 
 class SqliteStore final : public Store {
  public:
@@ -124,6 +121,10 @@ class SqliteStore final : public Store {
   Fault TakeFault(std::string_view endpoint) override;
 
  private:
+  // The store's schema version: 0 for a store from before the versions (or a new file).
+  static std::int64_t SchemaVersion(sqlite3* db);
+  // Applies the migrations the store lacks, one process at a time.
+  static void Migrate(sqlite3* db);
   static void CreateConsoleTables(sqlite3* db);
   static void CreateExperimentTables(sqlite3* db);
   // The player was active on the day of nowMs. Called with the mutex held, by every endpoint,

@@ -7,6 +7,7 @@
 #include "tracker/ImpressionList.h"
 #include "tracker/SqliteStatement.h"
 #include "tracker/SqliteStore.h"
+#include "tracker/StoreRows.h"
 
 namespace makiru::tracker {
 namespace {
@@ -51,17 +52,6 @@ CREATE TABLE ad_days (
   PRIMARY KEY (game_id, day, unreadable, format, network)
 );
 )sql";
-
-// Failed logins older than this are of no use to the throttle and are dropped.
-constexpr std::int64_t kFailureKeptMs = 24 * 3600 * 1000;
-
-const char* RoleName(ConsoleRole role) {
-  return role == ConsoleRole::Viewer ? "viewer" : "editor";
-}
-
-ConsoleRole RoleFrom(const std::string& name) {
-  return name == "viewer" ? ConsoleRole::Viewer : ConsoleRole::Editor;
-}
 
 std::vector<std::int64_t> GrantedGames(sqlite3* db, const std::string& user) {
   SqliteStatement grants(db, "SELECT game_id FROM console_grants WHERE user = ? ORDER BY game_id");

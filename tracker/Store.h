@@ -4,13 +4,13 @@
 // the quality levels per device model, the installs set up as campaign installs, and the fault
 // the server is told to show.
 //
-//   SqliteStore store("tracker.db");
-//   store.AddGame(7, SecretDigest::Make(secret));
-//   std::int64_t player = store.FindOrCreatePlayer(7, facts, nowMs);
+//   auto store = OpenStore("tracker.db");   // or OpenStore("postgresql://...")
+//   store->AddGame(7, SecretDigest::Make(secret));
+//   std::int64_t player = store->FindOrCreatePlayer(7, facts, nowMs);
 //
 // Every call is one transaction and leaves nothing cached behind it, so any number of server
-// processes may share one store (a PostgreSQL store in place of SQLite for more than one
-// machine), and a change made by an admin command reaches a running server at its next
+// processes may share one store (PgStore in place of SqliteStore for more than one machine),
+// and a change made by an admin command reaches a running server at its next
 // request. A store is used from the server's worker threads at once: implementations are
 // thread-safe. Failures of the store itself throw StoreError.
 
@@ -391,7 +391,15 @@ class Store {
 };
 
 // The one place that chooses the store: the server and the admin commands open theirs here,
-// by the --db argument (now the path of an SQLite file, made when missing).
+// by the --db argument: a postgresql:// (or postgres://) URL opens a PostgreSQL store, anything
+// else is the path of an SQLite file, made when missing. Either is migrated to this program's
+// schema as it opens; a store of a newer schema is refused with StoreError and left unchanged.
 std::unique_ptr<Store> OpenStore(const std::string& db);
+// The same for the commands that only read: a missing SQLite file is refused, never made.
+std::unique_ptr<Store> OpenExistingStore(const std::string& db);
+bool IsPostgresUrl(const std::string& db);
+// The --db argument as messages and logs may show it: a URL's password (in its user part or
+// as a password= setting) replaced by "***".
+std::string RedactedStoreName(const std::string& db);
 
 }  // namespace makiru::tracker

@@ -57,7 +57,8 @@ TEST_F(SqliteStoreTest, EachDaysSessionsAndPlaySecondsAreKeptAsReportsArrive) {
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db,
                            "ALTER TABLE activity_days DROP COLUMN sessions; "
-                           "ALTER TABLE activity_days DROP COLUMN seconds;",
+                           "ALTER TABLE activity_days DROP COLUMN seconds; "
+                           "DROP TABLE schema_migrations;",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(db);
@@ -130,7 +131,9 @@ TEST_F(SqliteStoreTest, AdvertDaysAreKeptAsRecordsArriveAndMadeForAnOlderStore) 
   {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "DROP TABLE ad_days", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "DROP TABLE ad_days; DROP TABLE schema_migrations;", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
     sqlite3_close(db);
   }
   store = std::make_unique<SqliteStore>(path);

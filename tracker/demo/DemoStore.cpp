@@ -221,7 +221,9 @@ DemoSummary MakeDemo(const DemoOptions& options) {
   DemoSummary summary;
   if (!store->FindGame(options.game)) {
     std::string key = RandomKey();
-    summary.secretFile = options.db + ".game" + std::to_string(options.game) + ".secret";
+    // Beside an SQLite file; for a PostgreSQL store, in the current folder.
+    const std::string base = IsPostgresUrl(options.db) ? std::string("demo") : options.db;
+    summary.secretFile = base + ".game" + std::to_string(options.game) + ".secret";
     WriteSecretFile(*summary.secretFile, key);
     store->AddGame(options.game, SecretDigest::Make(key));
   }
