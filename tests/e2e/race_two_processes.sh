@@ -2,7 +2,8 @@
 # Two makiru-tracker processes on one store receive the same report at the same moment, 1,000
 # times over (race_same_report.py): the first handshake of a device, a resent session record
 # with a new one, its confirmation and a progress batch with its upload id. Each is counted
-# once, in the answers and in the store, on an SQLite file shared by the two processes.
+# once, in the answers and in the store: on an SQLite file shared by the two processes, and on a
+# PostgreSQL database of a cluster of the test's own.
 set -euo pipefail
 fail() {
   echo "FAIL: $*" >&2
@@ -11,9 +12,10 @@ fail() {
 }
 driver="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/race_same_report.py"
 source "$(dirname "${BASH_SOURCE[0]}")/tracker_common.bash"
+source "$(dirname "$driver")/../support/pg_cluster.bash"
 rounds=${MAKIRU_RACE_ROUNDS:-1000}
 pids=()
-trap 'for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done; cleanup' EXIT
+trap 'for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done; pg_cluster_stop "$work/race-pg" 2>/dev/null || true; cleanup' EXIT
 
 # Starts a server on store DB as process NAME; its URL in $started_url.
 start_on() { # db, name
@@ -58,4 +60,8 @@ PY
 }
 
 race_on "$work/race.db" sqlite
+pg_cluster_start "$work/race-pg" || fail "PostgreSQL did not start"
+export PGPASSFILE="$work/race-pg/pgpass"
+pg_cluster_createdb "$work/race-pg" race || fail "createdb"
+race_on "$(pg_cluster_url "$work/race-pg" race)" postgresql
 echo "PASS"
