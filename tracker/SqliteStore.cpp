@@ -238,6 +238,13 @@ void SqliteStore::InOneTransaction(const std::function<void()>& calls) {
   SqliteExecute(_db.get(), "COMMIT");
 }
 
+void SqliteStore::Ping() {
+  std::lock_guard lock(_mutex);
+  // Reads the schema from the file, so a store whose file cannot be read fails here.
+  SqliteStatement ask(_db.get(), "SELECT count(*) FROM sqlite_schema");
+  ask.Step();
+}
+
 void SqliteStore::AddGame(std::int64_t id, const SecretDigest& secret) {
   std::lock_guard lock(_mutex);
   SqliteTransaction transaction(_db.get());

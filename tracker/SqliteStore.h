@@ -34,6 +34,7 @@ class SqliteStore final : public Store {
   explicit SqliteStore(const std::string& path, PlayerIdSource newPlayerId = RandomPlayerId);
 
   void InOneTransaction(const std::function<void()>& calls) override;
+  void Ping() override;
   void AddGame(std::int64_t id, const SecretDigest& secret) override;
   std::optional<Game> FindGame(std::int64_t id) override;
   void ChangeGame(std::int64_t id, const GameChange& change) override;

@@ -289,6 +289,18 @@ TEST_F(SqliteStoreTest, AFileThatIsNoDatabaseIsRefusedWithItsName) {
   }
 }
 
+// The health check asks the store a question: answered while the file is a database, refused
+// once something has overwritten it.
+TEST_F(SqliteStoreTest, APingIsAnsweredWhileTheFileIsADatabase) {
+  store->AddGame(1, SecretDigest::Make("k"));
+  EXPECT_NO_THROW(store->Ping());
+  {
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file << std::string(100, 'x');
+  }
+  EXPECT_THROW(store->Ping(), StoreError);
+}
+
 TEST_F(SqliteStoreTest, ACountedFaultEndsByItselfAndAnEndpointFaultHitsOnlyItsEndpoint) {
   Fault once = *Fault::Parse("500");
   once.endpoint = "updateSessionData";
