@@ -1,6 +1,7 @@
 #include "tracker/SqliteStore.h"
 
 #include <openssl/rand.h>
+#include <sys/stat.h>
 
 #include "tracker/SqliteStatement.h"
 
@@ -169,6 +170,13 @@ void AddActivitySums(sqlite3* db) {
 // players make a second draw a one-in-nine-million event.
 constexpr int kPlayerIdDraws = 16;
 
+// The device and inode of the file at the path, if there is one.
+std::optional<std::pair<std::uint64_t, std::uint64_t>> FileAt(const std::string& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) return std::nullopt;
+  return std::pair<std::uint64_t, std::uint64_t>(status.st_dev, status.st_ino);
+}
+
 }  // namespace
 
 std::int64_t RandomPlayerId() {
@@ -220,6 +228,8 @@ SqliteStore::SqliteStore(const std::string& path, PlayerIdSource newPlayerId)
   } catch (const StoreError& error) {
     throw StoreError(path + " is not a tracker database: " + error.what());
   }
+  _path = path;
+  _file = FileAt(path);
 }
 
 void SqliteStore::InOneTransaction(const std::function<void()>& calls) {
@@ -240,9 +250,48 @@ void SqliteStore::InOneTransaction(const std::function<void()>& calls) {
 
 void SqliteStore::Ping() {
   std::lock_guard lock(_mutex);
-  // Reads the schema from the file, so a store whose file cannot be read fails here.
   SqliteStatement ask(_db.get(), "SELECT count(*) FROM sqlite_schema");
   ask.Step();
+  // A file removed or replaced under the server still answers through its open handle, but
+  // what is written to it is lost at the next start.
+  if (_file && FileAt(_path) != _file) throw StoreError(_path + " is no longer the store's file");
+}
+
+void SqliteStore::InSharedCommit(const std::function<void()>& calls) {
+  _commits.Run(calls);
+}
+
+void SqliteStore::Begin() {
+  _groupLock.lock();
+  SqliteExecute(_db.get(), "BEGIN IMMEDIATE");
+}
+
+void SqliteStore::Savepoint() {
+  SqliteExecute(_db.get(), "SAVEPOINT request");
+}
+
+void SqliteStore::ReleaseSavepoint() {
+  SqliteExecute(_db.get(), "RELEASE request");
+}
+
+void SqliteStore::RollBackSavepoint() {
+  SqliteExecute(_db.get(), "ROLLBACK TO request; RELEASE request");
+  // Some failures (a full disk, an I/O error) end the whole transaction by themselves: the
+  // calls before this one are gone too, and must not be told they were kept.
+  if (sqlite3_get_autocommit(_db.get()) != 0) throw StoreError("the transaction was rolled back");
+}
+
+void SqliteStore::Commit() {
+  SqliteExecute(_db.get(), "COMMIT");
+  _groupLock.unlock();
+}
+
+void SqliteStore::RollBack() noexcept {
+  if (!_groupLock.owns_lock()) return;
+  if (sqlite3_get_autocommit(_db.get()) == 0) {
+    sqlite3_exec(_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  _groupLock.unlock();
 }
 
 void SqliteStore::AddGame(std::int64_t id, const SecretDigest& secret) {

@@ -289,16 +289,18 @@ TEST_F(SqliteStoreTest, AFileThatIsNoDatabaseIsRefusedWithItsName) {
   }
 }
 
-// The health check asks the store a question: answered while the file is a database, refused
-// once something has overwritten it.
-TEST_F(SqliteStoreTest, APingIsAnsweredWhileTheFileIsADatabase) {
+// The health check asks the store a question: answered while the file is the store's, refused
+// once the file has been removed or replaced under the server.
+TEST_F(SqliteStoreTest, APingIsAnsweredWhileTheFileIsTheStores) {
   store->AddGame(1, SecretDigest::Make("k"));
   EXPECT_NO_THROW(store->Ping());
-  {
-    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
-    file << std::string(100, 'x');
-  }
+  std::filesystem::rename(path, path + ".moved");
   EXPECT_THROW(store->Ping(), StoreError);
+  SqliteStore{path};  // a new, empty store at the path is not this one either
+  EXPECT_THROW(store->Ping(), StoreError);
+  std::filesystem::remove(path);
+  std::filesystem::rename(path + ".moved", path);
+  EXPECT_NO_THROW(store->Ping());
 }
 
 TEST_F(SqliteStoreTest, ACountedFaultEndsByItselfAndAnEndpointFaultHitsOnlyItsEndpoint) {
