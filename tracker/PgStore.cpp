@@ -325,4 +325,8 @@ Fault PgStore::TakeFault(std::string_view endpoint) {
   return fault;
 }
 
+void PgStore::Ping() {
+  Read([](PgConnection& db) { db.Exec("SELECT 1"); });
+}
+
 }  // namespace makiru::tracker

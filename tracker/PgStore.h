@@ -39,6 +39,9 @@ class PgStore final : public Store {
   explicit PgStore(std::string url, PlayerIdSource newPlayerId = RandomPlayerId);
 
   void InOneTransaction(const std::function<void()>& calls) override;
+  // Each call commits by itself (PostgreSQL's own group commit shares the syncs), so a
+  // request's calls just run: InSharedCommit as Store has it.
+  void Ping() override;
   void AddGame(std::int64_t id, const SecretDigest& secret) override;
   std::optional<Game> FindGame(std::int64_t id) override;
   void ChangeGame(std::int64_t id, const GameChange& change) override;

@@ -1,5 +1,7 @@
 #include "tracker/SqliteStore.h"
 
+#include <sys/stat.h>
+
 #include <chrono>
 
 #include "tracker/SqliteStatement.h"
@@ -172,6 +174,13 @@ std::int64_t NowMs() {
       .count();
 }
 
+// The device and inode of the file at the path, if there is one.
+std::optional<std::pair<std::uint64_t, std::uint64_t>> FileAt(const std::string& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) return std::nullopt;
+  return std::pair<std::uint64_t, std::uint64_t>(status.st_dev, status.st_ino);
+}
+
 }  // namespace
 
 SqliteStore::SqliteStore(const std::string& path, PlayerIdSource newPlayerId)
@@ -205,6 +214,8 @@ SqliteStore::SqliteStore(const std::string& path, PlayerIdSource newPlayerId)
   } catch (const StoreError& error) {
     throw notOurs(error);
   }
+  _path = path;
+  _file = FileAt(path);
 }
 
 std::int64_t SqliteStore::SchemaVersion(sqlite3* db) {
@@ -275,6 +286,52 @@ void SqliteStore::InOneTransaction(const std::function<void()>& calls) {
   }
   std::lock_guard lock(_mutex);
   SqliteExecute(_db.get(), "COMMIT");
+}
+
+void SqliteStore::Ping() {
+  std::lock_guard lock(_mutex);
+  SqliteStatement ask(_db.get(), "SELECT count(*) FROM sqlite_schema");
+  ask.Step();
+  // A file removed or replaced under the server still answers through its open handle, but
+  // what is written to it is lost at the next start.
+  if (_file && FileAt(_path) != _file) throw StoreError(_path + " is no longer the store's file");
+}
+
+void SqliteStore::InSharedCommit(const std::function<void()>& calls) {
+  _commits.Run(calls);
+}
+
+void SqliteStore::Begin() {
+  _groupLock.lock();
+  SqliteExecute(_db.get(), "BEGIN IMMEDIATE");
+}
+
+void SqliteStore::Savepoint() {
+  SqliteExecute(_db.get(), "SAVEPOINT request");
+}
+
+void SqliteStore::ReleaseSavepoint() {
+  SqliteExecute(_db.get(), "RELEASE request");
+}
+
+void SqliteStore::RollBackSavepoint() {
+  SqliteExecute(_db.get(), "ROLLBACK TO request; RELEASE request");
+  // Some failures (a full disk, an I/O error) end the whole transaction by themselves: the
+  // calls before this one are gone too, and must not be told they were kept.
+  if (sqlite3_get_autocommit(_db.get()) != 0) throw StoreError("the transaction was rolled back");
+}
+
+void SqliteStore::Commit() {
+  SqliteExecute(_db.get(), "COMMIT");
+  _groupLock.unlock();
+}
+
+void SqliteStore::RollBack() noexcept {
+  if (!_groupLock.owns_lock()) return;
+  if (sqlite3_get_autocommit(_db.get()) == 0) {
+    sqlite3_exec(_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  _groupLock.unlock();
 }
 
 void SqliteStore::AddGame(std::int64_t id, const SecretDigest& secret) {

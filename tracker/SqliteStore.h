@@ -5,7 +5,9 @@
 //   SqliteStore store("tracker.db");   // made with its tables when it does not exist
 //
 // One connection per store object, used under a mutex by the server's worker threads; SQLite's
-// busy time-out lets the admin commands and the server wait for each other's writes.
+// busy time-out lets the admin commands and the server wait for each other's writes. The calls
+// of requests at the same moment share one transaction and one commit (InSharedCommit, by a
+// CommitGroup): the connection is the group's for as long as its transaction lasts.
 //
 // A new player's id is drawn at random (RandomPlayerId), so that knowing one's own id tells
 // nothing of another's; a drawn id already taken is drawn again. Players of stores made when
@@ -18,19 +20,22 @@
 #include <mutex>
 #include <string>
 
+#include "tracker/CommitGroup.h"
 #include "tracker/PlayerIds.h"
 #include "tracker/SqliteStatement.h"
 #include "tracker/Store.h"
 
 namespace makiru::tracker {
 
-class SqliteStore final : public Store {
+class SqliteStore final : public Store, private CommitGroup::Transaction {
  public:
   using PlayerIdSource = std::function<std::int64_t()>;
 
   explicit SqliteStore(const std::string& path, PlayerIdSource newPlayerId = RandomPlayerId);
 
   void InOneTransaction(const std::function<void()>& calls) override;
+  void Ping() override;
+  void InSharedCommit(const std::function<void()>& calls) override;
   void AddGame(std::int64_t id, const SecretDigest& secret) override;
   std::optional<Game> FindGame(std::int64_t id) override;
   void ChangeGame(std::int64_t id, const GameChange& change) override;
@@ -142,15 +147,29 @@ class SqliteStore final : public Store {
   static void AddSettingsVersion(sqlite3* db, std::int64_t gameId, const std::string& changedBy,
                                  std::int64_t changedMs);
 
+  // The commit group's transaction: the mutex is held from its begin to its end.
+  void Begin() override;
+  void Savepoint() override;
+  void ReleaseSavepoint() override;
+  void RollBackSavepoint() override;
+  void Commit() override;
+  void RollBack() noexcept override;
+
   struct Close {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
   };
 
-  std::mutex _mutex;
+  // Recursive: a commit group holds it across the calls it runs, which take it again.
+  std::recursive_mutex _mutex;
+  std::unique_lock<std::recursive_mutex> _groupLock{_mutex, std::defer_lock};
   std::unique_ptr<sqlite3, Close> _db;
   PlayerIdSource _newPlayerId;
   std::unique_ptr<SqliteStatement> _markActive;  // finalized before the database closes
   std::unique_ptr<SqliteStatement> _addActivity;
+  // The path and the file it named at the open (none for a store in memory), for Ping.
+  std::string _path;
+  std::optional<std::pair<std::uint64_t, std::uint64_t>> _file;
+  CommitGroup _commits{*this};
 };
 
 }  // namespace makiru::tracker

@@ -388,6 +388,16 @@ class Store {
   // Runs the calls as one transaction: all of them are kept, or none when one throws. For a
   // bulk load by one thread (the demo); the calls of other threads meanwhile would join it.
   virtual void InOneTransaction(const std::function<void()>& calls) { calls(); }
+
+  // Returns once the store has answered a trivial question; throws StoreError when it cannot
+  // (the file gone or unreadable, the database server down). For the server's health check.
+  virtual void Ping() = 0;
+  // Runs one request's calls and returns once what they changed is durable; throws what the
+  // calls threw, with none of their changes kept. A store may run the calls of requests that
+  // come at the same time in one transaction with one commit (each in a savepoint of its own,
+  // so one failing leaves the others' changes in place); one whose every call commits by itself
+  // just runs them.
+  virtual void InSharedCommit(const std::function<void()>& calls) { calls(); }
 };
 
 // The one place that chooses the store: the server and the admin commands open theirs here,

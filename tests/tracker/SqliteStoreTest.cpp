@@ -292,6 +292,20 @@ TEST_F(SqliteStoreTest, AFileThatIsNoDatabaseIsRefusedWithItsName) {
   }
 }
 
+// The health check asks the store a question: answered while the file is the store's, refused
+// once the file has been removed or replaced under the server.
+TEST_F(SqliteStoreTest, APingIsAnsweredWhileTheFileIsTheStores) {
+  store->AddGame(1, SecretDigest::Make("k"));
+  EXPECT_NO_THROW(store->Ping());
+  std::filesystem::rename(path, path + ".moved");
+  EXPECT_THROW(store->Ping(), StoreError);
+  SqliteStore{path};  // a new, empty store at the path is not this one either
+  EXPECT_THROW(store->Ping(), StoreError);
+  std::filesystem::remove(path);
+  std::filesystem::rename(path + ".moved", path);
+  EXPECT_NO_THROW(store->Ping());
+}
+
 TEST_F(SqliteStoreTest, ACountedFaultEndsByItselfAndAnEndpointFaultHitsOnlyItsEndpoint) {
   Fault once = *Fault::Parse("500");
   once.endpoint = "updateSessionData";

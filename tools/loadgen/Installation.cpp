@@ -40,6 +40,8 @@ class Connection {
 
   // Posts the form to the endpoint and records the request; the answer when it was accepted.
   std::optional<ServerAnswer> Post(const std::string& endpoint, const RequestForm& form) {
+    if (sent_ && setup_.pause.count() > 0) std::this_thread::sleep_for(setup_.pause);
+    sent_ = true;
     EndpointTally& counts = tally_.endpoints[endpoint];
     ++counts.requests;
     Clock::time_point start = Clock::now();
@@ -68,6 +70,7 @@ class Connection {
   const InstallationSetup& setup_;
   Tally& tally_;
   httplib::SSLClient client_;
+  bool sent_ = false;
 };
 
 void PauseAfterFailure(Clock::time_point deadline) {
@@ -163,6 +166,7 @@ void RunProgress(Connection& connection, const InstallationSetup& setup, Tally& 
 
 Tally Installation::Run(Clock::time_point deadline) {
   Tally tally;
+  std::this_thread::sleep_until(std::min(deadline, Clock::now() + setup_.startDelay));
   Connection connection(setup_, tally);
   std::optional<std::pair<std::int64_t, std::int64_t>> player =
       Handshake(connection, setup_, tally, deadline);

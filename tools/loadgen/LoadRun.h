@@ -17,6 +17,9 @@ struct LoadSetup {
   int clients = 1;
   int seconds = 1;
   LoadKind kind = LoadKind::kSession;
+  // Each installation's rest between an answer and its next request; their first requests
+  // are then spread evenly over one pause, as phones that come and go.
+  std::chrono::milliseconds pause{0};
 };
 
 struct LoadResult {

@@ -1,0 +1,71 @@
+#pragma once
+// Requests that reach the store at the same moment share one commit (one sync of the disk)
+// instead of paying one each, and each is answered only once that commit is done.
+//
+//   CommitGroup group(transaction);
+//   group.Run([&] { answer = service.Handle(endpoint, body, now); });   // on many threads
+//
+// Leader and followers: a caller that finds no group under way leads one, taking every call
+// waiting at that moment (its own first). The leader runs them in one transaction, each in a
+// savepoint of its own: a call that throws has its savepoint rolled back, and only its own
+// changes go; the others are released into the transaction, which is committed once. Then
+// every caller of the group returns, or rethrows what its own call threw. Calls that arrive
+// while a group runs wait for it to end and form the next group. When the transaction fails
+// (its begin, a savepoint, the commit), every call of the group gets that failure and nothing
+// of the group is kept.
+//
+// The leader runs the calls of the others on its own thread, one after the other.
+
+#include <condition_variable>
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+namespace makiru::tracker {
+
+class CommitGroup {
+ public:
+  // The store's side: one transaction at a time, opened, savepointed and ended by the leader's
+  // thread. Failures throw.
+  class Transaction {
+   public:
+    virtual ~Transaction() = default;
+    virtual void Begin() = 0;
+    virtual void Savepoint() = 0;
+    virtual void ReleaseSavepoint() = 0;
+    // Undoes what was done since the savepoint; throws when the transaction itself was lost.
+    virtual void RollBackSavepoint() = 0;
+    virtual void Commit() = 0;
+    // Ends the transaction, keeping nothing, after any failure (no-throw).
+    virtual void RollBack() noexcept = 0;
+  };
+
+  explicit CommitGroup(Transaction& transaction) : _transaction(transaction) {}
+
+  // Returns once the calls' changes are committed; rethrows what the calls threw (nothing of
+  // theirs kept), or the failure of the group's transaction.
+  void Run(const std::function<void()>& calls);
+
+  // Calls waiting for a group (beyond those of the group under way): for tests that line up
+  // callers behind a leader.
+  std::size_t Waiting();
+
+ private:
+  struct Call {
+    const std::function<void()>* calls;
+    std::exception_ptr failure;
+    bool done = false;
+  };
+
+  void RunGroup(const std::vector<Call*>& group);
+
+  Transaction& _transaction;
+  std::mutex _mutex;
+  std::condition_variable _ended;
+  std::vector<Call*> _waiting;
+  bool _leading = false;
+};
+
+}  // namespace makiru::tracker
