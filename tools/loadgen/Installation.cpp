@@ -126,7 +126,9 @@ void RunSessions(Connection& connection, const InstallationSetup& setup, Tally& 
     std::optional<ServerAnswer> confirmed =
         connection.Post("updateSessionDataSuccess", ConfirmationForm(setup.game, toConfirm));
     if (confirmed) {
-      tally.keysConfirmed += confirmed->Integer("counted").value_or(0);
+      // Every key of the batch is held now: those the server counted, and those it had taken
+      // from an earlier attempt whose answer was lost.
+      tally.keysConfirmed += static_cast<std::int64_t>(toConfirm.size());
       toConfirm.clear();
     } else {
       PauseAfterFailure(deadline);
