@@ -111,11 +111,16 @@ pg_cluster_restart() { # dir: a fast shutdown (clients are cut off), then a star
 }
 
 # The server down and up again in two steps, for a test that looks at its clients meanwhile.
+# (From /: the owner may not enter the current folder.)
 pg_cluster_halt() { # dir: a fast shutdown; the folder and the port are kept
-  _pg_cluster_as_owner "$PG_CLUSTER_BIN/pg_ctl" -D "$(_pg_cluster_data "$1")" -m fast -w -t 60 stop >/dev/null
+  local data
+  data=$(_pg_cluster_data "$1") || return 1
+  (cd / && _pg_cluster_as_owner "$PG_CLUSTER_BIN/pg_ctl" -D "$data" -m fast -w -t 60 stop >/dev/null)
 }
 pg_cluster_resume() { # dir: starts the halted server again on its port
-  _pg_cluster_launch "$1"
+  local dir
+  dir=$(cd "$1" && pwd) || return 1
+  (cd / && _pg_cluster_launch "$dir")
 }
 
 pg_cluster_passfile() { echo "$1/pgpass"; }
