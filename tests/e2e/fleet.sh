@@ -6,7 +6,9 @@
 # processes answer HTTP 500 with "ServerReturnCode" -1 and /health 503 while it is away) and
 # started again (they reconnect). At the end the store holds exactly what every installation
 # measured (play time, progress steps, account facts: nothing lost, nothing counted twice) and
-# every report the load generator saw acknowledged.
+# every report the load generator saw acknowledged. Before the load: a console session, a
+# settings change and a counted fault made through one process hold on the others, and the
+# client's address in the log is HAProxy's word for it, never the client's own.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/backend_common.bash"
@@ -110,6 +112,67 @@ grep -q '203\.0\.113\.9' tracker-*.log && fail "the address a client wrote itsel
 grep -q '^[^ ]* 127\.0\.0\.1 POST /console/login 401' tracker-*.log || fail "no login line from 127.0.0.1"
 grep -q '^[^ ]* 198\.51\.100\.7 POST /console/login 401' tracker-1.log ||
   fail "the trusted proxy's X-Forwarded-For was not taken"
+
+# No process keeps what another needs: a console session made on one works on the others and
+# ends on all of them at its logout, a settings change made through one is what another's
+# handshake answers, and a fault of three requests is three requests of the fleet.
+printf 'pw-%s\n' "$(openssl rand -hex 12)" >password.txt
+"$tracker" admin add --db "$store" --user maker --password-file password.txt >/dev/null || fail "admin add"
+"$tracker" admin grant --db "$store" --user maker --game 7 >/dev/null || fail "admin grant"
+python3 - "${tracker_port[1]}" "${tracker_port[2]}" "${tracker_port[3]}" ca.pem password.txt \
+  game.secret <<'PY' || fail "state shared by the processes"
+import http.client, json, ssl, sys, urllib.parse
+ports, ca = sys.argv[1:4], sys.argv[4]
+password, secret = (open(name).read().strip() for name in sys.argv[5:7])
+context = ssl.create_default_context(cafile=ca)
+
+def ask(port, method, path, body=None, headers=None):
+    connection = http.client.HTTPSConnection("127.0.0.1", int(port), context=context, timeout=30)
+    connection.request(method, path, body, headers or {})
+    answer = connection.getresponse()
+    return answer.status, answer.getheader("Set-Cookie"), answer.read().decode()
+
+status, cookie, _ = ask(ports[0], "POST", "/console/login",
+                        urllib.parse.urlencode({"user": "maker", "password": password}),
+                        {"Content-Type": "application/x-www-form-urlencoded"})
+assert status == 303, f"login: {status}"
+session = {"Cookie": cookie.split(";")[0]}
+tokens = set()
+for port in ports:
+    status, _, body = ask(port, "GET", "/console/api/session", headers=session)
+    assert status == 200, f"the session on port {port}: {status}"
+    tokens.add(json.loads(body)["csrfToken"])
+assert len(tokens) == 1, tokens
+token = tokens.pop()
+change = json.dumps({"gameSettings": {"trackProgress": True, "fleet": 3}, "remoteSettings": None})
+status, _, body = ask(ports[1], "PUT", "/console/api/games/7/settings", change,
+                      dict(session, **{"X-CSRF-Token": token,
+                                       "Content-Type": "application/json"}))
+assert status == 200, f"the settings change: {status} {body}"
+hello = urllib.parse.urlencode({
+    "clientApiVersion": "1.2", "secretKey": secret, "gameId": "7", "platform": "2",
+    "environment": "3", "deviceId": "fleet-check", "userAge": "0", "lang": "English",
+    "deviceModel": "PC", "deviceOs": "Linux", "clientVersion": "1.4"})
+form = {"Content-Type": "application/x-www-form-urlencoded"}
+status, _, body = ask(ports[2], "POST", "/tracker/initialize", hello, form)
+assert status == 200 and json.loads(json.loads(body)["gameSettings"]) == \
+    {"trackProgress": True, "fleet": 3}, body
+status, _, _ = ask(ports[2], "POST", "/console/logout", "", dict(session, **{"X-CSRF-Token": token}))
+assert status in (200, 303), f"logout: {status}"
+for port in ports:
+    status, _, _ = ask(port, "GET", "/console/api/session", headers=session)
+    assert status == 401, f"the session on port {port} after the logout: {status}"
+PY
+"$tracker" fault set --db "$store" --mode 500 --endpoint initialize --count 3 >/dev/null || fail "fault set"
+faulted=0
+for n in 1 2 3 1 2 3; do
+  code=$(curl -sS --max-time 10 --cacert ca.pem -o /dev/null -w '%{http_code}' \
+    -d "clientApiVersion=1.2&secretKey=$secret&gameId=7&platform=2&environment=3&deviceId=fleet-fault&userAge=0&lang=English&deviceModel=PC&deviceOs=Linux&clientVersion=1.4" \
+    "https://127.0.0.1:${tracker_port[$n]}/tracker/initialize") || fail "a handshake during the fault"
+  [ "$code" = 500 ] && faulted=$((faulted + 1))
+done
+[ "$faulted" = 3 ] || fail "a fault of 3 requests met $faulted of the fleet's"
+[ "$("$tracker" fault show --db "$store")" = none ] || fail "the fault is left: $("$tracker" fault show --db "$store")"
 
 # The load: the installations and the load generator, all through the balancer. A headless
 # game plays minutes in a fraction of a second, so each installation is a player who comes back
