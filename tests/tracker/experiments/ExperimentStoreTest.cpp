@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../TempStore.h"
+#include "../StoreKinds.h"
 
 namespace makiru::tracker_test {
 namespace {
@@ -13,12 +13,12 @@ Experiment TwoGroups(std::int64_t id, std::int64_t startedMs = 1000) {
           false, startedMs, std::nullopt};
 }
 
-class ExperimentStoreTest : public TempStoreTest {
+class ExperimentStoreTest : public StoreTest {
  protected:
   ExperimentStoreTest() { store->AddGame(5, tracker::SecretDigest::Make("k&y")); }
 };
 
-TEST_F(ExperimentStoreTest, OneExperimentOfAGameRunsAtATime) {
+TEST_P(ExperimentStoreTest, OneExperimentOfAGameRunsAtATime) {
   store->StartExperiment(TwoGroups(1));
   EXPECT_THROW(store->StartExperiment(TwoGroups(2)), StoreError);
   store->StopExperiment(5, 1, 2000);
@@ -40,7 +40,7 @@ TEST_F(ExperimentStoreTest, OneExperimentOfAGameRunsAtATime) {
   EXPECT_EQ(store->RunningExperiment(5)->id, 2);
 }
 
-TEST_F(ExperimentStoreTest, TheKeyAndTheAssignmentsOutliveTheStoreObject) {
+TEST_P(ExperimentStoreTest, TheKeyAndTheAssignmentsOutliveTheStoreObject) {
   store->StartExperiment(TwoGroups(1));
   tracker::DeviceFacts facts;
   facts.deviceId = "d";
@@ -50,7 +50,7 @@ TEST_F(ExperimentStoreTest, TheKeyAndTheAssignmentsOutliveTheStoreObject) {
   EXPECT_EQ(store->AddAssignment(5, 1, player, 1, 1600), 1);
   EXPECT_EQ(store->AddAssignment(5, 1, player, 0, 1700), 1) << "the first assignment is kept";
 
-  store = std::make_unique<tracker::SqliteStore>(path);
+  store = database.Open();
   EXPECT_EQ(store->ExperimentKey(), key);
   auto kept = store->FindAssignment(5, 1, player);
   ASSERT_TRUE(kept);
@@ -61,6 +61,8 @@ TEST_F(ExperimentStoreTest, TheKeyAndTheAssignmentsOutliveTheStoreObject) {
   EXPECT_EQ(store->Assignments(5, 1).at(0).reportMatched, false);
   EXPECT_FALSE(store->FindAssignment(5, 2, player));
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, ExperimentStoreTest, EveryStore(), StoreKindName);
 
 }  // namespace
 }  // namespace makiru::tracker_test
