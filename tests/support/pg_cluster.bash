@@ -23,6 +23,9 @@
 
 PG_CLUSTER_BIN=${PG_CLUSTER_BIN:-/usr/lib/postgresql/15/bin}
 PG_CLUSTER_USER=makiru
+# Server settings: by default without fsync, a test's data being of no use after it. A benchmark
+# that measures durable writes sets PG_CLUSTER_OPTIONS="-c fsync=on".
+PG_CLUSTER_OPTIONS=${PG_CLUSTER_OPTIONS:--c fsync=off}
 
 _pg_cluster_fail() {
   echo "pg_cluster: $*" >&2
@@ -51,7 +54,7 @@ _pg_cluster_launch() { # dir: starts the server made before; waits until it take
   data=$(_pg_cluster_data "$dir")
   port=$(_pg_cluster_port "$dir")
   _pg_cluster_as_owner "$PG_CLUSTER_BIN/pg_ctl" -D "$data" -l "$data/server.log" -w -t 60 \
-    -o "-c listen_addresses=127.0.0.1 -c port=$port -c unix_socket_directories= -c fsync=off" \
+    -o "-c listen_addresses=127.0.0.1 -c port=$port -c unix_socket_directories= $PG_CLUSTER_OPTIONS" \
     start >/dev/null || { cat "$data/server.log" >&2 2>/dev/null; return 1; }
   local _
   for _ in $(seq 300); do
