@@ -208,6 +208,7 @@ SqliteStore::SqliteStore(const std::string& path, PlayerIdSource newPlayerId)
     AddMissingColumn(db, "session_records", "received_day", "INTEGER");
     AddMissingColumn(db, "legacy_sessions", "received_day", "INTEGER");
     AddMissingColumn(db, "settings_versions", "quality_levels", "TEXT NOT NULL DEFAULT '{}'");
+    AddMissingColumn(db, "settings_versions", "experiment", "TEXT");
     AddActivitySums(db);
     // The records by day were read only to sum the days, which now keep their sums: the
     // indexes go, and with them their cost on every upload.
