@@ -243,8 +243,11 @@ void SqliteStore::Migrate(sqlite3* db) {
          CreateConsoleTables(db);
          CreateExperimentTables(db);
        }},
+      // The experiment each settings version left running (a store of a program between the
+      // first migration and this one may have it already).
+      {2, [db] { AddMissingColumn(db, "settings_versions", "experiment", "TEXT"); }},
   };
-  static_assert(kStoreSchemaVersion == 1, "each version has its migration above");
+  static_assert(kStoreSchemaVersion == 2, "each version has its migration above");
   // The write lock, taken at once, makes a second process opening the store wait here and
   // then find the migrations done.
   SqliteTransaction transaction(db);
@@ -275,6 +278,13 @@ void SqliteStore::InOneTransaction(const std::function<void()>& calls) {
   }
   std::lock_guard lock(_mutex);
   SqliteExecute(_db.get(), "COMMIT");
+}
+
+void SqliteStore::Ping() {
+  std::lock_guard lock(_mutex);
+  // Reads the schema from the file, so a store whose file cannot be read fails here.
+  SqliteStatement ask(_db.get(), "SELECT count(*) FROM sqlite_schema");
+  ask.Step();
 }
 
 void SqliteStore::AddGame(std::int64_t id, const SecretDigest& secret) {

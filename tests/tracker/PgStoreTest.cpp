@@ -57,10 +57,14 @@ TEST(PgStoreTest, CallsFailWhilePostgresIsAwayAndWorkAgainOnceItIsBack) {
   store.AddGame(1, SecretDigest::Make("k"));
   ASSERT_TRUE(store.FindGame(1));
 
+  EXPECT_NO_THROW(store.Ping());
+
   cluster.Script("pause");
   for (int call = 0; call < 3; ++call) EXPECT_THROW(store.FindGame(1), StoreError) << call;
   EXPECT_THROW(store.AddGame(2, SecretDigest::Make("k")), StoreError);
+  EXPECT_THROW(store.Ping(), StoreError) << "the health check sees it too";
   cluster.Script("resume");
+  EXPECT_NO_THROW(store.Ping());
   EXPECT_TRUE(store.FindGame(1));
   store.AddGame(2, SecretDigest::Make("k"));
 
