@@ -101,6 +101,10 @@ TEST_P(ExperimentStoreTest, AStartAndAStopAreSettingsVersionsWithWhoAndWhen) {
     if (expected[i].experiment) {
       ASSERT_TRUE(versions[i].experiment);
       EXPECT_EQ(Json::parse(*versions[i].experiment), running);
+      EXPECT_EQ(*versions[i].experiment,
+                R"({"id":1,"groups":[{"name":"control","weight":50.0,"settings":"{}"},)"
+                R"({"name":"faster","weight":50.0,"settings":"{\"speed\":2}"}]})")
+          << "the same text from every store";
     } else {
       EXPECT_FALSE(versions[i].experiment);
     }
