@@ -124,6 +124,10 @@ void PgStore::InOneTransaction(const std::function<void()>& calls) {
   GiveBack(std::move(db));
 }
 
+void PgStore::Ping() {
+  Read([](PgConnection& db) { db.Exec("SELECT 1"); });
+}
+
 void PgStore::LockGame(PgConnection& db, std::int64_t gameId) {
   if (db.Exec("SELECT 1 FROM games WHERE id = $1 FOR NO KEY UPDATE", {gameId}).Rows() == 0) {
     throw StoreError("there is no game " + std::to_string(gameId));
@@ -323,10 +327,6 @@ Fault PgStore::TakeFault(std::string_view endpoint) {
     }
   });
   return fault;
-}
-
-void PgStore::Ping() {
-  Read([](PgConnection& db) { db.Exec("SELECT 1"); });
 }
 
 }  // namespace makiru::tracker

@@ -39,8 +39,6 @@ class PgStore final : public Store {
   explicit PgStore(std::string url, PlayerIdSource newPlayerId = RandomPlayerId);
 
   void InOneTransaction(const std::function<void()>& calls) override;
-  // Each call commits by itself (PostgreSQL's own group commit shares the syncs), so a
-  // request's calls just run: InSharedCommit as Store has it.
   void Ping() override;
   void AddGame(std::int64_t id, const SecretDigest& secret) override;
   std::optional<Game> FindGame(std::int64_t id) override;
@@ -112,11 +110,13 @@ class PgStore final : public Store {
                                                             std::int64_t fromDay,
                                                             std::int64_t toDay) override;
 
-  void StartExperiment(const Experiment& experiment) override;
-  void StopExperiment(std::int64_t gameId, std::int64_t experimentId, std::int64_t nowMs) override;
+  void StartExperiment(const Experiment& experiment, const std::string& changedBy) override;
+  void StopExperiment(std::int64_t gameId, std::int64_t experimentId, std::int64_t nowMs,
+                      const std::string& changedBy) override;
   std::vector<Experiment> Experiments(std::int64_t gameId) override;
   std::optional<Experiment> RunningExperiment(std::int64_t gameId) override;
   std::string ExperimentKey() override;
+  std::string SetExperimentKey(const std::string& bytes) override;
   std::optional<std::int64_t> PlayerCreatedMs(std::int64_t gameId, std::int64_t playerId) override;
   std::optional<ExperimentAssignment> FindAssignment(std::int64_t gameId, std::int64_t experimentId,
                                                      std::int64_t playerId) override;

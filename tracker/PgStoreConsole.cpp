@@ -63,25 +63,33 @@ void PgStore::AddSettingsVersion(PgConnection& db, std::int64_t gameId,
       {gameId});
   nlohmann::ordered_json object = nlohmann::ordered_json::object();
   for (int row = 0; row < levels.Rows(); ++row) object[levels.Text(row, 0)] = levels.Int64(row, 1);
+  // The running experiment as {"id": N, "groups": [...]}, its groups the stored JSON text.
+  PgResult running = db.Exec(
+      "SELECT id, groups FROM experiments WHERE game_id = $1 AND stopped_ms IS NULL", {gameId});
+  std::optional<std::string> experiment;
+  if (running.Rows() > 0) {
+    experiment = "{\"id\":" + std::to_string(running.Int64(0, 0)) +
+                 ",\"groups\":" + running.Text(0, 1) + "}";
+  }
   // The caller holds the game's row, so no other change takes the same number.
   db.Exec(
       "INSERT INTO settings_versions (game_id, version, changed_by, changed_ms, game_settings, "
-      "remote_settings, quality_levels) SELECT id, (SELECT coalesce(max(version), 0) + 1 FROM "
-      "settings_versions WHERE game_id = $1), $2, $3, game_settings, remote_settings, $4 FROM "
-      "games WHERE id = $1",
-      {gameId, changedBy, changedMs, object.dump()});
+      "remote_settings, quality_levels, experiment) SELECT id, (SELECT coalesce(max(version), 0) "
+      "+ 1 FROM settings_versions WHERE game_id = $1), $2, $3, game_settings, remote_settings, "
+      "$4, $5 FROM games WHERE id = $1",
+      {gameId, changedBy, changedMs, object.dump(), experiment});
 }
 
 std::vector<SettingsVersion> PgStore::SettingsVersions(std::int64_t gameId) {
   std::vector<SettingsVersion> versions;
   Read([&](PgConnection& db) {
     PgResult all = db.Exec(
-        "SELECT version, changed_by, changed_ms, game_settings, remote_settings, quality_levels "
-        "FROM settings_versions WHERE game_id = $1 ORDER BY version DESC",
+        "SELECT version, changed_by, changed_ms, game_settings, remote_settings, quality_levels, "
+        "experiment FROM settings_versions WHERE game_id = $1 ORDER BY version DESC",
         {gameId});
     for (int row = 0; row < all.Rows(); ++row) {
       versions.push_back({all.Int64(row, 0), all.Text(row, 1), all.Int64(row, 2), all.Text(row, 3),
-                          all.OptionalText(row, 4), all.Text(row, 5)});
+                          all.OptionalText(row, 4), all.Text(row, 5), all.OptionalText(row, 6)});
     }
   });
   return versions;

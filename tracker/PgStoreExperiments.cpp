@@ -34,7 +34,7 @@ constexpr const char* kAssignmentQuery =
 
 }  // namespace
 
-void PgStore::StartExperiment(const Experiment& experiment) {
+void PgStore::StartExperiment(const Experiment& experiment, const std::string& changedBy) {
   Run([&](PgConnection& db) {
     const std::string game = "game " + std::to_string(experiment.gameId);
     // The game's row, held until the end, makes two starts of the same game take turns.
@@ -60,11 +60,14 @@ void PgStore::StartExperiment(const Experiment& experiment) {
         "($1, $2, $3, $4, $5)",
         {experiment.gameId, experiment.id, GroupsText(experiment.groups),
          experiment.newPlayersOnly ? 1 : 0, experiment.startedMs});
+    AddSettingsVersion(db, experiment.gameId, changedBy, experiment.startedMs);
   });
 }
 
-void PgStore::StopExperiment(std::int64_t gameId, std::int64_t experimentId, std::int64_t nowMs) {
-  Read([&](PgConnection& db) {
+void PgStore::StopExperiment(std::int64_t gameId, std::int64_t experimentId, std::int64_t nowMs,
+                             const std::string& changedBy) {
+  Run([&](PgConnection& db) {
+    LockGame(db, gameId);
     PgResult stopped = db.Exec(
         "UPDATE experiments SET stopped_ms = $1 WHERE game_id = $2 AND id = $3 AND "
         "stopped_ms IS NULL",
@@ -73,6 +76,7 @@ void PgStore::StopExperiment(std::int64_t gameId, std::int64_t experimentId, std
       throw StoreError("experiment " + std::to_string(experimentId) + " of game " +
                        std::to_string(gameId) + " is not running");
     }
+    AddSettingsVersion(db, gameId, changedBy, nowMs);
   });
 }
 
@@ -109,6 +113,19 @@ std::string PgStore::ExperimentKey() {
       if (found.Rows() == 0) throw StoreError("the experiment key was not kept");
     }
     key = ExperimentKeyFromHex(found.Text(0, 0));
+  });
+  return key;
+}
+
+std::string PgStore::SetExperimentKey(const std::string& bytes) {
+  const std::string hex = ExperimentKeyHex(bytes);
+  std::string key;
+  Read([&](PgConnection& db) {
+    db.Exec("INSERT INTO experiment_key (id, key_hex) VALUES (1, $1) ON CONFLICT DO NOTHING",
+            {hex});
+    PgResult kept = db.Exec("SELECT key_hex FROM experiment_key WHERE id = 1");
+    if (kept.Rows() == 0) throw StoreError("the experiment key was not kept");
+    key = ExperimentKeyFromHex(kept.Text(0, 0));
   });
   return key;
 }

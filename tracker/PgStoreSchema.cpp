@@ -209,7 +209,12 @@ struct PgMigration {
   const char* sql;
 };
 
-constexpr PgMigration kMigrations[] = {{1, kSchema1}};
+// The experiment each settings version left running.
+constexpr const char* kSchema2 = R"sql(
+ALTER TABLE settings_versions ADD COLUMN experiment text COLLATE "C";
+)sql";
+
+constexpr PgMigration kMigrations[] = {{1, kSchema1}, {2, kSchema2}};
 static_assert(std::size(kMigrations) == kStoreSchemaVersion, "each version has its migration");
 
 // The key of the advisory lock that lets one process at a time migrate a database.

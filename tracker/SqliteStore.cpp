@@ -254,8 +254,11 @@ void SqliteStore::Migrate(sqlite3* db) {
          CreateConsoleTables(db);
          CreateExperimentTables(db);
        }},
+      // The experiment each settings version left running (a store of a program between the
+      // first migration and this one may have it already).
+      {2, [db] { AddMissingColumn(db, "settings_versions", "experiment", "TEXT"); }},
   };
-  static_assert(kStoreSchemaVersion == 1, "each version has its migration above");
+  static_assert(kStoreSchemaVersion == 2, "each version has its migration above");
   // The write lock, taken at once, makes a second process opening the store wait here and
   // then find the migrations done.
   SqliteTransaction transaction(db);

@@ -106,11 +106,13 @@ class SqliteStore final : public Store, private CommitGroup::Transaction {
                                                             std::int64_t fromDay,
                                                             std::int64_t toDay) override;
 
-  void StartExperiment(const Experiment& experiment) override;
-  void StopExperiment(std::int64_t gameId, std::int64_t experimentId, std::int64_t nowMs) override;
+  void StartExperiment(const Experiment& experiment, const std::string& changedBy) override;
+  void StopExperiment(std::int64_t gameId, std::int64_t experimentId, std::int64_t nowMs,
+                      const std::string& changedBy) override;
   std::vector<Experiment> Experiments(std::int64_t gameId) override;
   std::optional<Experiment> RunningExperiment(std::int64_t gameId) override;
   std::string ExperimentKey() override;
+  std::string SetExperimentKey(const std::string& bytes) override;
   std::optional<std::int64_t> PlayerCreatedMs(std::int64_t gameId, std::int64_t playerId) override;
   std::optional<ExperimentAssignment> FindAssignment(std::int64_t gameId, std::int64_t experimentId,
                                                      std::int64_t playerId) override;

@@ -58,7 +58,7 @@ void SqliteStore::CreateExperimentTables(sqlite3* db) {
   SqliteExecute(db, kExperimentSchema);
 }
 
-void SqliteStore::StartExperiment(const Experiment& experiment) {
+void SqliteStore::StartExperiment(const Experiment& experiment, const std::string& changedBy) {
   std::lock_guard lock(_mutex);
   SqliteTransaction transaction(_db.get());
   const std::string game = "game " + std::to_string(experiment.gameId);
@@ -84,11 +84,12 @@ void SqliteStore::StartExperiment(const Experiment& experiment) {
       .Bind(4, std::int64_t{experiment.newPlayersOnly ? 1 : 0})
       .Bind(5, experiment.startedMs)
       .Run();
+  AddSettingsVersion(_db.get(), experiment.gameId, changedBy, experiment.startedMs);
   transaction.Commit();
 }
 
-void SqliteStore::StopExperiment(std::int64_t gameId, std::int64_t experimentId,
-                                 std::int64_t nowMs) {
+void SqliteStore::StopExperiment(std::int64_t gameId, std::int64_t experimentId, std::int64_t nowMs,
+                                 const std::string& changedBy) {
   std::lock_guard lock(_mutex);
   SqliteTransaction transaction(_db.get());
   SqliteStatement update(_db.get(),
@@ -99,6 +100,7 @@ void SqliteStore::StopExperiment(std::int64_t gameId, std::int64_t experimentId,
     throw StoreError("experiment " + std::to_string(experimentId) + " of game " +
                      std::to_string(gameId) + " is not running");
   }
+  AddSettingsVersion(_db.get(), gameId, changedBy, nowMs);
   transaction.Commit();
 }
 
@@ -132,6 +134,21 @@ std::string SqliteStore::ExperimentKey() {
   SqliteStatement kept(_db.get(), "SELECT key_hex FROM experiment_key WHERE id = 1");
   if (!kept.Step()) throw StoreError("the experiment key was not kept");
   return ExperimentKeyFromHex(kept.Text(0));
+}
+
+std::string SqliteStore::SetExperimentKey(const std::string& bytes) {
+  const std::string hex = ExperimentKeyHex(bytes);
+  std::lock_guard lock(_mutex);
+  SqliteTransaction transaction(_db.get());
+  SqliteStatement insert(_db.get(),
+                         "INSERT INTO experiment_key (id, key_hex) VALUES (1, ?) "
+                         "ON CONFLICT DO NOTHING");
+  insert.Bind(1, hex).Run();
+  SqliteStatement kept(_db.get(), "SELECT key_hex FROM experiment_key WHERE id = 1");
+  if (!kept.Step()) throw StoreError("the experiment key was not kept");
+  std::string key = ExperimentKeyFromHex(kept.Text(0));
+  transaction.Commit();
+  return key;
 }
 
 std::optional<std::int64_t> SqliteStore::PlayerCreatedMs(std::int64_t gameId,

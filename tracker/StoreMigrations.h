@@ -10,7 +10,8 @@
 namespace makiru::tracker {
 
 // 1: the schema as it stood before stores were numbered.
-constexpr std::int64_t kStoreSchemaVersion = 1;
+// 2: settings versions keep the experiment they left running.
+constexpr std::int64_t kStoreSchemaVersion = 2;
 
 std::string NewerStoreMessage(const std::string& store, std::int64_t version);
 

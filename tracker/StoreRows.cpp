@@ -52,6 +52,11 @@ std::vector<ExperimentGroup> GroupsFrom(const std::string& text) {
 std::string NewExperimentKeyHex() {
   unsigned char bytes[kExperimentKeyBytes];
   if (RAND_bytes(bytes, sizeof bytes) != 1) throw StoreError("the random source failed");
+  return ExperimentKeyHex(std::string(reinterpret_cast<const char*>(bytes), sizeof bytes));
+}
+
+std::string ExperimentKeyHex(const std::string& bytes) {
+  if (bytes.size() != kExperimentKeyBytes) throw StoreError("an experiment key has 32 bytes");
   static constexpr char kDigits[] = "0123456789abcdef";
   std::string text;
   for (unsigned char byte : bytes) {

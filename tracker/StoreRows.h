@@ -28,6 +28,8 @@ std::vector<ExperimentGroup> GroupsFrom(const std::string& text);
 
 // A new assignment key, in hex; throws StoreError when the random source fails.
 std::string NewExperimentKeyHex();
+// A key given (kExperimentKeyBytes), in hex; throws StoreError for one of another length.
+std::string ExperimentKeyHex(const std::string& bytes);
 // Throws StoreError for a text that is no key.
 std::string ExperimentKeyFromHex(const std::string& text);
 

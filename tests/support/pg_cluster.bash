@@ -11,10 +11,10 @@
 #   url=$(pg_cluster_url "$work/pg" [DB])  # postgresql://makiru@127.0.0.1:PORT/DB (default postgres)
 #   pg_cluster_createdb "$work/pg" tracker
 #   pg_cluster_restart "$work/pg"        # stop (fast) and start again on the same port
-#   pg_cluster_halt "$work/pg"; pg_cluster_resume "$work/pg"   # the same in two steps
+#   pg_cluster_pause "$work/pg"; pg_cluster_resume "$work/pg"   # the same, with a pause between
 #   pg_cluster_stop "$work/pg"           # stops it and removes the folder
 #
-# As a command (the ctest fixture): bash pg_cluster.bash start|stop|restart|url DIR
+# As a command (the ctest fixture): bash pg_cluster.bash start|stop|restart|pause|resume|url DIR
 #
 # Run as root (containers, CI) the server runs as `nobody`, its data folder owned by that user
 # under the system's temporary folder (DIR/data names it); as any other user it runs as that
@@ -23,6 +23,9 @@
 
 PG_CLUSTER_BIN=${PG_CLUSTER_BIN:-/usr/lib/postgresql/15/bin}
 PG_CLUSTER_USER=makiru
+# Server settings: by default without fsync, a test's data being of no use after it. A benchmark
+# that measures durable writes sets PG_CLUSTER_OPTIONS="-c fsync=on".
+PG_CLUSTER_OPTIONS=${PG_CLUSTER_OPTIONS:--c fsync=off}
 
 _pg_cluster_fail() {
   echo "pg_cluster: $*" >&2
@@ -51,7 +54,7 @@ _pg_cluster_launch() { # dir: starts the server made before; waits until it take
   data=$(_pg_cluster_data "$dir")
   port=$(_pg_cluster_port "$dir")
   _pg_cluster_as_owner "$PG_CLUSTER_BIN/pg_ctl" -D "$data" -l "$data/server.log" -w -t 60 \
-    -o "-c listen_addresses=127.0.0.1 -c port=$port -c unix_socket_directories= -c fsync=off" \
+    -o "-c listen_addresses=127.0.0.1 -c port=$port -c unix_socket_directories= $PG_CLUSTER_OPTIONS" \
     start >/dev/null || { cat "$data/server.log" >&2 2>/dev/null; return 1; }
   local _
   for _ in $(seq 300); do
@@ -84,10 +87,11 @@ pg_cluster_start() { # dir
   printf 'host all all 127.0.0.1/32 scram-sha-256\n' >"$dir/pg_hba.conf"
   [ "$(id -u)" -eq 0 ] && chown nobody:nogroup "$dir/pg_hba.conf"
   mv "$dir/pg_hba.conf" "$data/cluster/pg_hba.conf"
-  (umask 077 && printf '127.0.0.1:*:*:%s:%s\n' "$PG_CLUSTER_USER" "$password" >"$dir/pgpass")
-  local attempt
+  local attempt port
   for attempt in 1 2 3 4 5; do
-    _pg_cluster_free_port >"$dir/port"
+    port=$(_pg_cluster_free_port)
+    printf '%s\n' "$port" >"$dir/port"
+    (umask 077 && printf '127.0.0.1:%s:*:%s:%s\n' "$port" "$PG_CLUSTER_USER" "$password" >"$dir/pgpass")
     _pg_cluster_launch "$dir" 2>"$dir/start.err" && return 0
   done
   cat "$dir/start.err" >&2
@@ -104,23 +108,16 @@ pg_cluster_stop() { # dir: stops the server (if it runs) and removes its folders
   rm -rf "$(dirname "$data")" "$dir"
 }
 
-pg_cluster_restart() { # dir: a fast shutdown (clients are cut off), then a start on the same port
-  local dir=$1
-  _pg_cluster_as_owner "$PG_CLUSTER_BIN/pg_ctl" -D "$(_pg_cluster_data "$dir")" -m fast -w -t 60 stop >/dev/null || return 1
-  _pg_cluster_launch "$dir"
+pg_cluster_pause() { # dir: a fast shutdown (clients are cut off), keeping the data and the port
+  _pg_cluster_as_owner "$PG_CLUSTER_BIN/pg_ctl" -D "$(_pg_cluster_data "$1")" -m fast -w -t 60 stop >/dev/null
 }
 
-# The server down and up again in two steps, for a test that looks at its clients meanwhile.
-# (From /: the owner may not enter the current folder.)
-pg_cluster_halt() { # dir: a fast shutdown; the folder and the port are kept
-  local data
-  data=$(_pg_cluster_data "$1") || return 1
-  (cd / && _pg_cluster_as_owner "$PG_CLUSTER_BIN/pg_ctl" -D "$data" -m fast -w -t 60 stop >/dev/null)
+pg_cluster_resume() { # dir: starts a paused cluster again on its port
+  _pg_cluster_launch "$1"
 }
-pg_cluster_resume() { # dir: starts the halted server again on its port
-  local dir
-  dir=$(cd "$1" && pwd) || return 1
-  (cd / && _pg_cluster_launch "$dir")
+
+pg_cluster_restart() { # dir
+  pg_cluster_pause "$1" && pg_cluster_resume "$1"
 }
 
 pg_cluster_passfile() { echo "$1/pgpass"; }
@@ -143,7 +140,9 @@ if [ "${BASH_SOURCE[0]}" = "$0" ]; then
       pg_cluster_start "$2" ;;
     stop) pg_cluster_stop "$2" ;;
     restart) pg_cluster_restart "$2" ;;
+    pause) pg_cluster_pause "$2" ;;
+    resume) pg_cluster_resume "$2" ;;
     url) pg_cluster_url "$2" "${3:-}" ;;
-    *) echo "usage: pg_cluster.bash start|stop|restart|url DIR [DB]" >&2; exit 2 ;;
+    *) echo "usage: pg_cluster.bash start|stop|restart|pause|resume|url DIR [DB]" >&2; exit 2 ;;
   esac
 fi

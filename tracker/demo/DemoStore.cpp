@@ -233,7 +233,8 @@ DemoSummary MakeDemo(const DemoOptions& options) {
     for (const experiments::Group& group : options.experiment->groups)
       groups.push_back({group.name, group.weight, "{}"});
     store->StartExperiment(
-        {options.game, options.experiment->id, groups, false, firstDay * kDayMs, std::nullopt});
+        {options.game, options.experiment->id, groups, false, firstDay * kDayMs, std::nullopt},
+        "demo");
   }
   Demo demo(*store, options, random);
   // A transaction per 1000 players: a commit per store call would make a large demo take hours,

@@ -19,6 +19,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// Who the settings history names for a change made here, as for the game commands.
+constexpr const char* kCommandLine = "command line";
+
 std::int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::system_clock::now().time_since_epoch())
@@ -115,7 +118,7 @@ void AddStart(CLI::App& group, CommandAction& action) {
           options->target.game, options->target.id, groups, options->newPlayersOnly, NowMs(),
           std::nullopt};
       auto store = OpenExistingStore(options->target.db);
-      store->StartExperiment(experiment);
+      store->StartExperiment(experiment, kCommandLine);
       store->ExperimentKey();  // made now, so that no handshake has to make it
       return 0;
     };
@@ -136,7 +139,7 @@ void AddExperimentCommands(CLI::App& app, CommandAction& action) {
   stopCommand->callback([stop, &action] {
     CheckId(stop->id);
     action = [stop](std::ostream&, std::ostream&) {
-      OpenExistingStore(stop->db)->StopExperiment(stop->game, stop->id, NowMs());
+      OpenExistingStore(stop->db)->StopExperiment(stop->game, stop->id, NowMs(), kCommandLine);
       return 0;
     };
   });
