@@ -220,7 +220,7 @@ echo "tracker 2 killed and back on port ${tracker_port[2]}"
 
 # PostgreSQL goes away: each process says so (a store failure, the client's cue to send again)
 # and is taken out by its health check; once it is back they reconnect by themselves.
-pg_cluster_pause "$work/pg" || fail "PostgreSQL did not stop"
+(cd / && pg_cluster_pause "$work/pg") || fail "PostgreSQL did not stop"
 direct="https://127.0.0.1:${tracker_port[1]}"
 answer=$(curl -sS --max-time 10 --cacert ca.pem -w ' %{http_code}' \
   -d "clientApiVersion=1.2&secretKey=$secret&gameId=7&platform=2&environment=3&deviceId=while-down&userAge=0&lang=English&deviceModel=PC&deviceOs=Linux&clientVersion=1.4" \
@@ -229,7 +229,7 @@ answer=$(curl -sS --max-time 10 --cacert ca.pem -w ' %{http_code}' \
 for n in 1 2 3; do
   [ "$(health "https://127.0.0.1:${tracker_port[$n]}")" = 503 ] || fail "tracker $n: /health is not 503 while the store is down"
 done
-pg_cluster_resume "$work/pg" || fail "PostgreSQL did not start again"
+(cd / && pg_cluster_resume "$work/pg") || fail "PostgreSQL did not start again"
 for n in 1 2 3; do
   wait_for 30 "tracker $n reconnects" test "$(health "https://127.0.0.1:${tracker_port[$n]}")" = 200
 done
