@@ -269,14 +269,20 @@ seconds = sum(p["stepDuration"] for p in report["progress"])
 assert (steps, seconds) == (game["stopped_steps"], game["stopped_seconds"]), \
     f"progress: the store holds {steps} steps, {seconds} s; the game stopped " \
     f"{game['stopped_steps']}, {game['stopped_seconds']} s"
-assert game["attribution_sent"] and report["attribution"] == json.loads(game["conversion_data"]), \
-    "the attribution"
-assert report["account_reports"]["attribution"] >= 1
+# The attribution SDK asks for the install's conversion data on the first launch only: an
+# installation whose first request for it met a process as it died has none, and reports none.
+if game["conversion_data"]:
+    assert game["attribution_sent"], "the attribution was not taken"
+    assert report["attribution"] == json.loads(game["conversion_data"]), "the attribution"
+else:
+    assert report["attribution"] is None and report["account_reports"]["attribution"] == 0
 assert report["account_reports"]["push_token"] == 0 and not game["push_token_sent"]
 assert (report["advertiser_id"] is not None) == bool(game["advertising_id"]), "the advertiser id"
-print(len(runs), len(runs) - len(online))
+print(len(runs), len(runs) - len(online), int(bool(game["conversion_data"])))
 PY
 done >runs.txt
+attributed=$(awk '{ n += $3 } END { print n }' runs.txt)
+[ "$attributed" -gt $((installs / 2)) ] || fail "only $attributed installations had their attribution"
 python3 - "$installs" install-*.summaries <<'PY' || fail "two installations shared a device id"
 import json, sys
 devices = {json.loads(open(name).read().splitlines()[-1])["device_id"] for name in sys.argv[2:]}
@@ -301,4 +307,4 @@ assert held == said, f"the store holds {held}, the load generator says {said}"
 print(f"makiru-loadgen: {r['requests']} requests, {r['errors']} failed during the faults, "
       f"{r['acknowledged']} records acknowledged and held")
 PY
-echo "fleet: $installs installations ($(awk '{ n += $1; off += $2 } END { print n " runs, " off " of them without the backend" }' runs.txt)) and the load generator through HAProxy; every report held once"
+echo "fleet: $installs installations ($(awk '{ n += $1; off += $2 } END { print n " runs, " off " of them without the backend" }' runs.txt), $attributed attributions) and the load generator through HAProxy; every report held once"
