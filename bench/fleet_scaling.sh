@@ -10,8 +10,8 @@
 # cores of one. Prints, per run, the requests per second, p50 and p99 of one process alone (no
 # balancer), one process behind HAProxy (the other two down) and three behind HAProxy, for
 # handshakes and for session data with its confirmations; then the medians and the ratio of
-# three to one behind HAProxy. The test cluster runs with fsync off (tests/support/pg_cluster.bash):
-# the figures are the trackers' and the balancer's, not the disk's.
+# three to one behind HAProxy. PostgreSQL syncs its commits (PG_CLUSTER_OPTIONS="-c fsync=off"
+# leaves the disk out of the figures).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
@@ -21,6 +21,7 @@ for program in "$tracker" "$loadgen"; do
   [ -x "$program" ] || { echo "no $program: build first (./dev build)" >&2; exit 2; }
 done
 command -v haproxy >/dev/null || { echo "needs haproxy (./dev deps)" >&2; exit 2; }
+PG_CLUSTER_OPTIONS=${PG_CLUSTER_OPTIONS:--c fsync=on}
 source "$root/tests/support/pg_cluster.bash"
 clients=${CLIENTS:-64}
 seconds=${SECONDS_PER_RUN:-10}
