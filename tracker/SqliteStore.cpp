@@ -52,6 +52,15 @@ CREATE TABLE IF NOT EXISTS progress_totals (
   step_duration INTEGER NOT NULL,
   PRIMARY KEY (player_id, step_name, status)
 );
+CREATE TABLE IF NOT EXISTS progress_days (
+  day INTEGER NOT NULL,
+  player_id INTEGER NOT NULL REFERENCES players(id),
+  step_name TEXT NOT NULL,
+  status INTEGER NOT NULL,
+  step_count INTEGER NOT NULL,
+  step_duration INTEGER NOT NULL,
+  PRIMARY KEY (day, player_id, step_name, status)
+) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS session_records (
   player_id INTEGER NOT NULL REFERENCES players(id),
   record_key TEXT NOT NULL,
@@ -165,6 +174,19 @@ void AddActivitySums(sqlite3* db) {
                 " l.player_id = activity_days.player_id AND l.received_day = activity_days.day);");
 }
 
+// The client of each player's day, kept as the day is first marked. A store from before has
+// every day of a player put down to the player's latest client, the best it knows.
+void AddActivityClients(sqlite3* db) {
+  SqliteStatement find(
+      db, "SELECT 1 FROM pragma_table_info('activity_days') WHERE name = 'client_version'");
+  if (find.Step()) return;
+  SqliteExecute(db,
+                "ALTER TABLE activity_days ADD COLUMN client_version TEXT NOT NULL DEFAULT '';"
+                "ALTER TABLE activity_days ADD COLUMN platform INTEGER NOT NULL DEFAULT 0;"
+                "UPDATE activity_days SET (client_version, platform) = (SELECT p.client_version, "
+                " p.platform FROM players p WHERE p.id = activity_days.player_id);");
+}
+
 // Draws of a taken id in a row before the store gives up: with ids from 2^53, even a billion
 // players make a second draw a one-in-nine-million event.
 constexpr int kPlayerIdDraws = 16;
@@ -209,6 +231,7 @@ SqliteStore::SqliteStore(const std::string& path, PlayerIdSource newPlayerId)
     AddMissingColumn(db, "legacy_sessions", "received_day", "INTEGER");
     AddMissingColumn(db, "settings_versions", "quality_levels", "TEXT NOT NULL DEFAULT '{}'");
     AddActivitySums(db);
+    AddActivityClients(db);
     // The records by day were read only to sum the days, which now keep their sums: the
     // indexes go, and with them their cost on every upload.
     SqliteExecute(db,
@@ -332,7 +355,7 @@ std::int64_t SqliteStore::FindOrCreatePlayer(std::int64_t gameId, const DeviceFa
       .BindOrNull(10, facts.advertiserId)
       .Bind(11, *id)
       .Run();
-  MarkActive(*id, nowMs);
+  MarkActive(*id, nowMs, facts);
   transaction.Commit();
   return *id;
 }

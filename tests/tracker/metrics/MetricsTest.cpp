@@ -15,10 +15,14 @@
 //   p12     9        organic     9 (45)
 //
 // Day 9 is today. Days are counted from kFirstDay.
+//
+// Clients: p1 to p6 on Android, p7 to p12 on iOS; every player installs with version 1.0 but
+// p11 and p12 (1.1); p1 updates to 1.1 on day 3, p4 on day 4.
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <tuple>
 
 #include "../TempStore.h"
 #include "tracker/metrics/Activity.h"
@@ -56,6 +60,9 @@ struct Player {
   std::vector<Play> plays;
 };
 
+// The day each player who updates does so (a handshake with version 1.1 before its play).
+const std::map<std::string, std::int64_t> kUpdates = {{"p1", 3}, {"p4", 4}};
+
 const std::string kBannersAndRewarded =
     R"({"impressionDataList":[{"g":"","n":"admob","f":"banner","c":4,"r":0.02},)"
     R"({"g":"","n":"unity","f":"rewarded","c":1,"r":0.5}]})";
@@ -89,13 +96,21 @@ class MetricsTest : public TempStoreTest {
     other.deviceId = "elsewhere";
     store->AddSessionRecords(store->FindOrCreatePlayer(kGame + 1, other, Ms(3)),
                              {{"x", 999, "{}", 0}}, Ms(3));
-    for (const Player& player : kPlayers) {
+    for (std::size_t i = 0; i < kPlayers.size(); ++i) {
+      const Player& player = kPlayers[i];
       DeviceFacts device;
       device.deviceId = "device-" + player.name;
+      device.platform = i < 6 ? 2 : 1;
+      device.clientVersion = player.name == "p11" || player.name == "p12" ? "1.1" : "1.0";
       if (player.campaign) store->SetCampaignInstall(kGame, device.deviceId, *player.campaign);
       std::int64_t id = store->FindOrCreatePlayer(kGame, device, Ms(player.installDay));
       ids[player.name] = id;
       for (const Play& play : player.plays) {
+        auto update = kUpdates.find(player.name);
+        if (update != kUpdates.end() && update->second == play.day) {
+          device.clientVersion = "1.1";
+          store->FindOrCreatePlayer(kGame, device, Ms(play.day));
+        }
         store->AddSessionRecords(id,
                                  {{player.name + "_" + std::to_string(play.day), play.seconds,
                                    play.impressions, play.watchCount}},
@@ -104,8 +119,8 @@ class MetricsTest : public TempStoreTest {
     }
   }
 
-  void Progress(const std::string& player, std::vector<ProgressStep> steps) {
-    store->AddProgress(ids.at(player), std::nullopt, steps, Ms(9));
+  void Progress(const std::string& player, std::int64_t day, std::vector<ProgressStep> steps) {
+    store->AddProgress(ids.at(player), std::nullopt, steps, Ms(day));
   }
 
   std::map<std::string, std::int64_t> ids;
@@ -178,17 +193,25 @@ TEST_F(MetricsTest, AcquisitionByCampaignWithOrganicApart) {
   EXPECT_EQ(Acquisition(*store, kGame, {kFirstDay + 5, kToday}, kToday), late);
 }
 
-TEST_F(MetricsTest, LevelFunnelFromProgressSteps) {
-  for (auto [player, seconds] : std::vector<std::pair<std::string, std::int64_t>>{
-           {"p1", 10}, {"p2", 20}, {"p3", 30}, {"p4", 40}, {"p5", 50}, {"p6", 60}}) {
-    Progress(player, {{"GameStart", 1, 1, seconds}});
+// The progress received within the range counts, whatever the player's install day: a step's
+// seconds are those of the range's reports, summed over its days.
+TEST_F(MetricsTest, LevelFunnelFromTheProgressReceivedWithinTheRange) {
+  for (auto [player, day, seconds] :
+       std::vector<std::tuple<std::string, std::int64_t, std::int64_t>>{{"p1", 0, 10},
+                                                                        {"p2", 0, 20},
+                                                                        {"p3", 0, 30},
+                                                                        {"p4", 1, 40},
+                                                                        {"p5", 1, 50},
+                                                                        {"p6", 2, 60}}) {
+    Progress(player, day, {{"GameStart", 1, 1, seconds}});
   }
-  Progress("p7", {{"GameStart", 0, 1, 5}});
-  Progress("p1",
-           {{"L001", 1, 2, 100}, {"L002", 1, 1, 200}, {"Tutorial", 1, 1, 9}, {"L01", 1, 1, 9}});
-  Progress("p2", {{"L001", 1, 1, 30}});
-  Progress("p3", {{"L001", 0, 1, 99}});
-  Progress("p4", {{"L001", 1, 1, 70}, {"L001", 0, 1, 10}});
+  Progress("p7", 2, {{"GameStart", 0, 1, 5}});
+  Progress("p1", 1, {{"L001", 1, 1, 40}});
+  Progress("p1", 3,
+           {{"L001", 1, 1, 60}, {"L002", 1, 1, 200}, {"Tutorial", 1, 1, 9}, {"L01", 1, 1, 9}});
+  Progress("p2", 1, {{"L001", 1, 1, 30}});
+  Progress("p3", 2, {{"L001", 0, 1, 99}});
+  Progress("p4", 4, {{"L001", 1, 1, 70}, {"L001", 0, 1, 10}});
 
   std::vector<FunnelStep> expected = {
       {"GameStart", 7, 6, 6.0 / 7, 35.0, 60.0},
@@ -198,9 +221,21 @@ TEST_F(MetricsTest, LevelFunnelFromProgressSteps) {
   EXPECT_EQ(LevelFunnel(*store, kGame, kAllDays), expected);
   std::vector<FunnelStep> fromDayOne = {
       {"GameStart", 4, 3, 0.75, 50.0, 60.0},
-      {"L001", 1, 1, 1.0, 70.0, 70.0},
+      {"L001", 4, 3, 0.75, 50.0, 70.0},
+      {"L002", 1, 1, 1.0, 200.0, 200.0},
   };
   EXPECT_EQ(LevelFunnel(*store, kGame, {kFirstDay + 1, kToday}), fromDayOne);
+  std::vector<FunnelStep> dayTwo = {
+      {"GameStart", 2, 1, 0.5, 60.0, 60.0},
+      {"L001", 1, 0, 0.0, {}, {}},
+  };
+  EXPECT_EQ(LevelFunnel(*store, kGame, {kFirstDay + 2, kFirstDay + 2}), dayTwo);
+  std::vector<FunnelStep> dayThree = {
+      {"L001", 1, 1, 1.0, 60.0, 60.0},
+      {"L002", 1, 1, 1.0, 200.0, 200.0},
+  };
+  EXPECT_EQ(LevelFunnel(*store, kGame, {kFirstDay + 3, kFirstDay + 3}), dayThree);
+  EXPECT_TRUE(LevelFunnel(*store, kGame, {kFirstDay + 5, kToday}).empty());
 }
 
 // Eleven reports of one model from two players (and one without a player id): the 10th
