@@ -159,6 +159,82 @@ TEST_F(MetricsTest, WeeklyAndMonthlyActivePlayersStickinessAndMedianPlayTime) {
   EXPECT_EQ(before, (std::vector<EngagementDay>{{kFirstDay - 1, 0, 0, 0, {}, {}}}));
 }
 
+// A player's day counts for the version it ran that day (p1 and p4 move to 1.1 on days 3 and
+// 4), a new player for its install day's version.
+TEST_F(MetricsTest, OverviewByClientVersion) {
+  std::vector<ActivityDay> old = {
+      {kFirstDay + 0, 3, 3, 3, 180}, {kFirstDay + 1, 2, 4, 4, 230}, {kFirstDay + 2, 2, 3, 3, 110},
+      {kFirstDay + 3, 2, 4, 4, 125}, {kFirstDay + 4, 0, 2, 2, 40},  {kFirstDay + 5, 1, 1, 1, 80},
+      {kFirstDay + 6, 0, 1, 1, 20},  {kFirstDay + 7, 0, 0, 0, 0},   {kFirstDay + 8, 0, 0, 0, 0},
+      {kFirstDay + 9, 0, 1, 1, 40},
+  };
+  std::vector<EngagementDay> oldEngagement = {
+      {kFirstDay + 0, 3, 3, 3, 1.0, 50.0},     {kFirstDay + 1, 4, 5, 5, 0.8, 55.0},
+      {kFirstDay + 2, 3, 7, 7, 3.0 / 7, 40.0}, {kFirstDay + 3, 4, 9, 9, 4.0 / 9, 25.0},
+      {kFirstDay + 4, 2, 9, 9, 2.0 / 9, 20.0}, {kFirstDay + 5, 1, 10, 10, 0.1, 80.0},
+      {kFirstDay + 6, 1, 10, 10, 0.1, 20.0},   {kFirstDay + 7, 0, 9, 10, 0.0, {}},
+      {kFirstDay + 8, 0, 6, 10, 0.0, {}},      {kFirstDay + 9, 1, 5, 10, 0.1, 40.0},
+  };
+  std::vector<ActivityDay> updated = {
+      {kFirstDay + 0, 0, 0, 0, 0},   {kFirstDay + 1, 0, 0, 0, 0},   {kFirstDay + 2, 0, 0, 0, 0},
+      {kFirstDay + 3, 0, 1, 1, 100}, {kFirstDay + 4, 0, 1, 1, 60},  {kFirstDay + 5, 0, 0, 0, 0},
+      {kFirstDay + 6, 0, 0, 0, 0},   {kFirstDay + 7, 0, 1, 1, 100}, {kFirstDay + 8, 1, 2, 2, 75},
+      {kFirstDay + 9, 1, 2, 2, 70},
+  };
+  std::vector<EngagementDay> updatedEngagement = {
+      {kFirstDay + 0, 0, 0, 0, {}, {}},        {kFirstDay + 1, 0, 0, 0, {}, {}},
+      {kFirstDay + 2, 0, 0, 0, {}, {}},        {kFirstDay + 3, 1, 1, 1, 1.0, 100.0},
+      {kFirstDay + 4, 1, 2, 2, 0.5, 60.0},     {kFirstDay + 5, 0, 2, 2, 0.0, {}},
+      {kFirstDay + 6, 0, 2, 2, 0.0, {}},       {kFirstDay + 7, 1, 2, 2, 0.5, 100.0},
+      {kFirstDay + 8, 2, 3, 3, 2.0 / 3, 37.5}, {kFirstDay + 9, 2, 4, 4, 0.5, 35.0},
+  };
+  auto clients = OverviewByClient(*store, kGame, kAllDays, ClientSplit::Version);
+  ASSERT_EQ(clients.size(), 2u);
+  EXPECT_EQ(clients[0].client, "1.0");
+  EXPECT_EQ(clients[0].figures.activity, old);
+  EXPECT_EQ(clients[0].figures.engagement, oldEngagement);
+  EXPECT_EQ(clients[1].client, "1.1");
+  EXPECT_EQ(clients[1].figures.activity, updated);
+  EXPECT_EQ(clients[1].figures.engagement, updatedEngagement);
+  // A narrower range has the same days, the days before it counted in its weekly figures.
+  auto lastDays = OverviewByClient(*store, kGame, {kFirstDay + 8, kToday}, ClientSplit::Version);
+  ASSERT_EQ(lastDays.size(), 2u);
+  EXPECT_EQ(lastDays[0].figures.engagement,
+            std::vector<EngagementDay>(oldEngagement.end() - 2, oldEngagement.end()));
+  EXPECT_EQ(lastDays[1].figures.activity,
+            std::vector<ActivityDay>(updated.end() - 2, updated.end()));
+  // A client without a player in the range is left out.
+  auto early = OverviewByClient(*store, kGame, {kFirstDay, kFirstDay + 2}, ClientSplit::Version);
+  ASSERT_EQ(early.size(), 1u);
+  EXPECT_EQ(early[0].client, "1.0");
+}
+
+TEST_F(MetricsTest, OverviewByPlatform) {
+  std::vector<ActivityDay> android = {
+      {kFirstDay + 0, 3, 3, 3, 180}, {kFirstDay + 1, 2, 4, 4, 230}, {kFirstDay + 2, 1, 2, 2, 100},
+      {kFirstDay + 3, 0, 2, 2, 140}, {kFirstDay + 4, 0, 1, 1, 60},  {kFirstDay + 5, 0, 0, 0, 0},
+      {kFirstDay + 6, 0, 0, 0, 0},   {kFirstDay + 7, 0, 1, 1, 100}, {kFirstDay + 8, 0, 1, 1, 60},
+      {kFirstDay + 9, 0, 1, 1, 40},
+  };
+  std::vector<ActivityDay> ios = {
+      {kFirstDay + 0, 0, 0, 0, 0},  {kFirstDay + 1, 0, 0, 0, 0},  {kFirstDay + 2, 1, 1, 1, 10},
+      {kFirstDay + 3, 2, 3, 3, 85}, {kFirstDay + 4, 0, 2, 2, 40}, {kFirstDay + 5, 1, 1, 1, 80},
+      {kFirstDay + 6, 0, 1, 1, 20}, {kFirstDay + 7, 0, 0, 0, 0},  {kFirstDay + 8, 1, 1, 1, 15},
+      {kFirstDay + 9, 1, 2, 2, 70},
+  };
+  auto clients = OverviewByClient(*store, kGame, kAllDays, ClientSplit::Platform);
+  ASSERT_EQ(clients.size(), 2u);
+  EXPECT_EQ(clients[0].client, "Android");
+  EXPECT_EQ(clients[0].figures.activity, android);
+  EXPECT_EQ(clients[1].client, "iOS");
+  EXPECT_EQ(clients[1].figures.activity, ios);
+  // iOS: p7 to p10 within the week to day 6, p11 and p12 joining them by day 9.
+  std::vector<std::int64_t> weekly;
+  for (const EngagementDay& day : clients[1].figures.engagement) weekly.push_back(day.weekly);
+  EXPECT_EQ(weekly, (std::vector<std::int64_t>{0, 0, 1, 3, 3, 4, 4, 4, 5, 6}));
+  EXPECT_EQ(PlatformName(7), "platform 7");
+}
+
 TEST_F(MetricsTest, RetentionCohortsLeaveDaysNotComeYetBlank) {
   using R = std::array<std::optional<double>, 5>;
   std::vector<Cohort> expected = {
