@@ -31,6 +31,8 @@ constexpr std::array<Model, 4> kModels = {{
     {"Moto G54", 33},
 }};
 
+constexpr Model kIPhone = {"iPhone 13", 60};
+
 struct Campaign {
   const char* mediaSource;
   const char* campaign;
@@ -68,13 +70,19 @@ class Demo {
 
   void Player(std::int64_t index, std::int64_t firstDay, DemoSummary& summary) {
     std::int64_t installDay = firstDay + Uniform(0, _options.days - 1);
-    const Model& model = kModels[static_cast<std::size_t>(Uniform(0, kModels.size() - 1))];
+    const Model& drawn = kModels[static_cast<std::size_t>(Uniform(0, kModels.size() - 1))];
+    // Every fourth player on an iPhone, and version 1.4 out half way through the days, each
+    // player updating on its first day played a few days after (from the index: no random draw
+    // changes, so earlier seeds make the same sessions and steps).
+    bool iPhone = index % 4 == 3;
+    const Model& model = iPhone ? kIPhone : drawn;
+    std::int64_t updateDay = firstDay + _options.days / 2 + index % 7;
     DeviceFacts device{"demo-" + std::to_string(_options.seed) + "-" + std::to_string(index),
-                       2,
+                       iPhone ? 1 : 2,
                        model.name,
-                       "Android 14",
+                       iPhone ? "iOS 17" : "Android 14",
                        "English",
-                       "1.4",
+                       installDay >= updateDay ? "1.4" : "1.3",
                        0,
                        std::nullopt};
     if (Chance(0.3)) {
@@ -90,7 +98,7 @@ class Demo {
     _playTimeFactor = 1;
     if (_options.experiment) Assign(*_options.experiment, player, installMs);
     std::int64_t fps = model.fps + Uniform(-4, 4);
-    _store.AddPerformance(_options.game, {model.name, "Android 14", fps >= 50 ? 4 : 2,
+    _store.AddPerformance(_options.game, {model.name, device.deviceOs, fps >= 50 ? 4 : 2,
                                           fps - Uniform(5, 15), fps, installMs + 60'000, player});
     _store.AddProgress(player, "start", {{"GameStart", 1, 1, Uniform(5, 40)}}, installMs + 30'000);
     ++summary.steps;
@@ -103,6 +111,7 @@ class Demo {
       if (age > 0 && !Chance(0.05 + 0.4 * std::exp(-static_cast<double>(age) / 6.0))) continue;
       std::int64_t at =
           age == 0 ? installMs + 90'000 : day * kDayMs + Uniform(0, kDayMs - 7'200'000);
+      if (day >= updateDay) device.clientVersion = "1.4";
       if (age > 0) _store.FindOrCreatePlayer(_options.game, device, at);
       std::vector<SessionRecord> records;
       for (std::int64_t s = Uniform(1, _options.sessionsPerDay); s > 0; --s) {
