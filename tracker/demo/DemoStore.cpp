@@ -114,25 +114,42 @@ class Demo {
       if (day >= updateDay) device.clientVersion = "1.4";
       if (age > 0) _store.FindOrCreatePlayer(_options.game, device, at);
       std::vector<SessionRecord> records;
+      std::vector<std::int64_t> ends;
       for (std::int64_t s = Uniform(1, _options.sessionsPerDay); s > 0; --s) {
         at += Uniform(60'000, 1'200'000);
         records.push_back(Session(player, at));
+        ends.push_back(at);
       }
       summary.sessions += static_cast<std::int64_t>(records.size());
       _store.AddSessionRecords(player, records, at);
-      std::vector<ProgressStep> steps;
+      // A level climbed per session, each session's steps uploaded at its end; a player stuck
+      // on a level fails it again in the next three sessions of the day, then leaves it for the
+      // day.
+      std::vector<std::vector<ProgressStep>> steps(ends.size());
+      std::size_t session = 0;
+      auto inSession = [&]() -> std::vector<ProgressStep>& {
+        return steps[std::min(session, steps.size() - 1)];
+      };
       for (std::int64_t climbs = Uniform(0, 2 * _options.sessionsPerDay / 3); climbs > 0;
            --climbs) {
-        char name[24];
-        std::snprintf(name, sizeof name, "L%03lld", static_cast<long long>(level));
-        if (Chance(0.15)) steps.push_back({name, 0, 1, Uniform(20, 200)});
-        if (Chance(0.1 + 0.03 * static_cast<double>(level))) break;  // stuck on this level
-        steps.push_back({name, 1, 1, Uniform(30, 120) + 15 * level});
+        std::string name = LevelName(level);
+        if (Chance(0.15)) inSession().push_back({name, 0, 1, Uniform(20, 200)});
+        if (Chance(0.1 + 0.03 * static_cast<double>(level))) {  // stuck on this level
+          std::size_t until = std::min(session + 4, steps.size());
+          do {
+            inSession().push_back({name, 0, 1, 20 + 10 * level});
+          } while (++session < until);
+          break;
+        }
+        inSession().push_back({name, 1, 1, Uniform(30, 120) + 15 * level});
         ++level;
+        ++session;
       }
-      summary.steps += static_cast<std::int64_t>(steps.size());
-      if (!steps.empty()) {
-        _store.AddProgress(player, "day-" + std::to_string(day), steps, at);
+      for (std::size_t i = 0; i < steps.size(); ++i) {
+        if (steps[i].empty()) continue;
+        summary.steps += static_cast<std::int64_t>(steps[i].size());
+        _store.AddProgress(player, "day-" + std::to_string(day) + "-" + std::to_string(i), steps[i],
+                           ends[i]);
       }
     }
   }
@@ -145,6 +162,12 @@ class Demo {
     for (const auto& [name, factor] : experiment.playTimeFactors) {
       if (name == experiment.groups[group].name) _playTimeFactor = factor;
     }
+  }
+
+  static std::string LevelName(std::int64_t level) {
+    char name[24];
+    std::snprintf(name, sizeof name, "L%03lld", static_cast<long long>(level));
+    return name;
   }
 
   SessionRecord Session(std::int64_t player, std::int64_t endMs) {
