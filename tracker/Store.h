@@ -394,9 +394,9 @@ class Store {
   virtual std::optional<Experiment> RunningExperiment(std::int64_t gameId) = 0;
   // The secret key of the assignments: random bytes made once, the first time it is asked for.
   virtual std::string ExperimentKey() = 0;
-  // Keeps the key given (32 bytes) unless the store has one already; returns the key
-  // kept. Only for stores made up by the demo and by tests, whose assignments must repeat with
-  // their seed: a real store's key is the random one, never a key from outside.
+  // Keeps the key given (32 bytes) unless the store has one already; returns the key kept.
+  // Only for stores a test makes up (demo stores among them), whose assignments must repeat
+  // from run to run: no command or request sets it, and a real store's key is the random one.
   virtual std::string SetExperimentKey(const std::string& bytes) = 0;
   // When the player was made (its first handshake); nothing for no player of the game.
   virtual std::optional<std::int64_t> PlayerCreatedMs(std::int64_t gameId,
