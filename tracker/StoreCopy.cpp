@@ -200,7 +200,8 @@ void CopyTable(sqlite3* source, PgConnection& target, const std::string& table,
   progress(table, 0, rows);
   std::string names;
   for (const Column& column : columns) names += (names.empty() ? "" : ", ") + Quoted(column.name);
-  SqliteStatement read(source, "SELECT " + names + " FROM " + Quoted(table) + " ORDER BY rowid");
+  // In the table's own order: a resumed copy skips by key, not by position.
+  SqliteStatement read(source, "SELECT " + names + " FROM " + Quoted(table));
   const std::int64_t perStatement =
       std::max<std::int64_t>(1, std::min(batchRows, kMaxValues / std::int64_t(columns.size())));
   std::vector<PgValue> values;
