@@ -14,13 +14,15 @@
 // (its begin, a savepoint, the commit), every call of the group gets that failure and nothing
 // of the group is kept.
 //
-// The leader runs the calls of the others on its own thread, one after the other.
+// The leader runs the calls of the others on its own thread, one after the other. Each caller
+// is woken once: when its group has ended, or when it is to lead the next one (the first of
+// those waiting), so a group's end wakes no thread in vain.
 
-#include <condition_variable>
 #include <cstddef>
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <semaphore>
 #include <vector>
 
 namespace makiru::tracker {
@@ -56,14 +58,15 @@ class CommitGroup {
   struct Call {
     const std::function<void()>* calls;
     std::exception_ptr failure;
-    bool done = false;
+    bool leads = false;
+    std::binary_semaphore woken{0};
   };
 
+  void Lead(Call& self);
   void RunGroup(const std::vector<Call*>& group);
 
   Transaction& _transaction;
   std::mutex _mutex;
-  std::condition_variable _ended;
   std::vector<Call*> _waiting;
   bool _leading = false;
 };

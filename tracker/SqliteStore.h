@@ -162,6 +162,7 @@ class SqliteStore final : public Store, private CommitGroup::Transaction {
   std::recursive_mutex _mutex;
   std::unique_lock<std::recursive_mutex> _groupLock{_mutex, std::defer_lock};
   std::unique_ptr<sqlite3, Close> _db;
+  std::unique_ptr<SqliteStatementCache> _cache;  // after _db: ends before it closes
   PlayerIdSource _newPlayerId;
   std::unique_ptr<SqliteStatement> _markActive;  // finalized before the database closes
   std::unique_ptr<SqliteStatement> _addActivity;

@@ -159,7 +159,7 @@ void SqliteStore::AddSettingsVersion(sqlite3* db, std::int64_t gameId, const std
 
 std::vector<SettingsVersion> SqliteStore::SettingsVersions(std::int64_t gameId) {
   std::lock_guard lock(_mutex);
-  SqliteStatement all(_db.get(),
+  SqliteStatement all(*_cache,
                       "SELECT version, changed_by, changed_ms, game_settings, remote_settings, "
                       "quality_levels FROM settings_versions WHERE game_id = ? "
                       "ORDER BY version DESC");
@@ -176,7 +176,7 @@ void SqliteStore::AddAccount(const ConsoleAccount& account) {
   std::lock_guard lock(_mutex);
   SqliteTransaction transaction(_db.get());
   SqliteStatement insert(
-      _db.get(),
+      *_cache,
       "INSERT INTO console_accounts (user, password_hash, role) VALUES (?, ?, ?) "
       "ON CONFLICT DO NOTHING");
   insert.Bind(1, account.user)
@@ -192,11 +192,11 @@ bool SqliteStore::RemoveAccount(const std::string& user) {
   SqliteTransaction transaction(_db.get());
   // Said out loud as well as by the cascade, so that a store opened without foreign keys
   // keeps no session of a removed account.
-  SqliteStatement sessions(_db.get(), "DELETE FROM console_sessions WHERE user = ?");
+  SqliteStatement sessions(*_cache, "DELETE FROM console_sessions WHERE user = ?");
   sessions.Bind(1, user).Run();
-  SqliteStatement grants(_db.get(), "DELETE FROM console_grants WHERE user = ?");
+  SqliteStatement grants(*_cache, "DELETE FROM console_grants WHERE user = ?");
   grants.Bind(1, user).Run();
-  SqliteStatement remove(_db.get(), "DELETE FROM console_accounts WHERE user = ?");
+  SqliteStatement remove(*_cache, "DELETE FROM console_accounts WHERE user = ?");
   remove.Bind(1, user).Run();
   bool removed = sqlite3_changes(_db.get()) > 0;
   transaction.Commit();
@@ -205,15 +205,14 @@ bool SqliteStore::RemoveAccount(const std::string& user) {
 
 std::optional<ConsoleAccount> SqliteStore::FindAccount(const std::string& user) {
   std::lock_guard lock(_mutex);
-  SqliteStatement find(_db.get(),
-                       "SELECT password_hash, role FROM console_accounts WHERE user = ?");
+  SqliteStatement find(*_cache, "SELECT password_hash, role FROM console_accounts WHERE user = ?");
   if (!find.Bind(1, user).Step()) return std::nullopt;
   return ConsoleAccount{user, find.Text(0), RoleFrom(find.Text(1)), GrantedGames(_db.get(), user)};
 }
 
 std::vector<ConsoleAccount> SqliteStore::Accounts() {
   std::lock_guard lock(_mutex);
-  SqliteStatement all(_db.get(),
+  SqliteStatement all(*_cache,
                       "SELECT user, password_hash, role FROM console_accounts ORDER BY user");
   std::vector<ConsoleAccount> accounts;
   while (all.Step()) accounts.push_back({all.Text(0), all.Text(1), RoleFrom(all.Text(2)), {}});
@@ -224,11 +223,11 @@ std::vector<ConsoleAccount> SqliteStore::Accounts() {
 void SqliteStore::GrantGame(const std::string& user, std::int64_t gameId) {
   std::lock_guard lock(_mutex);
   SqliteTransaction transaction(_db.get());
-  SqliteStatement account(_db.get(), "SELECT 1 FROM console_accounts WHERE user = ?");
+  SqliteStatement account(*_cache, "SELECT 1 FROM console_accounts WHERE user = ?");
   if (!account.Bind(1, user).Step()) throw StoreError("there is no user " + user);
-  SqliteStatement game(_db.get(), "SELECT 1 FROM games WHERE id = ?");
+  SqliteStatement game(*_cache, "SELECT 1 FROM games WHERE id = ?");
   if (!game.Bind(1, gameId).Step()) throw StoreError("there is no game " + std::to_string(gameId));
-  SqliteStatement grant(_db.get(),
+  SqliteStatement grant(*_cache,
                         "INSERT INTO console_grants (user, game_id) VALUES (?, ?) "
                         "ON CONFLICT DO NOTHING");
   grant.Bind(1, user).Bind(2, gameId).Run();
@@ -238,7 +237,7 @@ void SqliteStore::GrantGame(const std::string& user, std::int64_t gameId) {
 void SqliteStore::AddConsoleSession(const std::string& tokenDigest, const std::string& user,
                                     std::int64_t nowMs) {
   std::lock_guard lock(_mutex);
-  SqliteStatement insert(_db.get(),
+  SqliteStatement insert(*_cache,
                          "INSERT INTO console_sessions (token_digest, user, created_ms, "
                          "last_seen_ms) VALUES (?, ?, ?, ?)");
   insert.Bind(1, tokenDigest).Bind(2, user).Bind(3, nowMs).Bind(4, nowMs).Run();
@@ -246,7 +245,7 @@ void SqliteStore::AddConsoleSession(const std::string& tokenDigest, const std::s
 
 std::optional<ConsoleSession> SqliteStore::FindConsoleSession(const std::string& tokenDigest) {
   std::lock_guard lock(_mutex);
-  SqliteStatement find(_db.get(),
+  SqliteStatement find(*_cache,
                        "SELECT user, created_ms, last_seen_ms FROM console_sessions WHERE "
                        "token_digest = ?");
   if (!find.Bind(1, tokenDigest).Step()) return std::nullopt;
@@ -255,7 +254,7 @@ std::optional<ConsoleSession> SqliteStore::FindConsoleSession(const std::string&
 
 void SqliteStore::TouchConsoleSession(const std::string& tokenDigest, std::int64_t nowMs) {
   std::lock_guard lock(_mutex);
-  SqliteStatement touch(_db.get(),
+  SqliteStatement touch(*_cache,
                         "UPDATE console_sessions SET last_seen_ms = max(last_seen_ms, ?) WHERE "
                         "token_digest = ?");
   touch.Bind(1, nowMs).Bind(2, tokenDigest).Run();
@@ -263,7 +262,7 @@ void SqliteStore::TouchConsoleSession(const std::string& tokenDigest, std::int64
 
 void SqliteStore::EndConsoleSession(const std::string& tokenDigest) {
   std::lock_guard lock(_mutex);
-  SqliteStatement end(_db.get(), "DELETE FROM console_sessions WHERE token_digest = ?");
+  SqliteStatement end(*_cache, "DELETE FROM console_sessions WHERE token_digest = ?");
   end.Bind(1, tokenDigest).Run();
 }
 
@@ -271,9 +270,9 @@ void SqliteStore::AddLoginFailure(const std::string& user, const std::string& pe
                                   std::int64_t nowMs) {
   std::lock_guard lock(_mutex);
   SqliteTransaction transaction(_db.get());
-  SqliteStatement old(_db.get(), "DELETE FROM console_login_failures WHERE at_ms < ?");
+  SqliteStatement old(*_cache, "DELETE FROM console_login_failures WHERE at_ms < ?");
   old.Bind(1, nowMs - kFailureKeptMs).Run();
-  SqliteStatement add(_db.get(),
+  SqliteStatement add(*_cache,
                       "INSERT INTO console_login_failures (user, peer, at_ms) VALUES (?, ?, ?)");
   add.Bind(1, user).Bind(2, peer).Bind(3, nowMs).Run();
   transaction.Commit();
@@ -283,7 +282,7 @@ std::pair<std::int64_t, std::int64_t> SqliteStore::LoginFailuresSince(const std:
                                                                       const std::string& peer,
                                                                       std::int64_t sinceMs) {
   std::lock_guard lock(_mutex);
-  SqliteStatement count(_db.get(),
+  SqliteStatement count(*_cache,
                         "SELECT coalesce(sum(user = ?1), 0), coalesce(sum(peer = ?2), 0) FROM "
                         "console_login_failures WHERE at_ms >= ?3");
   count.Bind(1, user).Bind(2, peer).Bind(3, sinceMs).Step();
@@ -317,7 +316,7 @@ constexpr const char* kInstallsQuery =
 
 std::vector<PlayerInstall> SqliteStore::Installs(std::int64_t gameId) {
   std::lock_guard lock(_mutex);
-  SqliteStatement all(_db.get(), kInstallsQuery);
+  SqliteStatement all(*_cache, kInstallsQuery);
   all.Bind(1, gameId);
   return InstallsOf(all);
 }
@@ -326,7 +325,7 @@ std::vector<PlayerInstall> SqliteStore::InstallsBetween(std::int64_t gameId, std
                                                         std::int64_t toDay) {
   std::lock_guard lock(_mutex);
   // By the players' index on (game, created_ms): the install days' rows only.
-  SqliteStatement all(_db.get(),
+  SqliteStatement all(*_cache,
                       std::string(kInstallsQuery) + " AND p.created_ms >= ? AND p.created_ms < ?");
   all.Bind(1, gameId).Bind(2, fromDay * kDayMs).Bind(3, (toDay + 1) * kDayMs);
   return InstallsOf(all);
@@ -334,7 +333,7 @@ std::vector<PlayerInstall> SqliteStore::InstallsBetween(std::int64_t gameId, std
 
 std::int64_t SqliteStore::PlayerCount(std::int64_t gameId) {
   std::lock_guard lock(_mutex);
-  SqliteStatement count(_db.get(), "SELECT count(*) FROM players WHERE game_id = ?");
+  SqliteStatement count(*_cache, "SELECT count(*) FROM players WHERE game_id = ?");
   count.Bind(1, gameId).Step();
   return count.Int64(0);
 }
@@ -342,7 +341,7 @@ std::int64_t SqliteStore::PlayerCount(std::int64_t gameId) {
 std::optional<std::int64_t> SqliteStore::PlayerOfDevice(std::int64_t gameId,
                                                         const std::string& deviceId) {
   std::lock_guard lock(_mutex);
-  SqliteStatement find(_db.get(), "SELECT id FROM players WHERE game_id = ? AND device_id = ?");
+  SqliteStatement find(*_cache, "SELECT id FROM players WHERE game_id = ? AND device_id = ?");
   if (!find.Bind(1, gameId).Bind(2, deviceId).Step()) return std::nullopt;
   return find.Int64(0);
 }
@@ -351,7 +350,7 @@ std::vector<std::pair<std::int64_t, std::int64_t>> SqliteStore::InstallsPerDay(s
                                                                                std::int64_t fromDay,
                                                                                std::int64_t toDay) {
   std::lock_guard lock(_mutex);
-  SqliteStatement days(_db.get(),
+  SqliteStatement days(*_cache,
                        "SELECT created_ms / 86400000, count(*) FROM players WHERE game_id = ? AND "
                        "created_ms >= ? AND created_ms < ? GROUP BY 1 ORDER BY 1");
   days.Bind(1, gameId).Bind(2, fromDay * 86'400'000).Bind(3, (toDay + 1) * 86'400'000);
@@ -363,7 +362,7 @@ std::vector<std::pair<std::int64_t, std::int64_t>> SqliteStore::InstallsPerDay(s
 std::vector<AdDay> SqliteStore::AdDays(std::int64_t gameId, std::int64_t fromDay,
                                        std::int64_t toDay) {
   std::lock_guard lock(_mutex);
-  SqliteStatement all(_db.get(),
+  SqliteStatement all(*_cache,
                       "SELECT day, unreadable, format, network, impressions, revenue FROM ad_days "
                       "WHERE game_id = ? AND day BETWEEN ? AND ? ORDER BY day, unreadable, format, "
                       "network");
@@ -393,7 +392,7 @@ std::vector<PlayerProgressTotal> ProgressTotalRows(SqliteStatement& rows) {
 
 std::vector<PlayerProgressTotal> SqliteStore::ProgressTotals(std::int64_t gameId) {
   std::lock_guard lock(_mutex);
-  SqliteStatement all(_db.get(),
+  SqliteStatement all(*_cache,
                       "SELECT t.player_id, t.step_name, t.status, t.step_count, t.step_duration "
                       "FROM progress_totals t JOIN players p ON p.id = t.player_id WHERE "
                       "p.game_id = ?");
@@ -405,7 +404,7 @@ std::vector<PlayerProgressTotal> SqliteStore::ProgressTotalsOfInstalls(std::int6
                                                                        std::int64_t fromDay,
                                                                        std::int64_t toDay) {
   std::lock_guard lock(_mutex);
-  SqliteStatement all(_db.get(),
+  SqliteStatement all(*_cache,
                       "SELECT t.player_id, t.step_name, t.status, t.step_count, t.step_duration "
                       "FROM players p JOIN progress_totals t ON t.player_id = p.id WHERE "
                       "p.game_id = ? AND p.created_ms >= ? AND p.created_ms < ?");
@@ -420,7 +419,7 @@ std::vector<PlayerProgressTotal> SqliteStore::ProgressTotalsOfInstalls(std::int6
 std::vector<PlayerDay> SqliteStore::Activity(std::int64_t gameId, std::int64_t fromDay,
                                              std::int64_t toDay) {
   std::lock_guard lock(_mutex);
-  SqliteStatement all(_db.get(),
+  SqliteStatement all(*_cache,
                       "SELECT a.player_id, a.day, a.sessions, a.seconds FROM activity_days a "
                       "WHERE a.day BETWEEN ?2 AND ?3 AND +a.player_id IN (SELECT id FROM players "
                       "WHERE game_id = ?1)");
@@ -438,7 +437,7 @@ std::vector<PlayerDay> SqliteStore::ActivityOfInstalls(std::int64_t gameId,
                                                        std::int64_t toInstallDay,
                                                        std::int64_t fromDay, std::int64_t toDay) {
   std::lock_guard lock(_mutex);
-  SqliteStatement all(_db.get(),
+  SqliteStatement all(*_cache,
                       "SELECT a.player_id, a.day, a.sessions, a.seconds FROM activity_days a "
                       "WHERE a.day BETWEEN ?4 AND ?5 AND +a.player_id IN (SELECT id FROM players "
                       "WHERE game_id = ?1 AND created_ms >= ?2 AND created_ms < ?3)");
