@@ -56,7 +56,7 @@ std::string Serialized(const HttpReply& reply, bool withBody, bool close, std::s
 
 }  // namespace
 
-HttpConnection::HttpConnection(Socket socket, ConnectionShared& shared)
+HttpConnection::HttpConnection(Socket socket, const ConnectionShared& shared)
     : _shared(shared), _stream(std::move(socket), shared.tls), _timer(_stream.get_executor()) {
   error_code ignored;
   auto peer = _stream.next_layer().remote_endpoint(ignored);

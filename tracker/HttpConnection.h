@@ -51,7 +51,8 @@ struct ConnectionLimits {
   std::size_t requestsPerConnection = 100;
 };
 
-// What every connection of a server shares; outlives them all.
+// What every connection of a server shares (each holds a copy); what it names outlives them
+// all.
 struct ConnectionShared {
   boost::asio::ssl::context& tls;
   boost::asio::thread_pool& workers;
@@ -68,7 +69,7 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
   using Executor = boost::asio::io_context::executor_type;
   using Socket = boost::asio::basic_stream_socket<boost::asio::ip::tcp, Executor>;
 
-  HttpConnection(Socket socket, ConnectionShared& shared);
+  HttpConnection(Socket socket, const ConnectionShared& shared);
   ~HttpConnection();
   HttpConnection(const HttpConnection&) = delete;
   HttpConnection& operator=(const HttpConnection&) = delete;
@@ -98,7 +99,7 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
   void Close();
   HttpRequest RequestHead() const;
 
-  ConnectionShared& _shared;
+  ConnectionShared _shared;
   boost::asio::ssl::stream<Socket> _stream;
   boost::asio::steady_timer _timer;
   std::uint64_t _timerGeneration = 0;

@@ -157,9 +157,10 @@ int Serve(const ServeOptions& options, std::ostream& out, std::ostream& log) {
     return 1;
   }
 
-  // Declared in this order so that the connections go before what they use, the workers
-  // before the loops their answers are posted to.
+  // Declared before the loops, whose end ends any connection left: what a connection uses
+  // outlives it. The workers have finished (joined) before the loops end.
   ConnectionSet connections;
+  asio::thread_pool workers(kWorkers);
   std::vector<asio::io_context> loops(LoopThreads());
   tcp::acceptor listener(loops[0]);
   if (!Listen(listener, options.host, options.port)) {
@@ -171,7 +172,6 @@ int Serve(const ServeOptions& options, std::ostream& out, std::ostream& log) {
       options.host.find(':') == std::string::npos ? options.host : "[" + options.host + "]";
   out << "listening on https://" << host << ":" << listener.local_endpoint().port() << std::endl;
 
-  asio::thread_pool workers(kWorkers);
   ConnectionShared shared{tls, workers, routes, requestLog, connections, kLimits};
   Acceptor acceptor(loops, listener, shared);
   acceptor.Next();
