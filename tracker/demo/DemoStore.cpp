@@ -221,7 +221,9 @@ DemoSummary MakeDemo(const DemoOptions& options) {
   DemoSummary summary;
   if (!store->FindGame(options.game)) {
     std::string key = RandomKey();
-    summary.secretFile = options.db + ".game" + std::to_string(options.game) + ".secret";
+    // Beside an SQLite file; for a PostgreSQL store, in the current folder.
+    const std::string base = IsPostgresUrl(options.db) ? std::string("demo") : options.db;
+    summary.secretFile = base + ".game" + std::to_string(options.game) + ".secret";
     WriteSecretFile(*summary.secretFile, key);
     store->AddGame(options.game, SecretDigest::Make(key));
   }
@@ -231,7 +233,8 @@ DemoSummary MakeDemo(const DemoOptions& options) {
     for (const experiments::Group& group : options.experiment->groups)
       groups.push_back({group.name, group.weight, "{}"});
     store->StartExperiment(
-        {options.game, options.experiment->id, groups, false, firstDay * kDayMs, std::nullopt});
+        {options.game, options.experiment->id, groups, false, firstDay * kDayMs, std::nullopt},
+        "demo");
   }
   Demo demo(*store, options, random);
   // A transaction per 1000 players: a commit per store call would make a large demo take hours,

@@ -52,7 +52,8 @@ TEST_F(ConsoleTest, AViewerReadsExperimentsButOnlyAnEditorWithTheTokenStartsOrSt
 }
 
 TEST_F(ConsoleTest, TheExperimentsReportIsTheCommandsReport) {
-  store->StartExperiment({5, 3, {{"control", 50, "{}"}, {"faster", 50, "{}"}}, false, kStart, {}});
+  store->StartExperiment({5, 3, {{"control", 50, "{}"}, {"faster", 50, "{}"}}, false, kStart, {}},
+                         "test");
   for (std::int64_t i = 0; i < 12; ++i) {
     std::int64_t player = store->FindOrCreatePlayer(
         5, {"device-" + std::to_string(i), 2, "Pixel 7", "Android 14", "English", "1.4", 0, {}},

@@ -98,7 +98,7 @@ TEST_F(ExperimentCommandLineTest, StartListStopAndTheStoresRefusals) {
 class ExperimentReportTest : public ExperimentCommandLineTest {
  protected:
   void Start(std::vector<tracker::ExperimentGroup> groups) {
-    store->StartExperiment({5, 3, std::move(groups), false, kStartMs, std::nullopt});
+    store->StartExperiment({5, 3, std::move(groups), false, kStartMs, std::nullopt}, "test");
   }
   // A player of the group, with a handshake on each of the days after the start given.
   void AddPlayer(int number, std::int64_t group, std::vector<int> daysBack, bool firstLevel) {

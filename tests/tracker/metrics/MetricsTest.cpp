@@ -14,13 +14,13 @@
 //   p11     8        organic     8 (15), 9 (25)
 //   p12     9        organic     9 (45)
 //
-// Day 9 is today. Days are counted from kFirstDay.
+// Day 9 is today. Days are counted from kFirstDay. The same figures come from either store.
 
 #include <gtest/gtest.h>
 
 #include <map>
 
-#include "../TempStore.h"
+#include "../StoreKinds.h"
 #include "tracker/metrics/Activity.h"
 #include "tracker/metrics/Advertising.h"
 #include "tracker/metrics/Devices.h"
@@ -79,7 +79,7 @@ const std::vector<Player> kPlayers = {
     {"p12", 9, std::nullopt, {{9, 45}}},
 };
 
-class MetricsTest : public TempStoreTest {
+class MetricsTest : public StoreTest {
  protected:
   MetricsTest() {
     store->AddGame(kGame, SecretDigest::Make("k"));
@@ -113,7 +113,7 @@ class MetricsTest : public TempStoreTest {
 
 const DayRange kAllDays{kFirstDay, kToday};
 
-TEST_F(MetricsTest, NewAndActivePlayersSessionsAndPlayTimePerDay) {
+TEST_P(MetricsTest, NewAndActivePlayersSessionsAndPlayTimePerDay) {
   std::vector<ActivityDay> expected = {
       {kFirstDay + 0, 3, 3, 3, 180}, {kFirstDay + 1, 2, 4, 4, 230}, {kFirstDay + 2, 2, 3, 3, 110},
       {kFirstDay + 3, 2, 5, 5, 225}, {kFirstDay + 4, 0, 3, 3, 100}, {kFirstDay + 5, 1, 1, 1, 80},
@@ -127,7 +127,7 @@ TEST_F(MetricsTest, NewAndActivePlayersSessionsAndPlayTimePerDay) {
             std::vector<ActivityDay>(expected.end() - 2, expected.end()));
 }
 
-TEST_F(MetricsTest, WeeklyAndMonthlyActivePlayersStickinessAndMedianPlayTime) {
+TEST_P(MetricsTest, WeeklyAndMonthlyActivePlayersStickinessAndMedianPlayTime) {
   std::vector<EngagementDay> expected = {
       {kFirstDay + 0, 3, 3, 3, 1.0, 50.0},       {kFirstDay + 1, 4, 5, 5, 0.8, 55.0},
       {kFirstDay + 2, 3, 7, 7, 3.0 / 7, 40.0},   {kFirstDay + 3, 5, 9, 9, 5.0 / 9, 40.0},
@@ -144,7 +144,7 @@ TEST_F(MetricsTest, WeeklyAndMonthlyActivePlayersStickinessAndMedianPlayTime) {
   EXPECT_EQ(before, (std::vector<EngagementDay>{{kFirstDay - 1, 0, 0, 0, {}, {}}}));
 }
 
-TEST_F(MetricsTest, RetentionCohortsLeaveDaysNotComeYetBlank) {
+TEST_P(MetricsTest, RetentionCohortsLeaveDaysNotComeYetBlank) {
   using R = std::array<std::optional<double>, 5>;
   std::vector<Cohort> expected = {
       {kFirstDay + 0, 3, R{2.0 / 3, 1.0 / 3, 1.0 / 3, {}, {}}},
@@ -164,7 +164,7 @@ TEST_F(MetricsTest, RetentionCohortsLeaveDaysNotComeYetBlank) {
   EXPECT_EQ(earlier, (std::vector<Cohort>{{kFirstDay + 2, 2, R{1.0, 0.0, {}, {}, {}}}}));
 }
 
-TEST_F(MetricsTest, AcquisitionByCampaignWithOrganicApart) {
+TEST_P(MetricsTest, AcquisitionByCampaignWithOrganicApart) {
   std::vector<AcquisitionRow> expected = {
       {"organic", "", 8, 5.0 / 7, 0.5, 995.0 / 8},
       {"ads", "c1", 2, 1.0, 0.0, 65.0},
@@ -178,7 +178,7 @@ TEST_F(MetricsTest, AcquisitionByCampaignWithOrganicApart) {
   EXPECT_EQ(Acquisition(*store, kGame, {kFirstDay + 5, kToday}, kToday), late);
 }
 
-TEST_F(MetricsTest, LevelFunnelFromProgressSteps) {
+TEST_P(MetricsTest, LevelFunnelFromProgressSteps) {
   for (auto [player, seconds] : std::vector<std::pair<std::string, std::int64_t>>{
            {"p1", 10}, {"p2", 20}, {"p3", 30}, {"p4", 40}, {"p5", 50}, {"p6", 60}}) {
     Progress(player, {{"GameStart", 1, 1, seconds}});
@@ -205,7 +205,7 @@ TEST_F(MetricsTest, LevelFunnelFromProgressSteps) {
 
 // Eleven reports of one model from two players (and one without a player id): the 10th
 // percentile is the second slowest of them; reports out of the range count nowhere.
-TEST_F(MetricsTest, DeviceModelsWithPlayersMediansAndTheSlowTenth) {
+TEST_P(MetricsTest, DeviceModelsWithPlayersMediansAndTheSlowTenth) {
   std::int64_t a = ids.at("p10"), b = ids.at("p12");
   for (std::int64_t fps = 10; fps <= 60; fps += 5) {
     std::optional<std::int64_t> who = fps == 60 ? std::nullopt : std::optional(fps < 30 ? a : b);
@@ -219,7 +219,7 @@ TEST_F(MetricsTest, DeviceModelsWithPlayersMediansAndTheSlowTenth) {
   EXPECT_EQ(rows[1], (metrics::DeviceModelRow{"Pixel", 1, 1, 50.0, 50.0, 58.0, 58.0, 4}));
 }
 
-TEST_F(MetricsTest, AdvertRevenuePerDayByFormatAndNetwork) {
+TEST_P(MetricsTest, AdvertRevenuePerDayByFormatAndNetwork) {
   // An impression list the store holds but cannot be read is counted apart.
   store->AddSessionRecords(ids.at("p10"), {{"p10_x", 0, "not json", 1}}, Ms(5));
   AdRevenue revenue = AdvertRevenue(*store, kGame, kAllDays);
@@ -251,6 +251,8 @@ TEST(StatisticsTest, MedianPercentileAndShare) {
   EXPECT_EQ(Share(1, 0), std::nullopt);
   EXPECT_EQ(Share(1, 4), 0.25);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, MetricsTest, EveryStore(), StoreKindName);
 
 }  // namespace
 }  // namespace makiru::tracker_test
