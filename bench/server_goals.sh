@@ -80,7 +80,12 @@ import json, sys
 name, r, before, after, hz = sys.argv[1], json.loads(sys.argv[2]), *map(float, sys.argv[3:])
 cpu_us = (after - before) / hz * 1e6 / max(r["requests"], 1)
 print("%s %.0f %.1f %.2f %d" % (name, r["requests_per_second"], cpu_us, r["p99_ms"], r["errors"]))
+if r["errors"]:
+    print("  %s errors: %s" % (name, r["error_samples"][:2]), file=sys.stderr)
 PY
+  if [ -n "$(grep -v ' 200 ' "$1.log" | grep -v 'makiru-tracker:' | head -n 3)" ]; then
+    grep -v ' 200 ' "$1.log" | head -n 3 | sed "s/^/  $1 log: /" >&2
+  fi
 }
 
 echo "server cores $server_cpus, load generator cores $client_cpus, $seconds s per run"

@@ -25,7 +25,7 @@ void CommitGroup::Lead(Call& self) {
     group.insert(group.end(), _waiting.begin(), _waiting.end());
     _waiting.clear();
   }
-  RunGroup(group);
+  bool committed = RunGroup(group);
   Call* next = nullptr;
   {
     std::lock_guard lock(_mutex);
@@ -37,9 +37,16 @@ void CommitGroup::Lead(Call& self) {
       next->leads = true;
     }
   }
+  if (next != nullptr) next->woken.release();
+  if (committed) {
+    try {
+      _transaction.Sync();
+    } catch (...) {
+      for (Call* member : group) member->failure = std::current_exception();
+    }
+  }
   // A member woken returns and its Call is gone: nothing of it is touched after its wake.
   for (std::size_t i = 1; i < group.size(); ++i) group[i]->woken.release();
-  if (next != nullptr) next->woken.release();
 }
 
 std::size_t CommitGroup::Waiting() {
@@ -47,10 +54,11 @@ std::size_t CommitGroup::Waiting() {
   return _waiting.size();
 }
 
-void CommitGroup::RunGroup(const std::vector<Call*>& group) {
+bool CommitGroup::RunGroup(const std::vector<Call*>& group) {
   auto failAll = [&](std::exception_ptr failure) {
     _transaction.RollBack();
     for (Call* member : group) member->failure = failure;
+    return false;
   };
   try {
     _transaction.Begin();
@@ -83,8 +91,9 @@ void CommitGroup::RunGroup(const std::vector<Call*>& group) {
   try {
     _transaction.Commit();
   } catch (...) {
-    failAll(std::current_exception());
+    return failAll(std::current_exception());
   }
+  return true;
 }
 
 }  // namespace makiru::tracker

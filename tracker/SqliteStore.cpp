@@ -1,6 +1,11 @@
 #include "tracker/SqliteStore.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <chrono>
 
@@ -217,6 +222,11 @@ SqliteStore::SqliteStore(const std::string& path, PlayerIdSource newPlayerId)
   }
   _path = path;
   _file = FileAt(path);
+  if (_file) _log.fd = open((path + "-wal").c_str(), O_RDONLY | O_CLOEXEC);
+}
+
+SqliteStore::Descriptor::~Descriptor() {
+  if (fd >= 0) close(fd);
 }
 
 std::int64_t SqliteStore::SchemaVersion(sqlite3* db) {
@@ -307,7 +317,8 @@ void SqliteStore::InSharedCommit(const std::function<void()>& calls) {
 
 void SqliteStore::Begin() {
   _groupLock.lock();
-  SqliteExecute(_db.get(), "BEGIN IMMEDIATE");
+  SqliteExecute(_db.get(),
+                _log.fd >= 0 ? "PRAGMA synchronous=NORMAL; BEGIN IMMEDIATE" : "BEGIN IMMEDIATE");
 }
 
 void SqliteStore::Savepoint() {
@@ -327,7 +338,17 @@ void SqliteStore::RollBackSavepoint() {
 
 void SqliteStore::Commit() {
   SqliteExecute(_db.get(), "COMMIT");
+  SqliteExecute(_db.get(), "PRAGMA synchronous=FULL");
   _groupLock.unlock();
+}
+
+// The log's pages, the commit's included, reach the disk; a checkpoint has synced the log
+// before it copied any of it into the database, and the database after, so what a commit
+// wrote is on disk in the one or the other.
+void SqliteStore::Sync() {
+  if (_log.fd >= 0 && fdatasync(_log.fd) != 0) {
+    throw StoreError(std::string("cannot sync the write-ahead log: ") + std::strerror(errno));
+  }
 }
 
 void SqliteStore::RollBack() noexcept {
@@ -335,6 +356,7 @@ void SqliteStore::RollBack() noexcept {
   if (sqlite3_get_autocommit(_db.get()) == 0) {
     sqlite3_exec(_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
   }
+  sqlite3_exec(_db.get(), "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
   _groupLock.unlock();
 }
 
