@@ -239,6 +239,8 @@ void HttpConnection::Write() {
 
 void HttpConnection::Written() {
   std::string().swap(_output);  // a huge answer's memory goes at once
+  // So does the room a large body took, so that a thousand idle connections stay small.
+  if (_input.size() == 0 && _input.capacity() > 4 * kReadSize) _input.shrink_to_fit();
   if (!_keepAlive || _stopping) return Close();
   _phase = Phase::Idle;
   _answeredAt = Clock::now();
