@@ -9,8 +9,9 @@
 # Prints, for each run, the requests per second and the CPU per request (user + system time of
 # the server process from /proc/PID/stat, over the requests) of each server with 64 clients
 # sending handshakes and session data, then the medians, their ratios and the spread; the
-# handshake round trip of one kept-alive client; and for each count of clients at once, each
-# resting 1 s between requests on its open connection, the tracker's p99 and errors. The store
+# handshake round trip of one kept-alive client; and for each count of clients at once (they
+# arrive 200 a second, then each rests 1 s between requests on its open connection), the
+# tracker's p99 and errors. The store
 # is a file in $TMPDIR (or /tmp): a real disk, since each commit waits for its sync.
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
@@ -64,10 +65,10 @@ stop() {
   pid=""
 }
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-load() { # clients, seconds, endpoint, pause ms -> the load generator's JSON
+load() { # clients, seconds, endpoint, pause ms, ramp ms -> the load generator's JSON
   taskset -c "$client_cpus" "$loadgen" --url "https://127.0.0.1:$port/tracker" --game 41 \
     --secret-file secret.txt --ca-file ca.pem --clients "$1" --seconds "$2" --endpoint "$3" \
-    --pause-ms "$4" | tail -n 1
+    --pause-ms "$4" --ramp-ms "${5:-0}" | tail -n 1
 }
 measure() { # name -> "name requests/s cpu-µs-per-request p99-ms errors"
   local before after json
@@ -79,7 +80,12 @@ import json, sys
 name, r, before, after, hz = sys.argv[1], json.loads(sys.argv[2]), *map(float, sys.argv[3:])
 cpu_us = (after - before) / hz * 1e6 / max(r["requests"], 1)
 print("%s %.0f %.1f %.2f %d" % (name, r["requests_per_second"], cpu_us, r["p99_ms"], r["errors"]))
+if r["errors"]:
+    print("  %s errors: %s" % (name, r["error_samples"][:2]), file=sys.stderr)
 PY
+  if [ -n "$(grep -v ' 200 ' "$1.log" | grep -v 'makiru-tracker:' | head -n 3)" ]; then
+    grep -v ' 200 ' "$1.log" | head -n 3 | sed "s/^/  $1 log: /" >&2
+  fi
 }
 
 echo "server cores $server_cpus, load generator cores $client_cpus, $seconds s per run"
@@ -112,7 +118,9 @@ start tracker "$tracker" serve --db tracker.db --cert server.pem --key server.ke
 json=$(load 1 5 initialize 0)
 python3 -c 'import json,sys; r=json.loads(sys.argv[1]); print("handshake round trip, one kept-alive client: p50 %.3f ms, p99 %.3f ms, %d requests" % (r["p50_ms"], r["p99_ms"], r["requests"]))' "$json"
 for clients in $at_once; do
-  json=$(load "$clients" 15 session 1000)
-  python3 -c 'import json,sys; r=json.loads(sys.argv[1]); print("%d clients at once (1 s rest): p50 %.2f ms, p99 %.2f ms, p999 %.2f ms, %.0f requests/s, %d errors" % (r["clients"], r["p50_ms"], r["p99_ms"], r["p999_ms"], r["requests_per_second"], r["errors"]))' "$json"
+  # They arrive 200 a second (each a TLS handshake), then all stay, 10 s more.
+  ramp=$((clients * 5))
+  json=$(load "$clients" $((ramp / 1000 + 10)) session 1000 "$ramp")
+  python3 -c 'import json,sys; r=json.loads(sys.argv[1]); print("%d clients at once (1 s rest, arriving over %.1f s): p50 %.2f ms, p99 %.2f ms, p999 %.2f ms, %.0f requests/s, %d errors" % (r["clients"], r["ramp_ms"] / 1000, r["p50_ms"], r["p99_ms"], r["p999_ms"], r["requests_per_second"], r["errors"]))' "$json"
 done
 stop

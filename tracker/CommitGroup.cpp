@@ -3,23 +3,50 @@
 namespace makiru::tracker {
 
 void CommitGroup::Run(const std::function<void()>& calls) {
-  Call call{&calls, nullptr, false};
-  std::unique_lock lock(_mutex);
-  _waiting.push_back(&call);
-  _ended.wait(lock, [&] { return call.done || !_leading; });
-  if (!call.done) {
-    _leading = true;
-    std::vector<Call*> group;
-    group.swap(_waiting);
-    lock.unlock();
-    RunGroup(group);
-    lock.lock();
-    for (Call* member : group) member->done = true;
-    _leading = false;
-    lock.unlock();
-    _ended.notify_all();
+  Call call{&calls, nullptr};
+  {
+    std::lock_guard lock(_mutex);
+    if (_leading) {
+      _waiting.push_back(&call);
+    } else {
+      _leading = call.leads = true;
+    }
   }
+  // Set before the wake: by the leader for a member, under the lock for the next leader.
+  if (!call.leads) call.woken.acquire();
+  if (call.leads) Lead(call);
   if (call.failure) std::rethrow_exception(call.failure);
+}
+
+void CommitGroup::Lead(Call& self) {
+  std::vector<Call*> group{&self};
+  {
+    std::lock_guard lock(_mutex);
+    group.insert(group.end(), _waiting.begin(), _waiting.end());
+    _waiting.clear();
+  }
+  bool committed = RunGroup(group);
+  Call* next = nullptr;
+  {
+    std::lock_guard lock(_mutex);
+    if (_waiting.empty()) {
+      _leading = false;
+    } else {
+      next = _waiting.front();
+      _waiting.erase(_waiting.begin());
+      next->leads = true;
+    }
+  }
+  if (next != nullptr) next->woken.release();
+  if (committed) {
+    try {
+      _transaction.Sync();
+    } catch (...) {
+      for (Call* member : group) member->failure = std::current_exception();
+    }
+  }
+  // A member woken returns and its Call is gone: nothing of it is touched after its wake.
+  for (std::size_t i = 1; i < group.size(); ++i) group[i]->woken.release();
 }
 
 std::size_t CommitGroup::Waiting() {
@@ -27,10 +54,11 @@ std::size_t CommitGroup::Waiting() {
   return _waiting.size();
 }
 
-void CommitGroup::RunGroup(const std::vector<Call*>& group) {
+bool CommitGroup::RunGroup(const std::vector<Call*>& group) {
   auto failAll = [&](std::exception_ptr failure) {
     _transaction.RollBack();
     for (Call* member : group) member->failure = failure;
+    return false;
   };
   try {
     _transaction.Begin();
@@ -63,8 +91,9 @@ void CommitGroup::RunGroup(const std::vector<Call*>& group) {
   try {
     _transaction.Commit();
   } catch (...) {
-    failAll(std::current_exception());
+    return failAll(std::current_exception());
   }
+  return true;
 }
 
 }  // namespace makiru::tracker

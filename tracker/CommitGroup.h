@@ -14,13 +14,18 @@
 // (its begin, a savepoint, the commit), every call of the group gets that failure and nothing
 // of the group is kept.
 //
-// The leader runs the calls of the others on its own thread, one after the other.
+// The commit is made durable (Sync) after the next group has been handed on, so that the next
+// group's calls run while the disk syncs this one's; the callers return after the sync.
+//
+// The leader runs the calls of the others on its own thread, one after the other. Each caller
+// is woken once: when its group has ended, or when it is to lead the next one (the first of
+// those waiting), so a group's end wakes no thread in vain.
 
-#include <condition_variable>
 #include <cstddef>
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <semaphore>
 #include <vector>
 
 namespace makiru::tracker {
@@ -37,7 +42,11 @@ class CommitGroup {
     virtual void ReleaseSavepoint() = 0;
     // Undoes what was done since the savepoint; throws when the transaction itself was lost.
     virtual void RollBackSavepoint() = 0;
+    // Ends the transaction, its changes kept; they need not be on disk yet.
     virtual void Commit() = 0;
+    // Makes what every commit so far has written durable. Called after Commit on the leader's
+    // thread, while the next group may already run on another.
+    virtual void Sync() = 0;
     // Ends the transaction, keeping nothing, after any failure (no-throw).
     virtual void RollBack() noexcept = 0;
   };
@@ -56,14 +65,16 @@ class CommitGroup {
   struct Call {
     const std::function<void()>* calls;
     std::exception_ptr failure;
-    bool done = false;
+    bool leads = false;
+    std::binary_semaphore woken{0};
   };
 
-  void RunGroup(const std::vector<Call*>& group);
+  void Lead(Call& self);
+  // True when the group's transaction was committed.
+  bool RunGroup(const std::vector<Call*>& group);
 
   Transaction& _transaction;
   std::mutex _mutex;
-  std::condition_variable _ended;
   std::vector<Call*> _waiting;
   bool _leading = false;
 };

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/http/error.hpp>
@@ -20,7 +21,7 @@ using boost::system::error_code;
 
 // How much of a request is read at a time; the body limit bounds the whole.
 constexpr std::size_t kReadSize = 16 * 1024;
-// A peer has this long to take each megabyte of an answer, beyond the request time.
+// A peer has the idle time to take an answer, and this long more for each megabyte of it.
 constexpr std::chrono::milliseconds kWritePerMegabyte{1'000};
 
 std::string_view View(boost::beast::string_view text) {
@@ -56,7 +57,7 @@ std::string Serialized(const HttpReply& reply, bool withBody, bool close, std::s
 
 }  // namespace
 
-HttpConnection::HttpConnection(Socket socket, ConnectionShared& shared)
+HttpConnection::HttpConnection(Socket socket, const ConnectionShared& shared)
     : _shared(shared), _stream(std::move(socket), shared.tls), _timer(_stream.get_executor()) {
   error_code ignored;
   auto peer = _stream.next_layer().remote_endpoint(ignored);
@@ -186,7 +187,7 @@ void HttpConnection::Dispatch() {
   request.body = std::move(message.body());
   request.peer = ClientAddress(_peer, request.Header("X-Forwarded-For"), _shared.trustedProxies);
   // The answer is made on a worker, which may block on the store; it comes back to this
-  // connection's strand, kept running by the work guard meanwhile.
+  // connection's loop, kept running by the work guard meanwhile.
   asio::post(_shared.workers, [self = shared_from_this(), request = std::move(request),
                                guard = asio::make_work_guard(_stream.get_executor())]() mutable {
     HttpReply reply = self->_shared.routes.Answer(request);
@@ -228,7 +229,7 @@ void HttpConnection::Write() {
   _reply = {};
   _phase = Phase::Writing;
   auto megabytes = static_cast<std::int64_t>(_output.size() >> 20);
-  SetTimer(Clock::now() + _shared.limits.request + kWritePerMegabyte * megabytes);
+  SetTimer(Clock::now() + _shared.limits.idle + kWritePerMegabyte * megabytes);
   asio::async_write(_stream, asio::buffer(_output),
                     [self = shared_from_this()](const error_code& error, std::size_t) {
                       if (self->_phase == Phase::Closed) return;
@@ -239,6 +240,8 @@ void HttpConnection::Write() {
 
 void HttpConnection::Written() {
   std::string().swap(_output);  // a huge answer's memory goes at once
+  // So does the room a large body took, so that a thousand idle connections stay small.
+  if (_input.size() == 0 && _input.capacity() > 4 * kReadSize) _input.shrink_to_fit();
   if (!_keepAlive || _stopping) return Close();
   _phase = Phase::Idle;
   _answeredAt = Clock::now();
@@ -247,17 +250,25 @@ void HttpConnection::Written() {
 }
 
 void HttpConnection::SetTimer(Clock::time_point when) {
-  std::uint64_t generation = ++_timerGeneration;
-  _timer.expires_at(when);
-  _timer.async_wait([self = shared_from_this(), generation](const error_code& error) {
-    if (error || generation != self->_timerGeneration || self->_phase == Phase::Closed) return;
-    self->TimerFired();
-  });
+  _due = when;
+  if (!_armedFor || when < *_armedFor) Arm(when);
 }
 
 void HttpConnection::CancelTimer() {
-  ++_timerGeneration;
-  _timer.cancel();
+  _due = Clock::time_point::max();
+}
+
+void HttpConnection::Arm(Clock::time_point when) {
+  std::uint64_t generation = ++_timerGeneration;
+  _armedFor = when;
+  _timer.expires_at(when);
+  _timer.async_wait([self = shared_from_this(), generation](const error_code& error) {
+    if (error || generation != self->_timerGeneration || self->_phase == Phase::Closed) return;
+    self->_armedFor.reset();
+    if (self->_due == Clock::time_point::max()) return;
+    if (self->_due > Clock::now()) return self->Arm(self->_due);
+    self->TimerFired();
+  });
 }
 
 void HttpConnection::TimerFired() {
@@ -285,7 +296,9 @@ void HttpConnection::TimerFired() {
 void HttpConnection::Close() {
   if (_phase == Phase::Closed) return;
   _phase = Phase::Closed;
-  CancelTimer();
+  // The timer's wait holds the connection: it goes now.
+  ++_timerGeneration;
+  _timer.cancel();
   error_code ignored;
   auto& socket = _stream.next_layer();
   socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);

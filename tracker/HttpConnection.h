@@ -18,14 +18,14 @@
 // fault's hold is a timer, cut short by Stop, which also closes every connection not busy and
 // closes the busy ones once they have answered.
 //
-// Every handler of a connection runs on its strand; the object lives as long as an operation of
-// its own is pending.
+// Every handler of a connection runs on the one thread of its loop; the object lives as long as
+// an operation of its own is pending.
 
+#include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl/context.hpp>
 #include <boost/asio/ssl/stream.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/strand.hpp>
 #include <boost/asio/thread_pool.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http/parser.hpp>
@@ -52,7 +52,8 @@ struct ConnectionLimits {
   std::size_t requestsPerConnection = 100;
 };
 
-// What every connection of a server shares; outlives them all.
+// What every connection of a server shares (each holds a copy); what it names outlives them
+// all.
 struct ConnectionShared {
   boost::asio::ssl::context& tls;
   boost::asio::thread_pool& workers;
@@ -66,10 +67,12 @@ struct ConnectionShared {
 
 class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
  public:
-  using Executor = boost::asio::strand<boost::asio::io_context::executor_type>;
+  // The connection's own loop: each loop is run by one thread, so a connection's handlers
+  // never run at once.
+  using Executor = boost::asio::io_context::executor_type;
   using Socket = boost::asio::basic_stream_socket<boost::asio::ip::tcp, Executor>;
 
-  HttpConnection(Socket socket, ConnectionShared& shared);
+  HttpConnection(Socket socket, const ConnectionShared& shared);
   ~HttpConnection();
   HttpConnection(const HttpConnection&) = delete;
   HttpConnection& operator=(const HttpConnection&) = delete;
@@ -89,16 +92,22 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
   void Refuse(int status, const std::string& reason);
   void Write();
   void Written();
+  // The connection's one deadline. Moving it later costs nothing: the timer, armed for an
+  // earlier time, is armed again for the deadline when it fires; only a deadline earlier than
+  // the armed time re-arms it at once.
   void SetTimer(Clock::time_point when);
   void CancelTimer();
+  void Arm(Clock::time_point when);
   void TimerFired();
   void Close();
   HttpRequest RequestHead() const;
 
-  ConnectionShared& _shared;
+  ConnectionShared _shared;
   boost::asio::ssl::stream<Socket> _stream;
   boost::asio::steady_timer _timer;
   std::uint64_t _timerGeneration = 0;
+  Clock::time_point _due = Clock::time_point::max();
+  std::optional<Clock::time_point> _armedFor;
   std::string _peer;
   Phase _phase = Phase::Handshake;
   bool _stopping = false;

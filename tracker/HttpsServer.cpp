@@ -11,7 +11,6 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/ssl/context.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/strand.hpp>
 #include <boost/asio/thread_pool.hpp>
 #include <chrono>
 #include <cstring>
@@ -32,12 +31,13 @@ namespace asio = boost::asio;
 using asio::ip::tcp;
 using boost::system::error_code;
 
-// Threads that answer requests: they block on the store, never on a connection, so a few
-// dozen keep the store busy and let concurrent reports share a commit.
-constexpr std::size_t kWorkers = 32;
+// Threads that answer requests: they block on the store, never on a connection. A request
+// waiting for its commit holds one, so there are enough for the reports of a busy moment to
+// share a commit (fewer make smaller groups and more syncs of the disk).
+constexpr std::size_t kWorkers = 64;
 constexpr ConnectionLimits kLimits{};
 
-// The event loop runs on as many threads as the process may use cores.
+// One event loop for each core the process may use, each run by a thread of its own.
 std::size_t LoopThreads() {
   cpu_set_t cores;
   CPU_ZERO(&cores);
@@ -72,16 +72,17 @@ bool Listen(tcp::acceptor& acceptor, const std::string& host, int port) {
   return !error;
 }
 
-// Accepts connections until the acceptor is closed. A failure to accept (too many open files)
-// waits a moment rather than spinning.
+// Accepts connections until the acceptor is closed, handing them to the loops in turn. A
+// failure to accept (too many open files) waits a moment rather than spinning.
 class Acceptor {
  public:
-  Acceptor(asio::io_context& loop, tcp::acceptor& acceptor, ConnectionShared& shared)
-      : _loop(loop), _acceptor(acceptor), _shared(shared), _pause(loop) {}
+  Acceptor(std::vector<asio::io_context>& loops, tcp::acceptor& acceptor, ConnectionShared& shared)
+      : _loops(loops), _acceptor(acceptor), _shared(shared), _pause(acceptor.get_executor()) {}
 
   void Next() {
+    asio::io_context& loop = _loops[_next++ % _loops.size()];
     _acceptor.async_accept(
-        asio::make_strand(_loop), [this](const error_code& error, HttpConnection::Socket socket) {
+        loop.get_executor(), [this](const error_code& error, HttpConnection::Socket socket) {
           if (!_acceptor.is_open()) return;
           if (error) {
             _pause.expires_after(std::chrono::milliseconds(50));
@@ -106,10 +107,11 @@ class Acceptor {
   }
 
  private:
-  asio::io_context& _loop;
+  std::vector<asio::io_context>& _loops;
   tcp::acceptor& _acceptor;
   ConnectionShared& _shared;
   asio::steady_timer _pause;
+  std::size_t _next = 0;
 };
 
 void RunLoop(asio::io_context& loop, RequestLog& log) {
@@ -155,11 +157,12 @@ int Serve(const ServeOptions& options, std::ostream& out, std::ostream& log) {
     return 1;
   }
 
-  // Declared in this order so that the connections go before what they use, the workers
-  // before the loop their answers are posted to.
+  // Declared before the loops, whose end ends any connection left: what a connection uses
+  // outlives it. The workers have finished (joined) before the loops end.
   ConnectionSet connections;
-  asio::io_context loop(static_cast<int>(LoopThreads()));
-  tcp::acceptor listener(loop);
+  asio::thread_pool workers(kWorkers);
+  std::vector<asio::io_context> loops(LoopThreads());
+  tcp::acceptor listener(loops[0]);
   if (!Listen(listener, options.host, options.port)) {
     log << "makiru-tracker: cannot listen on " << options.host << ":" << options.port << std::endl;
     return 1;
@@ -169,11 +172,13 @@ int Serve(const ServeOptions& options, std::ostream& out, std::ostream& log) {
       options.host.find(':') == std::string::npos ? options.host : "[" + options.host + "]";
   out << "listening on https://" << host << ":" << listener.local_endpoint().port() << std::endl;
 
-  asio::thread_pool workers(kWorkers);
   ConnectionShared shared{
       tls, workers, routes, requestLog, connections, kLimits, options.trustedProxies};
-  Acceptor acceptor(loop, listener, shared);
+  Acceptor acceptor(loops, listener, shared);
   acceptor.Next();
+  // Each loop runs until the stop, then until its last connection has closed.
+  std::vector<asio::executor_work_guard<asio::io_context::executor_type>> running;
+  for (auto& loop : loops) running.push_back(asio::make_work_guard(loop));
 
   std::atomic<bool> finished = false;
   std::thread signalWatcher([&] {
@@ -182,20 +187,21 @@ int Serve(const ServeOptions& options, std::ostream& out, std::ostream& log) {
       int signalNumber = sigtimedwait(&stopSignals, nullptr, &poll);
       if (signalNumber == SIGTERM || signalNumber == SIGINT) {
         requestLog.Write(std::string("makiru-tracker: ") + strsignal(signalNumber) + ", stopping");
-        // The loop ends once the last connection has answered and closed.
-        asio::post(loop, [&] {
+        // The loops end once the last connection has answered and closed.
+        asio::post(loops[0], [&] {
           acceptor.Stop();
           connections.StopAll();
+          for (auto& guard : running) guard.reset();
         });
         return;
       }
     }
   });
   std::vector<std::thread> loopThreads;
-  for (std::size_t i = 1; i < LoopThreads(); ++i) {
-    loopThreads.emplace_back([&] { RunLoop(loop, requestLog); });
+  for (std::size_t i = 1; i < loops.size(); ++i) {
+    loopThreads.emplace_back([&, i] { RunLoop(loops[i], requestLog); });
   }
-  RunLoop(loop, requestLog);
+  RunLoop(loops[0], requestLog);
   for (auto& thread : loopThreads) thread.join();
   finished = true;
   signalWatcher.join();

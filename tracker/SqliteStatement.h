@@ -14,12 +14,33 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace makiru::tracker {
+
+// Prepared statements of one connection kept for reuse, by their SQL: preparing costs more than
+// running most of the server's statements. Used under the store's lock, like its connection;
+// ended before the connection closes.
+class SqliteStatementCache {
+ public:
+  explicit SqliteStatementCache(sqlite3* db) : _db(db) {}
+  ~SqliteStatementCache();
+  SqliteStatementCache(const SqliteStatementCache&) = delete;
+  SqliteStatementCache& operator=(const SqliteStatementCache&) = delete;
+
+ private:
+  friend class SqliteStatement;
+  using Idle = std::unordered_map<std::string, std::vector<sqlite3_stmt*>>;
+  sqlite3* _db;
+  Idle _idle;  // by SQL, those not in use (a statement in use twice at once is prepared twice)
+};
 
 class SqliteStatement {
  public:
   SqliteStatement(sqlite3* db, std::string_view sql);
+  // A statement of the cache, given back reset and unbound when this goes out of scope.
+  SqliteStatement(SqliteStatementCache& cache, std::string_view sql);
   ~SqliteStatement();
   SqliteStatement(const SqliteStatement&) = delete;
   SqliteStatement& operator=(const SqliteStatement&) = delete;
@@ -46,6 +67,7 @@ class SqliteStatement {
  private:
   sqlite3* _db;
   sqlite3_stmt* _statement = nullptr;
+  SqliteStatementCache::Idle::value_type* _cached = nullptr;  // its SQL's place in the cache
 };
 
 // One transaction: BEGIN IMMEDIATE takes the write lock at once, so two writers wait on the

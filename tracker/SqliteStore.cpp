@@ -1,8 +1,12 @@
 #include "tracker/SqliteStore.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 
 #include "tracker/SqliteStatement.h"
 #include "tracker/StoreMigrations.h"
@@ -202,6 +206,7 @@ SqliteStore::SqliteStore(const std::string& path, PlayerIdSource newPlayerId)
   int code = sqlite3_open_v2(
       path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   _db.reset(db);
+  _cache = std::make_unique<SqliteStatementCache>(db);
   if (code != SQLITE_OK) {
     throw StoreError("cannot open " + path + ": " +
                      (db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code)));
@@ -229,6 +234,11 @@ SqliteStore::SqliteStore(const std::string& path, PlayerIdSource newPlayerId)
   }
   _path = path;
   _file = FileAt(path);
+  if (_file) _log.fd = open((path + "-wal").c_str(), O_RDONLY | O_CLOEXEC);
+}
+
+SqliteStore::Descriptor::~Descriptor() {
+  if (fd >= 0) close(fd);
 }
 
 std::int64_t SqliteStore::SchemaVersion(sqlite3* db) {
@@ -320,7 +330,7 @@ void SqliteStore::InOneTransaction(const std::function<void()>& calls) {
 
 void SqliteStore::Ping() {
   std::lock_guard lock(_mutex);
-  SqliteStatement ask(_db.get(), "SELECT count(*) FROM sqlite_schema");
+  SqliteStatement ask(*_cache, "SELECT count(*) FROM sqlite_schema");
   ask.Step();
   // A file removed or replaced under the server still answers through its open handle, but
   // what is written to it is lost at the next start.
@@ -333,7 +343,8 @@ void SqliteStore::InSharedCommit(const std::function<void()>& calls) {
 
 void SqliteStore::Begin() {
   _groupLock.lock();
-  SqliteExecute(_db.get(), "BEGIN IMMEDIATE");
+  SqliteExecute(_db.get(),
+                _log.fd >= 0 ? "PRAGMA synchronous=NORMAL; BEGIN IMMEDIATE" : "BEGIN IMMEDIATE");
 }
 
 void SqliteStore::Savepoint() {
@@ -353,7 +364,17 @@ void SqliteStore::RollBackSavepoint() {
 
 void SqliteStore::Commit() {
   SqliteExecute(_db.get(), "COMMIT");
+  SqliteExecute(_db.get(), "PRAGMA synchronous=FULL");
   _groupLock.unlock();
+}
+
+// The log's pages, the commit's included, reach the disk; a checkpoint has synced the log
+// before it copied any of it into the database, and the database after, so what a commit
+// wrote is on disk in the one or the other.
+void SqliteStore::Sync() {
+  if (_log.fd >= 0 && fdatasync(_log.fd) != 0) {
+    throw StoreError(std::string("cannot sync the write-ahead log: ") + std::strerror(errno));
+  }
 }
 
 void SqliteStore::RollBack() noexcept {
@@ -361,15 +382,16 @@ void SqliteStore::RollBack() noexcept {
   if (sqlite3_get_autocommit(_db.get()) == 0) {
     sqlite3_exec(_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
   }
+  sqlite3_exec(_db.get(), "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
   _groupLock.unlock();
 }
 
 void SqliteStore::AddGame(std::int64_t id, const SecretDigest& secret) {
   std::lock_guard lock(_mutex);
   SqliteTransaction transaction(_db.get());
-  SqliteStatement exists(_db.get(), "SELECT 1 FROM games WHERE id = ?");
+  SqliteStatement exists(*_cache, "SELECT 1 FROM games WHERE id = ?");
   if (exists.Bind(1, id).Step()) throw StoreError("game " + std::to_string(id) + " exists");
-  SqliteStatement insert(_db.get(),
+  SqliteStatement insert(*_cache,
                          "INSERT INTO games (id, secret_salt, secret_digest) VALUES (?, ?, ?)");
   insert.Bind(1, id).Bind(2, secret.salt).Bind(3, secret.digest).Run();
   transaction.Commit();
@@ -377,7 +399,7 @@ void SqliteStore::AddGame(std::int64_t id, const SecretDigest& secret) {
 
 std::optional<Game> SqliteStore::FindGame(std::int64_t id) {
   std::lock_guard lock(_mutex);
-  SqliteStatement find(_db.get(),
+  SqliteStatement find(*_cache,
                        "SELECT secret_salt, secret_digest, game_settings, remote_settings, "
                        "ab_test_id, ab_test_group FROM games WHERE id = ?");
   if (!find.Bind(1, id).Step()) return std::nullopt;
@@ -393,18 +415,18 @@ std::optional<Game> SqliteStore::FindGame(std::int64_t id) {
 void SqliteStore::ChangeGame(std::int64_t id, const GameChange& change) {
   std::lock_guard lock(_mutex);
   SqliteTransaction transaction(_db.get());
-  SqliteStatement exists(_db.get(), "SELECT 1 FROM games WHERE id = ?");
+  SqliteStatement exists(*_cache, "SELECT 1 FROM games WHERE id = ?");
   if (!exists.Bind(1, id).Step()) throw StoreError("there is no game " + std::to_string(id));
   if (change.gameSettings) {
-    SqliteStatement update(_db.get(), "UPDATE games SET game_settings = ? WHERE id = ?");
+    SqliteStatement update(*_cache, "UPDATE games SET game_settings = ? WHERE id = ?");
     update.Bind(1, *change.gameSettings).Bind(2, id).Run();
   }
   if (change.remoteSettings) {
-    SqliteStatement update(_db.get(), "UPDATE games SET remote_settings = ? WHERE id = ?");
+    SqliteStatement update(*_cache, "UPDATE games SET remote_settings = ? WHERE id = ?");
     update.BindOrNull(1, *change.remoteSettings).Bind(2, id).Run();
   }
   if (change.abTest) {
-    SqliteStatement update(_db.get(),
+    SqliteStatement update(*_cache,
                            "UPDATE games SET ab_test_id = ?, ab_test_group = ? WHERE id = ?");
     std::optional<std::int64_t> testId, group;
     if (*change.abTest) {
@@ -423,7 +445,7 @@ std::int64_t SqliteStore::FindOrCreatePlayer(std::int64_t gameId, const DeviceFa
                                              std::int64_t nowMs) {
   std::lock_guard lock(_mutex);
   SqliteTransaction transaction(_db.get());
-  SqliteStatement find(_db.get(), "SELECT id FROM players WHERE game_id = ? AND device_id = ?");
+  SqliteStatement find(*_cache, "SELECT id FROM players WHERE game_id = ? AND device_id = ?");
   std::optional<std::int64_t> id;
   bool found = find.Bind(1, gameId).Bind(2, facts.deviceId).Step();
   if (found) {
@@ -432,7 +454,7 @@ std::int64_t SqliteStore::FindOrCreatePlayer(std::int64_t gameId, const DeviceFa
     // The transaction holds the write lock: an id found free here is still free at the insert.
     for (int draw = 0; draw < kPlayerIdDraws && !id; ++draw) {
       std::int64_t candidate = _newPlayerId();
-      SqliteStatement taken(_db.get(), "SELECT 1 FROM players WHERE id = ?");
+      SqliteStatement taken(*_cache, "SELECT 1 FROM players WHERE id = ?");
       if (candidate > 0 && !taken.Bind(1, candidate).Step()) id = candidate;
     }
     if (!id) throw StoreError("no free player id was drawn");
@@ -440,7 +462,7 @@ std::int64_t SqliteStore::FindOrCreatePlayer(std::int64_t gameId, const DeviceFa
   // The device's latest facts win; an advertiser id, once known, is kept when a later
   // handshake has none.
   SqliteStatement write(
-      _db.get(),
+      *_cache,
       found ? "UPDATE players SET last_seen_ms = ?3, platform = ?4, device_model = ?5, "
               "device_os = ?6, language = ?7, client_version = ?8, user_age = ?9, "
               "advertiser_id = coalesce(?10, advertiser_id) WHERE id = ?11"
@@ -465,13 +487,13 @@ std::int64_t SqliteStore::FindOrCreatePlayer(std::int64_t gameId, const DeviceFa
 
 bool SqliteStore::HasPlayer(std::int64_t gameId, std::int64_t playerId) {
   std::lock_guard lock(_mutex);
-  SqliteStatement find(_db.get(), "SELECT 1 FROM players WHERE id = ? AND game_id = ?");
+  SqliteStatement find(*_cache, "SELECT 1 FROM players WHERE id = ? AND game_id = ?");
   return find.Bind(1, playerId).Bind(2, gameId).Step();
 }
 
 std::optional<int> SqliteStore::QualityLevel(std::int64_t gameId, const std::string& model) {
   std::lock_guard lock(_mutex);
-  SqliteStatement find(_db.get(),
+  SqliteStatement find(*_cache,
                        "SELECT level FROM quality_levels WHERE game_id = ? AND device_model IN "
                        "(?, '*') ORDER BY device_model = '*' LIMIT 1");
   if (!find.Bind(1, gameId).Bind(2, model).Step()) return std::nullopt;
@@ -482,11 +504,11 @@ void SqliteStore::SetQualityLevel(std::int64_t gameId, const std::string& model,
                                   const std::string& changedBy, std::int64_t changedMs) {
   std::lock_guard lock(_mutex);
   SqliteTransaction transaction(_db.get());
-  SqliteStatement exists(_db.get(), "SELECT 1 FROM games WHERE id = ?");
+  SqliteStatement exists(*_cache, "SELECT 1 FROM games WHERE id = ?");
   if (!exists.Bind(1, gameId).Step()) {
     throw StoreError("there is no game " + std::to_string(gameId));
   }
-  SqliteStatement upsert(_db.get(),
+  SqliteStatement upsert(*_cache,
                          "INSERT INTO quality_levels (game_id, device_model, level) VALUES "
                          "(?, ?, ?) ON CONFLICT (game_id, device_model) DO UPDATE SET level = "
                          "excluded.level");
@@ -497,8 +519,8 @@ void SqliteStore::SetQualityLevel(std::int64_t gameId, const std::string& model,
 
 namespace {
 
-Fault ReadFault(sqlite3* db) {
-  SqliteStatement find(db, "SELECT mode, endpoint, remaining FROM fault WHERE id = 1");
+Fault ReadFault(SqliteStatementCache& cache) {
+  SqliteStatement find(cache, "SELECT mode, endpoint, remaining FROM fault WHERE id = 1");
   if (!find.Step()) return {};
   Fault fault = Fault::Parse(find.Text(0)).value_or(Fault{});
   if (fault.mode == Fault::Mode::None) return {};
@@ -526,7 +548,7 @@ bool AppliesTo(const Fault& fault, std::string_view endpoint) {
 
 Fault SqliteStore::CurrentFault() {
   std::lock_guard lock(_mutex);
-  return ReadFault(_db.get());
+  return ReadFault(*_cache);
 }
 
 void SqliteStore::SetFault(const Fault& fault) {
@@ -536,13 +558,13 @@ void SqliteStore::SetFault(const Fault& fault) {
 
 Fault SqliteStore::TakeFault(std::string_view endpoint) {
   std::lock_guard lock(_mutex);
-  Fault fault = ReadFault(_db.get());
+  Fault fault = ReadFault(*_cache);
   if (!AppliesTo(fault, endpoint)) return {};
   if (!fault.remaining) return fault;
   // A counted fault: read again under the write lock, so that two servers (or two requests)
   // never both take the last one.
   SqliteTransaction transaction(_db.get());
-  fault = ReadFault(_db.get());
+  fault = ReadFault(*_cache);
   if (!AppliesTo(fault, endpoint)) return {};
   if (fault.remaining) {
     Fault left = fault;

@@ -7,7 +7,10 @@
 // One connection per store object, used under a mutex by the server's worker threads; SQLite's
 // busy time-out lets the admin commands and the server wait for each other's writes. The calls
 // of requests at the same moment share one transaction and one commit (InSharedCommit, by a
-// CommitGroup): the connection is the group's for as long as its transaction lasts.
+// CommitGroup): the connection is the group's for as long as its transaction lasts. A group
+// commits without a sync of its own and then syncs the write-ahead log itself, outside the
+// lock, while the next group runs; every other transaction syncs at its commit (SQLite's full
+// synchronous mode).
 //
 // A new player's id is drawn at random (RandomPlayerId), so that knowing one's own id tells
 // nothing of another's; a drawn id already taken is drawn again. Players of stores made when
@@ -159,6 +162,7 @@ class SqliteStore final : public Store, private CommitGroup::Transaction {
   void ReleaseSavepoint() override;
   void RollBackSavepoint() override;
   void Commit() override;
+  void Sync() override;
   void RollBack() noexcept override;
 
   struct Close {
@@ -169,6 +173,14 @@ class SqliteStore final : public Store, private CommitGroup::Transaction {
   std::recursive_mutex _mutex;
   std::unique_lock<std::recursive_mutex> _groupLock{_mutex, std::defer_lock};
   std::unique_ptr<sqlite3, Close> _db;
+  std::unique_ptr<SqliteStatementCache> _cache;  // after _db: ends before it closes
+  // The write-ahead log, opened for the groups' syncs (none for a store in memory: the groups
+  // then sync at their commit).
+  struct Descriptor {
+    int fd = -1;
+    ~Descriptor();
+  };
+  Descriptor _log;
   PlayerIdSource _newPlayerId;
   std::unique_ptr<SqliteStatement> _markActive;  // finalized before the database closes
   std::unique_ptr<SqliteStatement> _markHandshake;

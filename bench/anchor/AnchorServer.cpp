@@ -1,7 +1,8 @@
 // The anchor the tracker's speed is measured against (bench/server_goals.sh): a minimal
 // cpp-httplib HTTPS server that answers every POST under /tracker with one fixed JSON object,
-// enough for makiru-loadgen to count each request as accepted. Its one change from the
-// library's defaults is the tracker's own: TCP_NODELAY, and a worker for each of the
+// enough for makiru-loadgen to count each request as accepted. Its changes from the library's
+// defaults are the tracker's settings: TCP_NODELAY, 100 requests per kept-alive connection (the
+// library's 5 would make every fifth request a TLS handshake), and a worker for each of the
 // benchmark's 64 connections, so that its figures are the library's and not a stall's.
 //
 //   anchor_server CERT KEY   prints "listening on https://127.0.0.1:PORT", serves until
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   server.set_tcp_nodelay(true);
+  server.set_keep_alive_max_count(100);
   server.new_task_queue = [] { return new httplib::ThreadPool(64); };
   server.Post(R"(/tracker/[A-Za-z]+)", [](const httplib::Request&, httplib::Response& response) {
     response.set_content(R"({"ServerReturnCode":0,"serverTime":1,"playerId":1,"counted":1})",

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <future>
 #include <mutex>
 #include <stdexcept>
@@ -31,6 +32,10 @@ class RecordedTransaction : public CommitGroup::Transaction {
     Note("commit");
     if (failCommit) throw std::runtime_error("the disk is full");
   }
+  void Sync() override {
+    Note("sync");
+    if (failSync) throw std::runtime_error("the disk did not sync");
+  }
   void RollBack() noexcept override { Note("rollback"); }
 
   void Note(const std::string& step) {
@@ -43,6 +48,7 @@ class RecordedTransaction : public CommitGroup::Transaction {
   }
 
   bool failCommit = false;
+  bool failSync = false;
   bool loseTransactionOnRollBack = false;
 
  private:
@@ -61,11 +67,15 @@ struct QueuedGroup {
     std::promise<void> leading, release;
     std::shared_future<void> released = release.get_future().share();
     std::thread leader([&] {
-      group.Run([&] {
-        transaction.Note("leader");
-        leading.set_value();
-        released.wait();
-      });
+      try {
+        group.Run([&] {
+          transaction.Note("leader");
+          leading.set_value();
+          released.wait();
+        });
+      } catch (const std::exception&) {
+        // The leader's group fails only where a test makes every sync fail.
+      }
     });
     leading.get_future().wait();
     std::vector<std::string> outcomes(calls.size());
@@ -103,29 +113,40 @@ TEST(CommitGroupTest, CallsWaitingBehindAGroupShareOneCommitAndAFailingOneUndoes
       [&] { transaction.Note("d"); },
   });
   EXPECT_EQ(outcomes, (std::vector<std::string>{"ok", "c failed", "ok"}));
+  // Each group syncs after its commit, once the next group is on its way: the syncs may come
+  // between the next group's steps.
+  std::vector<std::string> steps = transaction.Steps();
+  EXPECT_EQ(std::count(steps.begin(), steps.end(), "sync"), 2);
+  EXPECT_LT(std::find(steps.begin(), steps.end(), "commit"),
+            std::find(steps.begin(), steps.end(), "sync"));
+  steps.erase(std::remove(steps.begin(), steps.end(), "sync"), steps.end());
   const std::vector<std::string> expected = {
       "begin",       "savepoint", "leader", "release", "commit",          // the leader
       "begin",       "savepoint", "b",      "release", "savepoint", "c",  // the three
       "rollback to", "savepoint", "d",      "release", "commit"};
-  EXPECT_EQ(transaction.Steps(), expected);
+  EXPECT_EQ(steps, expected);
 }
 
-// A commit that fails, or a transaction lost under a savepoint, fails every call of the group:
-// none may be told that its report was kept.
-TEST(CommitGroupTest, AFailedTransactionFailsEveryCallOfItsGroup) {
+// A commit that fails, a transaction lost under a savepoint, or a sync that fails, fails every
+// call of the group: none may be told that its report was kept.
+TEST(CommitGroupTest, AFailedTransactionOrSyncFailsEveryCallOfItsGroup) {
   struct Case {
     bool failCommit;
     bool loseTransaction;
-    std::vector<std::string> outcomes;
+    bool failSync;
+    std::string failure;
+    std::string lastStep;  // of the queued group, the syncs left out (they may come later)
   };
   const std::vector<Case> cases = {
-      {true, false, {"the disk is full", "the disk is full"}},
-      {false, true, {"the transaction was lost", "the transaction was lost"}},
+      {true, false, false, "the disk is full", "rollback"},
+      {false, true, false, "the transaction was lost", "rollback"},
+      {false, false, true, "the disk did not sync", "commit"},
   };
   for (const Case& c : cases) {
     RecordedTransaction transaction;
     QueuedGroup queued(transaction);
     transaction.loseTransactionOnRollBack = c.loseTransaction;
+    transaction.failSync = c.failSync;
     std::vector<std::string> outcomes = queued.Run({
         [&] {
           // The leader's group has committed by now: only the queued group fails.
@@ -134,8 +155,11 @@ TEST(CommitGroupTest, AFailedTransactionFailsEveryCallOfItsGroup) {
         },
         [&] { throw std::runtime_error("c failed"); },
     });
-    EXPECT_EQ(outcomes, c.outcomes);
-    EXPECT_EQ(transaction.Steps().back(), "rollback");
+    EXPECT_EQ(outcomes, (std::vector<std::string>{c.failure, c.failure}));
+    std::vector<std::string> steps = transaction.Steps();
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), "sync"), c.failSync ? 2 : 1);
+    steps.erase(std::remove(steps.begin(), steps.end(), "sync"), steps.end());
+    EXPECT_EQ(steps.back(), c.lastStep);
   }
 }
 

@@ -49,7 +49,7 @@ LoadResult RunLoad(const LoadSetup& setup) {
                                    "loadgen-" + tag + "-" + std::to_string(i),
                                    setup.kind,
                                    setup.pause,
-                                   setup.pause * i / setup.clients};
+                                   setup.ramp * i / setup.clients};
     running.push_back(std::async(std::launch::async, [installation, deadline]() mutable {
       return Installation(std::move(installation)).Run(deadline);
     }));
@@ -89,6 +89,7 @@ nlohmann::ordered_json ResultJson(const LoadSetup& setup, const LoadResult& resu
   out["clients"] = setup.clients;
   out["seconds"] = setup.seconds;
   out["pause_ms"] = setup.pause.count();
+  out["ramp_ms"] = setup.ramp.count();
   out["elapsed_s"] = result.elapsedSeconds;
   out["requests"] = requests;
   out["requests_per_second"] =
