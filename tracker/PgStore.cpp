@@ -7,9 +7,6 @@ namespace {
 
 // Runs of a transaction that met a deadlock before the call gives up with the error.
 constexpr int kTransactionAttempts = 5;
-// Connections kept open for the next calls; more are opened while more calls run at once.
-constexpr std::size_t kIdleConnections = 32;
-
 void RollBackQuietly(PgConnection& db, const char* sql) {
   if (db.Broken()) return;
   try {
@@ -30,18 +27,31 @@ PgStore::PgStore(std::string url, PlayerIdSource newPlayerId)
 
 std::unique_ptr<PgConnection> PgStore::TakeConnection() {
   {
-    std::lock_guard lock(_mutex);
+    std::unique_lock lock(_mutex);
+    _connectionFree.wait(lock, [this] { return !_idle.empty() || _taken < kPgConnections; });
+    ++_taken;
     if (!_idle.empty()) {
       auto db = std::move(_idle.back());
       _idle.pop_back();
       return db;
     }
   }
-  return std::make_unique<PgConnection>(_url);
+  // Opened outside the lock: a connection takes a round trip or more, and others may give
+  // theirs back meanwhile.
+  try {
+    return std::make_unique<PgConnection>(_url);
+  } catch (...) {
+    std::lock_guard lock(_mutex);
+    --_taken;
+    _connectionFree.notify_one();
+    throw;
+  }
 }
 
 void PgStore::GiveBack(std::unique_ptr<PgConnection> db) {
   std::lock_guard lock(_mutex);
+  --_taken;
+  _connectionFree.notify_one();
   if (db->Broken()) {
     // The server went away: the idle connections are of the same server, and as dead. The
     // next call opens a new one.
@@ -49,7 +59,7 @@ void PgStore::GiveBack(std::unique_ptr<PgConnection> db) {
     return;
   }
   if (db->InTransaction()) return;  // a transaction that could not be ended: closed instead
-  if (_idle.size() < kIdleConnections) _idle.push_back(std::move(db));
+  _idle.push_back(std::move(db));
 }
 
 void PgStore::Run(const Body& body, const char* begin) {
@@ -94,33 +104,36 @@ void PgStore::Run(const Body& body, const char* begin) {
 
 void PgStore::InOneTransaction(const std::function<void()>& calls) {
   const auto thread = std::this_thread::get_id();
+  bool nested = false;
   {
     std::lock_guard lock(_mutex);
-    if (_pinned.contains(thread)) {
-      calls();  // within the transaction already begun on this thread
-      return;
-    }
+    nested = _pinned.contains(thread);
+  }
+  if (nested) {
+    calls();  // within the transaction already begun on this thread
+    return;
   }
   auto db = TakeConnection();
-  db->ExecScript("BEGIN");
-  {
+  auto pin = [this, thread](PgConnection* connection) {
     std::lock_guard lock(_mutex);
-    _pinned[thread] = db.get();
-  }
-  auto unpin = [this, thread] {
-    std::lock_guard lock(_mutex);
-    _pinned.erase(thread);
+    if (connection != nullptr) {
+      _pinned[thread] = connection;
+    } else {
+      _pinned.erase(thread);
+    }
   };
   try {
+    db->ExecScript("BEGIN");
+    pin(db.get());
     calls();
     db->ExecScript("COMMIT");
   } catch (...) {
-    unpin();
+    pin(nullptr);
     RollBackQuietly(*db, "ROLLBACK");
     GiveBack(std::move(db));
     throw;
   }
-  unpin();
+  pin(nullptr);
   GiveBack(std::move(db));
 }
 
