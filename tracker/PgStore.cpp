@@ -71,15 +71,9 @@ void PgStore::Run(const Body& body, const char* begin) {
     }
   }
   if (pinned != nullptr) {
-    // Inside the caller's transaction: a call that throws undoes its own statements only.
-    pinned->ExecScript("SAVEPOINT store_call");
-    try {
-      body(*pinned);
-    } catch (...) {
-      RollBackQuietly(*pinned, "ROLLBACK TO SAVEPOINT store_call");
-      throw;
-    }
-    pinned->ExecScript("RELEASE SAVEPOINT store_call");
+    // Inside the caller's transaction, which ends it: a statement that fails leaves it
+    // aborted, and it then keeps nothing.
+    body(*pinned);
     return;
   }
   for (int attempt = 1;; ++attempt) {

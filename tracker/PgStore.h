@@ -140,7 +140,7 @@ class PgStore final : public Store {
   using Body = std::function<void(PgConnection&)>;
   // Runs the body on a connection of the pool: as one transaction begun with `begin`, run again
   // after a deadlock; without `begin`, each statement on its own. Inside InOneTransaction on
-  // this thread, the body runs on that transaction's connection, within a savepoint.
+  // this thread, the body runs on that transaction's connection.
   void Run(const Body& body, const char* begin = "BEGIN");
   void Read(const Body& body) { Run(body, nullptr); }
 
