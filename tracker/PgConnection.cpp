@@ -1,5 +1,7 @@
 #include "tracker/PgConnection.h"
 
+#include <poll.h>
+
 #include <charconv>
 #include <cstdio>
 
@@ -102,6 +104,17 @@ PgResult PgConnection::Exec(const std::string& sql, const std::vector<PgValue>& 
 
 void PgConnection::ExecScript(const std::string& sql) {
   Checked(PQexec(_db.get(), sql.c_str()));
+}
+
+bool PgConnection::StillOpen() {
+  pollfd socket{PQsocket(_db.get()), POLLIN, 0};
+  if (socket.fd < 0) return false;
+  // Readable while idle: a notice, or the server's goodbye and then the end of the stream,
+  // each read in a turn of its own.
+  for (int read = 0; read < 4 && !Broken() && poll(&socket, 1, 0) > 0; ++read) {
+    if (PQconsumeInput(_db.get()) == 0) break;
+  }
+  return !Broken();
 }
 
 bool PgConnection::InTransaction() const {

@@ -80,6 +80,9 @@ class PgConnection {
   void ExecScript(const std::string& sql);
   // The server went away or the link broke: the connection is of no further use.
   bool Broken() const { return PQstatus(_db.get()) != CONNECTION_OK; }
+  // For an idle connection: reads what the server may have sent meanwhile without waiting, so
+  // that one the server has closed (a restart) is found broken before a statement is sent.
+  bool StillOpen();
   // Inside a transaction (or a failed one waiting for its ROLLBACK).
   bool InTransaction() const;
 

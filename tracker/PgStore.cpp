@@ -30,10 +30,10 @@ std::unique_ptr<PgConnection> PgStore::TakeConnection() {
     std::unique_lock lock(_mutex);
     _connectionFree.wait(lock, [this] { return !_idle.empty() || _taken < kPgConnections; });
     ++_taken;
-    if (!_idle.empty()) {
+    while (!_idle.empty()) {
       auto db = std::move(_idle.back());
       _idle.pop_back();
-      return db;
+      if (db->StillOpen()) return db;
     }
   }
   // Opened outside the lock: a connection takes a round trip or more, and others may give

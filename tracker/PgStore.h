@@ -14,7 +14,8 @@
 // tables' unique keys (INSERT ... ON CONFLICT DO NOTHING, or rows locked before they are read and
 // changed), never by a read and a later write. A deadlock between two such transactions is run
 // again. When PostgreSQL goes away, calls throw StoreError; the broken connections are dropped, and
-// a later call connects anew by itself.
+// a later call connects anew by itself. An idle connection the server closed meanwhile (a
+// restart) is found out before it is used, so a restart between two calls costs neither.
 //
 // A new player's id is drawn as in the SQLite store (RandomPlayerId), a taken one drawn again.
 

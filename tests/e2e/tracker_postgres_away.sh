@@ -33,11 +33,12 @@ answer=$(post updateSessionData "$(of "sessionData=$sessions")")
 [ "$(cat status)" = 200 ] && [ "$(field "$answer" counted)" = 1 ] || fail "once back: $answer"
 answer=$(post updateSessionData "$(of "sessionData=$sessions")")
 [ "$(field "$answer" counted)" = 0 ] || fail "a resend counted again: $answer"
-# A restart between two requests costs at most the first one after it.
+# A restart between two requests costs neither of them.
 pg_cluster_restart "$work/pg"
-post initialize "$(hello device-b PC)" >/dev/null
-[ "$(field "$(post initialize "$(hello device-b PC)")" playerId)" != "<none>" ] ||
-  fail "no handshake after a restart: $(cat body)"
+for device in device-b device-c; do
+  [ "$(field "$(post initialize "$(hello "$device" PC)")" playerId)" != "<none>" ] ||
+    fail "no handshake after a restart: $(cat status) $(cat body)"
+done
 stop_server
 
 report=$("$tracker" report --db "$db" --game 41 --player "$player")

@@ -68,19 +68,11 @@ TEST(PgStoreTest, CallsFailWhilePostgresIsAwayAndWorkAgainOnceItIsBack) {
   EXPECT_TRUE(store.FindGame(1));
   store.AddGame(2, SecretDigest::Make("k"));
 
-  // A restart between two calls: the pool's connections are dead; at most the first call
-  // hears of it.
+  // A restart between two calls: the pool's connections, closed by the server, are found out
+  // before use, and no call hears of it.
   cluster.Script("restart");
-  int failed = 0;
-  for (int call = 0; call < 3; ++call) {
-    try {
-      EXPECT_TRUE(store.FindGame(2));
-    } catch (const StoreError&) {
-      ++failed;
-    }
-  }
-  EXPECT_LE(failed, 1);
   EXPECT_TRUE(store.FindGame(2));
+  store.AddGame(3, SecretDigest::Make("k"));
 }
 
 TEST(PgStoreTest, APasswordIsNeverShown) {
