@@ -219,7 +219,7 @@ std::int64_t PgStore::FindOrCreatePlayer(std::int64_t gameId, const DeviceFacts&
            facts.language, facts.clientVersion, facts.userAge, facts.advertiserId, candidate});
       if (made.Rows() == 1) {
         id = candidate;
-        MarkActive(db, id, nowMs);
+        MarkActive(db, id, nowMs, facts);
         return;
       }
       PgResult other = db.Exec(kFind, {gameId, facts.deviceId});
@@ -237,7 +237,7 @@ std::int64_t PgStore::FindOrCreatePlayer(std::int64_t gameId, const DeviceFacts&
         "advertiser_id = coalesce($8, advertiser_id) WHERE id = $9",
         {nowMs, facts.platform, facts.deviceModel, facts.deviceOs, facts.language,
          facts.clientVersion, facts.userAge, facts.advertiserId, id});
-    MarkActive(db, id, nowMs);
+    MarkActive(db, id, nowMs, facts);
   });
   return id;
 }

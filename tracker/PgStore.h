@@ -102,6 +102,8 @@ class PgStore final : public Store {
   std::vector<std::pair<std::int64_t, std::int64_t>> InstallsPerDay(std::int64_t gameId,
                                                                     std::int64_t fromDay,
                                                                     std::int64_t toDay) override;
+  std::vector<ClientInstalls> InstallsPerDayByClient(std::int64_t gameId, std::int64_t fromDay,
+                                                     std::int64_t toDay) override;
   std::vector<PlayerInstall> Installs(std::int64_t gameId) override;
   std::vector<PlayerInstall> InstallsBetween(std::int64_t gameId, std::int64_t fromDay,
                                              std::int64_t toDay) override;
@@ -112,9 +114,8 @@ class PgStore final : public Store {
                                             std::int64_t toDay) override;
   std::vector<AdDay> AdDays(std::int64_t gameId, std::int64_t fromDay, std::int64_t toDay) override;
   std::vector<PlayerProgressTotal> ProgressTotals(std::int64_t gameId) override;
-  std::vector<PlayerProgressTotal> ProgressTotalsOfInstalls(std::int64_t gameId,
-                                                            std::int64_t fromDay,
-                                                            std::int64_t toDay) override;
+  std::vector<PlayerProgressDay> ProgressReceived(std::int64_t gameId, std::int64_t fromDay,
+                                                  std::int64_t toDay) override;
 
   void StartExperiment(const Experiment& experiment, const std::string& changedBy) override;
   void StopExperiment(std::int64_t gameId, std::int64_t experimentId, std::int64_t nowMs,
@@ -150,7 +151,12 @@ class PgStore final : public Store {
 
   // The game, locked until the transaction ends; throws StoreError when there is none.
   static void LockGame(PgConnection& db, std::int64_t gameId);
+  // The player was active on the day of nowMs, with the client it has now; a day first marked
+  // keeps that client.
   static void MarkActive(PgConnection& db, std::int64_t playerId, std::int64_t nowMs);
+  // The same from a handshake, whose client the day takes.
+  static void MarkActive(PgConnection& db, std::int64_t playerId, std::int64_t nowMs,
+                         const DeviceFacts& facts);
   static void AddActivity(PgConnection& db, std::int64_t playerId, std::int64_t day,
                           std::int64_t sessions, std::int64_t seconds);
   static void AddAds(PgConnection& db, std::int64_t gameId, std::int64_t day,

@@ -24,8 +24,21 @@ std::vector<std::int64_t> GrantedGames(PgConnection& db, const std::string& user
 }  // namespace
 
 void PgStore::MarkActive(PgConnection& db, std::int64_t playerId, std::int64_t nowMs) {
-  db.Exec("INSERT INTO activity_days (player_id, day) VALUES ($1, $2) ON CONFLICT DO NOTHING",
-          {playerId, DayOf(nowMs)});
+  db.Exec(
+      "INSERT INTO activity_days (player_id, day, client_version, platform) SELECT id, $2, "
+      "client_version, platform FROM players WHERE id = $1 ON CONFLICT DO NOTHING",
+      {playerId, DayOf(nowMs)});
+}
+
+void PgStore::MarkActive(PgConnection& db, std::int64_t playerId, std::int64_t nowMs,
+                         const DeviceFacts& facts) {
+  // The row is written only when the client changed: most handshakes of a day change nothing.
+  db.Exec(
+      "INSERT INTO activity_days AS a (player_id, day, client_version, platform) VALUES ($1, $2, "
+      "$3, $4) ON CONFLICT (player_id, day) DO UPDATE SET client_version = "
+      "excluded.client_version, platform = excluded.platform WHERE a.client_version IS DISTINCT "
+      "FROM excluded.client_version OR a.platform IS DISTINCT FROM excluded.platform",
+      {playerId, DayOf(nowMs), facts.clientVersion, facts.platform});
 }
 
 void PgStore::AddActivity(PgConnection& db, std::int64_t playerId, std::int64_t day,
@@ -240,8 +253,8 @@ std::vector<PlayerDay> DayRows(const PgResult& rows) {
   std::vector<PlayerDay> days;
   days.reserve(rows.Rows());
   for (int row = 0; row < rows.Rows(); ++row) {
-    days.push_back(
-        {rows.Int64(row, 0), rows.Int64(row, 1), rows.Int64(row, 2), rows.Int64(row, 3)});
+    days.push_back({rows.Int64(row, 0), rows.Int64(row, 1), rows.Int64(row, 2), rows.Int64(row, 3),
+                    rows.Text(row, 4), rows.Int64(row, 5)});
   }
   return days;
 }
@@ -313,6 +326,24 @@ std::vector<std::pair<std::int64_t, std::int64_t>> PgStore::InstallsPerDay(std::
   return installs;
 }
 
+std::vector<ClientInstalls> PgStore::InstallsPerDayByClient(std::int64_t gameId,
+                                                            std::int64_t fromDay,
+                                                            std::int64_t toDay) {
+  std::vector<ClientInstalls> installs;
+  Read([&](PgConnection& db) {
+    PgResult days = db.Exec(
+        "SELECT a.day, a.client_version, a.platform, count(*) FROM players p JOIN activity_days a "
+        "ON a.player_id = p.id AND a.day = p.created_ms / 86400000 WHERE p.game_id = $1 AND "
+        "p.created_ms >= $2 AND p.created_ms < $3 GROUP BY 1, 2, 3 ORDER BY 1, 2, 3",
+        {gameId, fromDay * kDayMs, (toDay + 1) * kDayMs});
+    for (int row = 0; row < days.Rows(); ++row) {
+      installs.push_back(
+          {days.Int64(row, 0), days.Text(row, 1), days.Int64(row, 2), days.Int64(row, 3)});
+    }
+  });
+  return installs;
+}
+
 std::vector<AdDay> PgStore::AdDays(std::int64_t gameId, std::int64_t fromDay, std::int64_t toDay) {
   std::vector<AdDay> days;
   Read([&](PgConnection& db) {
@@ -341,18 +372,23 @@ std::vector<PlayerProgressTotal> PgStore::ProgressTotals(std::int64_t gameId) {
   return totals;
 }
 
-std::vector<PlayerProgressTotal> PgStore::ProgressTotalsOfInstalls(std::int64_t gameId,
-                                                                   std::int64_t fromDay,
-                                                                   std::int64_t toDay) {
-  std::vector<PlayerProgressTotal> totals;
+std::vector<PlayerProgressDay> PgStore::ProgressReceived(std::int64_t gameId, std::int64_t fromDay,
+                                                         std::int64_t toDay) {
+  std::vector<PlayerProgressDay> days;
   Read([&](PgConnection& db) {
-    totals = ProgressTotalRows(db.Exec(
-        "SELECT t.player_id, t.step_name, t.status, t.step_count, t.step_duration FROM players p "
-        "JOIN progress_totals t ON t.player_id = p.id WHERE p.game_id = $1 AND "
-        "p.created_ms >= $2 AND p.created_ms < $3",
-        {gameId, fromDay * kDayMs, (toDay + 1) * kDayMs}));
+    PgResult all = db.Exec(
+        "SELECT d.player_id, d.day, d.step_name, d.status, d.step_count, d.step_duration FROM "
+        "progress_days d JOIN players p ON p.id = d.player_id WHERE p.game_id = $1 AND "
+        "d.day BETWEEN $2 AND $3",
+        {gameId, fromDay, toDay});
+    days.reserve(all.Rows());
+    for (int row = 0; row < all.Rows(); ++row) {
+      days.push_back({all.Int64(row, 0),
+                      all.Int64(row, 1),
+                      {all.Text(row, 2), all.Int64(row, 3), all.Int64(row, 4), all.Int64(row, 5)}});
+    }
   });
-  return totals;
+  return days;
 }
 
 std::vector<PlayerDay> PgStore::Activity(std::int64_t gameId, std::int64_t fromDay,
@@ -360,7 +396,8 @@ std::vector<PlayerDay> PgStore::Activity(std::int64_t gameId, std::int64_t fromD
   std::vector<PlayerDay> days;
   Read([&](PgConnection& db) {
     days = DayRows(db.Exec(
-        "SELECT a.player_id, a.day, a.sessions, a.seconds FROM activity_days a JOIN players p ON "
+        "SELECT a.player_id, a.day, a.sessions, a.seconds, a.client_version, a.platform FROM "
+        "activity_days a JOIN players p ON "
         "p.id = a.player_id WHERE p.game_id = $1 AND a.day BETWEEN $2 AND $3 "
         "ORDER BY a.player_id, a.day",
         {gameId, fromDay, toDay}));
@@ -374,7 +411,8 @@ std::vector<PlayerDay> PgStore::ActivityOfInstalls(std::int64_t gameId, std::int
   std::vector<PlayerDay> days;
   Read([&](PgConnection& db) {
     days = DayRows(db.Exec(
-        "SELECT a.player_id, a.day, a.sessions, a.seconds FROM activity_days a JOIN players p ON "
+        "SELECT a.player_id, a.day, a.sessions, a.seconds, a.client_version, a.platform FROM "
+        "activity_days a JOIN players p ON "
         "p.id = a.player_id WHERE p.game_id = $1 AND p.created_ms >= $2 AND p.created_ms < $3 "
         "AND a.day BETWEEN $4 AND $5 ORDER BY a.player_id, a.day",
         {gameId, fromInstallDay * kDayMs, (toInstallDay + 1) * kDayMs, fromDay, toDay}));

@@ -51,6 +51,9 @@ Counted PgStore::AddProgress(std::int64_t playerId, const std::optional<std::str
         return;
       }
     }
+    // The player's totals, and the totals of the day it was received on, which the level
+    // funnel of a date range reads.
+    const std::int64_t day = DayOf(receivedMs);
     for (const ProgressStep& step : steps) {
       db.Exec(
           "INSERT INTO progress_totals AS t (player_id, step_name, status, step_count, "
@@ -59,6 +62,13 @@ Counted PgStore::AddProgress(std::int64_t playerId, const std::optional<std::str
           "9007199254740991), step_duration = least(t.step_duration::numeric + "
           "excluded.step_duration, 9007199254740991)",
           {playerId, step.stepName, step.status, step.stepCount, step.stepDuration});
+      db.Exec(
+          "INSERT INTO progress_days AS t (player_id, step_name, status, step_count, "
+          "step_duration, day) VALUES ($1, $2, $3, $4, $5, $6) ON CONFLICT (day, player_id, "
+          "step_name, status) DO UPDATE SET step_count = least(t.step_count::numeric + "
+          "excluded.step_count, 9007199254740991), step_duration = least(t.step_duration::numeric "
+          "+ excluded.step_duration, 9007199254740991)",
+          {playerId, step.stepName, step.status, step.stepCount, step.stepDuration, day});
     }
     result.counted = static_cast<std::int64_t>(steps.size());
   });

@@ -214,7 +214,25 @@ constexpr const char* kSchema2 = R"sql(
 ALTER TABLE settings_versions ADD COLUMN experiment text COLLATE "C";
 )sql";
 
-constexpr PgMigration kMigrations[] = {{1, kSchema1}, {2, kSchema2}};
+// The client each player's day ran, and the progress kept by the day it was received. The
+// days of a store from before are put down to each player's latest client, the best it knows.
+constexpr const char* kSchema3 = R"sql(
+ALTER TABLE activity_days ADD COLUMN client_version text COLLATE "C" NOT NULL DEFAULT '';
+ALTER TABLE activity_days ADD COLUMN platform bigint NOT NULL DEFAULT 0;
+UPDATE activity_days a SET client_version = p.client_version, platform = p.platform
+  FROM players p WHERE p.id = a.player_id;
+CREATE TABLE progress_days (
+  day bigint NOT NULL,
+  player_id bigint NOT NULL REFERENCES players(id),
+  step_name text COLLATE "C" NOT NULL,
+  status bigint NOT NULL,
+  step_count bigint NOT NULL,
+  step_duration bigint NOT NULL,
+  PRIMARY KEY (day, player_id, step_name, status)
+);
+)sql";
+
+constexpr PgMigration kMigrations[] = {{1, kSchema1}, {2, kSchema2}, {3, kSchema3}};
 static_assert(std::size(kMigrations) == kStoreSchemaVersion, "each version has its migration");
 
 // The key of the advisory lock that lets one process at a time migrate a database.

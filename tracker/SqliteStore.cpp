@@ -166,6 +166,19 @@ void AddActivitySums(sqlite3* db) {
                 " l.player_id = activity_days.player_id AND l.received_day = activity_days.day);");
 }
 
+// The client of each player's day, kept as the day is first marked. A store from before has
+// every day of a player put down to the player's latest client, the best it knows.
+void AddActivityClients(sqlite3* db) {
+  SqliteStatement find(
+      db, "SELECT 1 FROM pragma_table_info('activity_days') WHERE name = 'client_version'");
+  if (find.Step()) return;
+  SqliteExecute(db,
+                "ALTER TABLE activity_days ADD COLUMN client_version TEXT NOT NULL DEFAULT '';"
+                "ALTER TABLE activity_days ADD COLUMN platform INTEGER NOT NULL DEFAULT 0;"
+                "UPDATE activity_days SET (client_version, platform) = (SELECT p.client_version, "
+                " p.platform FROM players p WHERE p.id = activity_days.player_id);");
+}
+
 std::int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::system_clock::now().time_since_epoch())
@@ -246,8 +259,22 @@ void SqliteStore::Migrate(sqlite3* db) {
       // The experiment each settings version left running (a store of a program between the
       // first migration and this one may have it already).
       {2, [db] { AddMissingColumn(db, "settings_versions", "experiment", "TEXT"); }},
+      // The client each player's day ran, and the progress kept by the day it was received.
+      {3,
+       [db] {
+         AddActivityClients(db);
+         SqliteExecute(db, R"(CREATE TABLE IF NOT EXISTS progress_days (
+  day INTEGER NOT NULL,
+  player_id INTEGER NOT NULL REFERENCES players(id),
+  step_name TEXT NOT NULL,
+  status INTEGER NOT NULL,
+  step_count INTEGER NOT NULL,
+  step_duration INTEGER NOT NULL,
+  PRIMARY KEY (day, player_id, step_name, status)
+) WITHOUT ROWID;)");
+       }},
   };
-  static_assert(kStoreSchemaVersion == 2, "each version has its migration above");
+  static_assert(kStoreSchemaVersion == 3, "each version has its migration above");
   // The write lock, taken at once, makes a second process opening the store wait here and
   // then find the migrations done.
   SqliteTransaction transaction(db);
@@ -381,7 +408,7 @@ std::int64_t SqliteStore::FindOrCreatePlayer(std::int64_t gameId, const DeviceFa
       .BindOrNull(10, facts.advertiserId)
       .Bind(11, *id)
       .Run();
-  MarkActive(*id, nowMs);
+  MarkActive(*id, nowMs, facts);
   transaction.Commit();
   return *id;
 }

@@ -46,19 +46,31 @@ Counted SqliteStore::AddProgress(std::int64_t playerId, const std::optional<std:
       return result;
     }
   }
-  for (const ProgressStep& step : steps) {
-    SqliteStatement add(_db.get(),
+  // The player's totals, and the totals of the day it was received on, which the level funnel
+  // of a date range reads.
+  SqliteStatement total(_db.get(),
                         "INSERT INTO progress_totals (player_id, step_name, status, step_count, "
                         "step_duration) VALUES (?, ?, ?, ?, ?) ON CONFLICT DO UPDATE SET "
                         "step_count = min(step_count + excluded.step_count, 9007199254740991), "
                         "step_duration = min(step_duration + excluded.step_duration, "
                         "9007199254740991)");
-    add.Bind(1, playerId)
-        .Bind(2, step.stepName)
-        .Bind(3, step.status)
-        .Bind(4, step.stepCount)
-        .Bind(5, step.stepDuration)
-        .Run();
+  SqliteStatement day(_db.get(),
+                      "INSERT INTO progress_days (player_id, step_name, status, step_count, "
+                      "step_duration, day) VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT DO UPDATE SET "
+                      "step_count = min(step_count + excluded.step_count, 9007199254740991), "
+                      "step_duration = min(step_duration + excluded.step_duration, "
+                      "9007199254740991)");
+  for (const ProgressStep& step : steps) {
+    for (SqliteStatement* add : {&total, &day}) {
+      add->Reset();
+      add->Bind(1, playerId)
+          .Bind(2, step.stepName)
+          .Bind(3, step.status)
+          .Bind(4, step.stepCount)
+          .Bind(5, step.stepDuration);
+    }
+    total.Run();
+    day.Bind(6, DayOf(receivedMs)).Run();
   }
   result.counted = static_cast<std::int64_t>(steps.size());
   transaction.Commit();

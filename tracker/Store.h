@@ -185,12 +185,26 @@ constexpr std::int64_t DayOf(std::int64_t ms) {
 
 // What one player did on one day: a day with a handshake or a report is an active day; the
 // sessions and seconds are those of the session records and legacy reports received that day.
+// The client is the one the player ran that day: the version and platform of the day's last
+// handshake, else the player's latest when the day's first report came (empty and 0 where the
+// store does not know it).
 struct PlayerDay {
   std::int64_t playerId = 0;
   std::int64_t day = 0;
   std::int64_t sessions = 0;
   std::int64_t seconds = 0;
+  std::string clientVersion;
+  std::int64_t platform = 0;
   bool operator==(const PlayerDay&) const = default;
+};
+
+// How many players were installed on a day with one client (the client of their install day).
+struct ClientInstalls {
+  std::int64_t day = 0;
+  std::string clientVersion;
+  std::int64_t platform = 0;
+  std::int64_t players = 0;
+  bool operator==(const ClientInstalls&) const = default;
 };
 
 // A player of a game as the figures see it: the day of the first handshake and the campaign
@@ -215,6 +229,15 @@ struct AdDay {
 struct PlayerProgressTotal {
   std::int64_t playerId = 0;
   ProgressStep step;
+};
+
+// The steps of a player's progress uploads received on one day, summed per step name and
+// status.
+struct PlayerProgressDay {
+  std::int64_t playerId = 0;
+  std::int64_t day = 0;
+  ProgressStep step;
+  bool operator==(const PlayerProgressDay&) const = default;
 };
 
 // A group of a server-side experiment: its name, its weight (only the ratios count) and the
@@ -336,6 +359,10 @@ class Store {
   virtual std::vector<std::pair<std::int64_t, std::int64_t>> InstallsPerDay(std::int64_t gameId,
                                                                             std::int64_t fromDay,
                                                                             std::int64_t toDay) = 0;
+  // The same by the client the players ran on their install day, by day, version and platform.
+  virtual std::vector<ClientInstalls> InstallsPerDayByClient(std::int64_t gameId,
+                                                             std::int64_t fromDay,
+                                                             std::int64_t toDay) = 0;
   // Active days of the game's players within [fromDay, toDay], by player and day.
   virtual std::vector<PlayerDay> Activity(std::int64_t gameId, std::int64_t fromDay,
                                           std::int64_t toDay) = 0;
@@ -349,11 +376,10 @@ class Store {
                                     std::int64_t toDay) = 0;
   // The progress totals of every player of the game, in no particular order.
   virtual std::vector<PlayerProgressTotal> ProgressTotals(std::int64_t gameId) = 0;
-  // The progress totals of the players installed within [fromDay, toDay], in no particular
-  // order.
-  virtual std::vector<PlayerProgressTotal> ProgressTotalsOfInstalls(std::int64_t gameId,
-                                                                    std::int64_t fromDay,
-                                                                    std::int64_t toDay) = 0;
+  // The progress of the game's players received within [fromDay, toDay], by day, in no
+  // particular order. Progress received before the store kept its days is not among it.
+  virtual std::vector<PlayerProgressDay> ProgressReceived(std::int64_t gameId, std::int64_t fromDay,
+                                                          std::int64_t toDay) = 0;
 
   // Experiments. StartExperiment throws StoreError when there is no such game, when the
   // game has an experiment of that id, or when another of its experiments is running;
@@ -368,9 +394,9 @@ class Store {
   virtual std::optional<Experiment> RunningExperiment(std::int64_t gameId) = 0;
   // The secret key of the assignments: random bytes made once, the first time it is asked for.
   virtual std::string ExperimentKey() = 0;
-  // Keeps the key given (32 bytes) unless the store has one already; returns the key
-  // kept. Only for stores made up by the demo and by tests, whose assignments must repeat with
-  // their seed: a real store's key is the random one, never a key from outside.
+  // Keeps the key given (32 bytes) unless the store has one already; returns the key kept.
+  // Only for stores a test makes up (demo stores among them), whose assignments must repeat
+  // from run to run: no command or request sets it, and a real store's key is the random one.
   virtual std::string SetExperimentKey(const std::string& bytes) = 0;
   // When the player was made (its first handshake); nothing for no player of the game.
   virtual std::optional<std::int64_t> PlayerCreatedMs(std::int64_t gameId,

@@ -11,7 +11,8 @@ namespace makiru::tracker {
 
 // 1: the schema as it stood before stores were numbered.
 // 2: settings versions keep the experiment they left running.
-constexpr std::int64_t kStoreSchemaVersion = 2;
+// 3: a player's day keeps the client it ran; progress is kept by the day it was received too.
+constexpr std::int64_t kStoreSchemaVersion = 3;
 
 std::string NewerStoreMessage(const std::string& store, std::int64_t version);
 

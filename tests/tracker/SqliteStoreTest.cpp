@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -52,6 +53,34 @@ TEST_F(SqliteStoreTest, AStoreFromBeforeTheDailySumsHasThemAddedUp) {
       "ALTER TABLE activity_days DROP COLUMN seconds; DROP TABLE schema_migrations;");
   store = database.Open();
   EXPECT_EQ(store->Activity(1, kFirst, kFirst + 1), expected);
+}
+
+// A store from before the clients of days has each day put down to the player's latest client
+// when it opens.
+TEST_F(SqliteStoreTest, AStoreFromBeforeTheClientsOfDaysHasThemPutDownToTheLatestClient) {
+  store->AddGame(1, SecretDigest::Make("k"));
+  DeviceFacts facts = Device("d");
+  facts.clientVersion = "1.3";
+  std::int64_t player = store->FindOrCreatePlayer(1, facts, kFirst * kDay);
+  std::int64_t other = store->FindOrCreatePlayer(1, Device("e"), kFirst * kDay);
+  facts.clientVersion = "1.4";
+  facts.platform = 1;
+  store->FindOrCreatePlayer(1, facts, (kFirst + 1) * kDay);
+  store.reset();
+  database.Execute(
+      "ALTER TABLE activity_days DROP COLUMN client_version; "
+      "ALTER TABLE activity_days DROP COLUMN platform; DROP TABLE progress_days; "
+      "DELETE FROM schema_migrations WHERE version >= 3;");
+  store = database.Open();
+  const std::vector<tracker::PlayerDay> expected = {{player, kFirst, 0, 0, "1.4", 1},
+                                                    {player, kFirst + 1, 0, 0, "1.4", 1},
+                                                    {other, kFirst, 0, 0, "", 0}};
+  auto activity = store->Activity(1, kFirst, kFirst + 1);
+  std::ranges::sort(activity, {}, [&](const tracker::PlayerDay& day) {
+    return std::pair(day.playerId != player, day.day);
+  });
+  EXPECT_EQ(activity, expected);
+  EXPECT_TRUE(store->ProgressReceived(1, kFirst, kFirst + 1).empty());
 }
 
 // Likewise the advert days.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <latch>
@@ -83,8 +84,8 @@ TEST_P(StoreContract, EachDaysSessionsAndPlaySecondsAreKeptAsReportsArrive) {
   store->AddSessionRecords(player, {{"a", 60, "{}", 0}, {"a", 60, "{}", 0}, {"b", 30, "{}", 0}},
                            (kFirst + 1) * kDay);
   store->AddLegacySession(player, {.duration = 7}, (kFirst + 1) * kDay);
-  const std::vector<tracker::PlayerDay> expected = {{player, kFirst, 2, 120},
-                                                    {player, kFirst + 1, 2, 37}};
+  const std::vector<tracker::PlayerDay> expected = {{player, kFirst, 2, 120, "1.4", 2},
+                                                    {player, kFirst + 1, 2, 37, "1.4", 2}};
   EXPECT_EQ(store->Activity(1, kFirst, kFirst + 1), expected);
 }
 
@@ -101,7 +102,6 @@ TEST_P(StoreContract, TheCohortsReadsTakeThePlayersInstalledWithinTheDays) {
   for (std::int64_t player : {before, first, last, after, other}) {
     store->AddSessionRecords(player, {{"a", 60, "{}", 0}}, (kFirst + 2) * kDay);
     store->AddSessionRecords(player, {{"b", 30, "{}", 0}}, (kFirst + 3) * kDay);
-    store->AddProgress(player, std::nullopt, {{"L001", 1, 1, 9}}, (kFirst + 3) * kDay);
   }
   std::vector<std::int64_t> installs;
   for (const tracker::PlayerInstall& player : store->InstallsBetween(1, kFirst, kFirst + 1)) {
@@ -109,23 +109,80 @@ TEST_P(StoreContract, TheCohortsReadsTakeThePlayersInstalledWithinTheDays) {
   }
   EXPECT_EQ(installs, (std::vector<std::int64_t>{first, last}));
   // Only the days asked for: the install days and the third day's record, not the fourth's.
-  const std::vector<tracker::PlayerDay> activity = {{first, kFirst, 0, 0},
-                                                    {first, kFirst + 2, 1, 60},
-                                                    {last, kFirst + 1, 0, 0},
-                                                    {last, kFirst + 2, 1, 60}};
+  const std::vector<tracker::PlayerDay> activity = {{first, kFirst, 0, 0, "1.4", 2},
+                                                    {first, kFirst + 2, 1, 60, "1.4", 2},
+                                                    {last, kFirst + 1, 0, 0, "1.4", 2},
+                                                    {last, kFirst + 2, 1, 60, "1.4", 2}};
   EXPECT_EQ(store->ActivityOfInstalls(1, kFirst, kFirst + 1, kFirst, kFirst + 2), activity);
-  std::set<std::int64_t> progressed;
-  for (const tracker::PlayerProgressTotal& total :
-       store->ProgressTotalsOfInstalls(1, kFirst, kFirst + 1)) {
-    progressed.insert(total.playerId);
-  }
-  EXPECT_EQ(progressed, (std::set<std::int64_t>{first, last}));
   EXPECT_EQ(store->InstallsPerDay(1, kFirst - 1, kFirst + 2),
             (std::vector<std::pair<std::int64_t, std::int64_t>>{
                 {kFirst - 1, 1}, {kFirst, 1}, {kFirst + 1, 1}, {kFirst + 2, 1}}));
   EXPECT_EQ(store->PlayerCount(1), 4);
   EXPECT_EQ(store->PlayerOfDevice(2, "first"), other);
   EXPECT_FALSE(store->PlayerOfDevice(2, "last"));
+}
+
+// A day keeps the client of its last handshake; a report on a day without one puts the day
+// down to the player's latest client.
+TEST_P(StoreContract, EachDayKeepsTheClientThePlayerRanThatDay) {
+  store->AddGame(1, SecretDigest::Make("k"));
+  DeviceFacts facts = Device("d");
+  facts.clientVersion = "1.3";
+  std::int64_t player = store->FindOrCreatePlayer(1, facts, kFirst * kDay);
+  std::int64_t other = store->FindOrCreatePlayer(1, Device("e"), kFirst * kDay + 9);
+  store->AddSessionRecords(player, {{"a", 60, "{}", 0}}, (kFirst + 1) * kDay);
+  store->AddSessionRecords(player, {{"b", 5, "{}", 0}}, (kFirst + 2) * kDay);
+  facts.clientVersion = "1.4";
+  store->FindOrCreatePlayer(1, facts, (kFirst + 2) * kDay + 1);
+  facts.platform = 1;
+  store->FindOrCreatePlayer(1, facts, (kFirst + 3) * kDay);
+  facts.platform = 2;
+  store->FindOrCreatePlayer(1, facts, (kFirst + 3) * kDay + 1);
+  facts.platform = 1;
+  store->FindOrCreatePlayer(1, facts, (kFirst + 3) * kDay + 2);
+  const std::vector<tracker::PlayerDay> expected = {{player, kFirst, 0, 0, "1.3", 2},
+                                                    {player, kFirst + 1, 1, 60, "1.3", 2},
+                                                    {player, kFirst + 2, 1, 5, "1.4", 2},
+                                                    {player, kFirst + 3, 0, 0, "1.4", 1},
+                                                    {other, kFirst, 0, 0, "1.4", 2}};
+  auto activity = store->Activity(1, kFirst, kFirst + 3);
+  std::ranges::sort(activity, {}, [&](const tracker::PlayerDay& day) {
+    return std::pair(day.playerId != player, day.day);
+  });
+  EXPECT_EQ(activity, expected);
+  EXPECT_EQ(store->InstallsPerDayByClient(1, kFirst, kFirst + 3),
+            (std::vector<tracker::ClientInstalls>{{kFirst, "1.3", 2, 1}, {kFirst, "1.4", 2, 1}}));
+  EXPECT_TRUE(store->InstallsPerDayByClient(1, kFirst + 1, kFirst + 3).empty());
+}
+
+// The progress of a day is what was received that day, summed per step and status; an upload
+// seen before adds nothing, and no other game's player is among it.
+TEST_P(StoreContract, ProgressIsKeptByTheDayItWasReceived) {
+  store->AddGame(1, SecretDigest::Make("k"));
+  store->AddGame(2, SecretDigest::Make("k"));
+  std::int64_t player = store->FindOrCreatePlayer(1, Device("d"), kFirst * kDay);
+  std::int64_t other = store->FindOrCreatePlayer(2, Device("d"), kFirst * kDay);
+  store->AddProgress(player, "u1", {{"L001", 1, 1, 10}, {"L001", 0, 1, 4}}, kFirst * kDay);
+  store->AddProgress(player, "u2", {{"L001", 1, 1, 5}}, (kFirst + 1) * kDay - 1);
+  store->AddProgress(player, "u2", {{"L001", 1, 1, 5}}, (kFirst + 1) * kDay - 1);
+  store->AddProgress(player, std::nullopt, {{"L002", 1, 1, 30}}, (kFirst + 1) * kDay);
+  store->AddProgress(other, std::nullopt, {{"L001", 1, 1, 7}}, kFirst * kDay);
+  auto received = [&](std::int64_t from, std::int64_t to) {
+    auto days = store->ProgressReceived(1, from, to);
+    std::ranges::sort(days, {}, [](const tracker::PlayerProgressDay& day) {
+      return std::tuple(day.day, day.step.stepName, day.step.status);
+    });
+    return days;
+  };
+  const std::vector<tracker::PlayerProgressDay> first = {{player, kFirst, {"L001", 0, 1, 4}},
+                                                         {player, kFirst, {"L001", 1, 2, 15}}};
+  EXPECT_EQ(received(kFirst, kFirst), first);
+  auto both = received(kFirst, kFirst + 1);
+  ASSERT_EQ(both.size(), 3u);
+  EXPECT_EQ(both[2], (tracker::PlayerProgressDay{player, kFirst + 1, {"L002", 1, 1, 30}}));
+  EXPECT_TRUE(received(kFirst + 2, kFirst + 9).empty());
+  // The player's totals are kept as before.
+  EXPECT_EQ(store->Report(1, player)->progress.size(), 3u);
 }
 
 // Advert days likewise: a record's impressions count once per copy on its first day, an
@@ -367,8 +424,9 @@ TEST_P(StoreContract, AResentReportReachingServersAtOnceCountsOnce) {
   EXPECT_EQ(report->progress,
             (std::vector<tracker::ProgressStep>{{"L001", 1, kRounds, 5 * kRounds}}));
   EXPECT_EQ(report->duplicatesIgnored, (kServers - 1) * 3 * kRounds);
-  EXPECT_EQ(store->Activity(1, kFirst, kFirst),
-            (std::vector<tracker::PlayerDay>{{player, kFirst, 2 * kRounds, 30 * kRounds}}));
+  EXPECT_EQ(
+      store->Activity(1, kFirst, kFirst),
+      (std::vector<tracker::PlayerDay>{{player, kFirst, 2 * kRounds, 30 * kRounds, "1.4", 2}}));
 }
 
 // The read-out sums every kind of report, its sums held within 2^53 - 1; the latest account

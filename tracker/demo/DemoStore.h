@@ -8,8 +8,9 @@
 //
 // Installs are spread over the `days` days that end today; each player comes back less often
 // as the days go by, plays a few sessions with advert impressions, climbs levels ("GameStart",
-// "L001", ...), reports the performance of one of a few device models, and some installs come
-// from campaigns. The same seed makes the same store. A game that does not exist is added with
+// "L001", ...), reports the performance of one of a few device models (every fourth an iPhone),
+// updates from version 1.3 to 1.4 in the second half of the days, and some installs come from
+// campaigns. The same seed makes the same store. A game that does not exist is added with
 // a random secret key, written (mode 0600) to a file beside the store.
 //
 // With an experiment, it is started at the first day's beginning and every player is assigned
@@ -23,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "tracker/Store.h"
 #include "tracker/experiments/Groups.h"
 
 namespace makiru::tracker {
@@ -62,5 +64,9 @@ struct DemoSummary {
 // Throws DemoError for options out of range, StoreError when the store fails (or has the
 // experiment's id already, or a running experiment of the game).
 DemoSummary MakeDemo(const DemoOptions& options);
+// The same on a store already open (options.db names only the secret file's place): a test
+// gives it a store whose player ids and assignment key (Store::SetExperimentKey) it chose, so
+// that the seed makes the same groups every time, which the store's random ids and key do not.
+DemoSummary MakeDemo(Store& store, const DemoOptions& options);
 
 }  // namespace makiru::tracker

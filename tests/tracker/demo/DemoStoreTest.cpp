@@ -80,7 +80,17 @@ TEST_F(DemoStoreTest, ADemoGameHasPlayersWhoComeBackLessEachDay) {
   ASSERT_GE(acquisition.size(), 2u);
   EXPECT_EQ(acquisition[0].mediaSource, "organic");
   EXPECT_FALSE(metrics::AdvertRevenue(*store, 7, range).rows.empty());
-  EXPECT_EQ(metrics::DeviceModels(*store, 7, range).size(), 4u);
+  // Four Android models and an iPhone; version 1.3 and, from half way, 1.4.
+  EXPECT_EQ(metrics::DeviceModels(*store, 7, range).size(), 5u);
+  auto versions = metrics::OverviewByClient(*store, 7, range, metrics::ClientSplit::Version);
+  ASSERT_EQ(versions.size(), 2u);
+  EXPECT_EQ(versions[0].client, "1.3");
+  EXPECT_EQ(versions[1].client, "1.4");
+  EXPECT_EQ(versions[0].figures.activity.back().activePlayers, 0);
+  auto platforms = metrics::OverviewByClient(*store, 7, range, metrics::ClientSplit::Platform);
+  ASSERT_EQ(platforms.size(), 2u);
+  EXPECT_EQ(platforms[0].client, "Android");
+  EXPECT_EQ(platforms[1].client, "iOS");
 }
 
 TEST_F(DemoStoreTest, TheSameSeedMakesTheSameFiguresAndAnExistingGameIsKept) {
@@ -153,6 +163,35 @@ TEST_F(DemoStoreTest, AnExperimentsPlayersAreAssignedByTheKeyAndAPlantMultiplies
               group == 1 ? 2 * plainSeconds : plainSeconds)
         << index;
   }
+}
+
+TEST_F(DemoStoreTest, AStoreWithTheSamePlayerIdsAndKeyGetsTheSameGroupsFromTheSameSeed) {
+  DemoOptions options = Options(path);
+  options.experiment = DemoExperiment{4, experiments::ParseGroups("A:50,B:50"), {}};
+  auto groups = [&](Store& made) {
+    std::vector<std::int64_t> list;
+    for (const ExperimentAssignment& assignment : made.Assignments(7, 4)) {
+      EXPECT_EQ(static_cast<std::size_t>(assignment.group),
+                experiments::AssignGroup(options.experiment->groups,
+                                         experiments::AssignmentKey(made.ExperimentKey()), 4,
+                                         assignment.playerId));
+      list.push_back(assignment.group);
+    }
+    return list;
+  };
+  const std::string key(32, 'k');
+  store->SetExperimentKey(key);
+  MakeDemo(*store, options);
+  EXPECT_EQ(store->ExperimentKey(), key) << "the demo keeps the store's key";
+
+  const std::string other = path + "-other.db";
+  SqliteStore second(other, [next = std::int64_t{0}]() mutable { return ++next; });
+  second.SetExperimentKey(key);
+  options.db = other;
+  MakeDemo(second, options);
+  std::vector<std::int64_t> split = groups(*store);
+  ASSERT_EQ(split.size(), 60u);
+  EXPECT_EQ(groups(second), split);
 }
 
 TEST_F(DemoStoreTest, AnExperimentsOptionsOutOfRangeAreRefused) {
