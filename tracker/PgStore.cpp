@@ -197,13 +197,23 @@ std::int64_t PgStore::FindOrCreatePlayer(std::int64_t gameId, const DeviceFacts&
                                          std::int64_t nowMs) {
   std::int64_t id = 0;
   Run([&](PgConnection& db) {
-    const std::string kFind = "SELECT id FROM players WHERE game_id = $1 AND device_id = $2";
-    PgResult found = db.Exec(kFind, {gameId, facts.deviceId});
-    bool known = found.Rows() == 1;
-    if (known) id = found.Int64(0, 0);
+    // A known device has its latest facts written and its id read in one statement; an
+    // advertiser id, once known, is kept when a later handshake has none.
+    auto update = [&] {
+      PgResult known = db.Exec(
+          "UPDATE players SET last_seen_ms = $3, platform = $4, device_model = $5, "
+          "device_os = $6, language = $7, client_version = $8, user_age = $9, "
+          "advertiser_id = coalesce($10, advertiser_id) WHERE game_id = $1 AND device_id = $2 "
+          "RETURNING id",
+          {gameId, facts.deviceId, nowMs, facts.platform, facts.deviceModel, facts.deviceOs,
+           facts.language, facts.clientVersion, facts.userAge, facts.advertiserId});
+      if (known.Rows() == 1) id = known.Int64(0, 0);
+      return known.Rows() == 1;
+    };
+    bool found = update();
     // An insert that finds its device or its id taken changes nothing: the device's player,
-    // made meanwhile by another process, is read then; a taken id is drawn again.
-    for (int draw = 0; !known && draw < kPlayerIdDraws; ++draw) {
+    // made meanwhile by another process, is updated then; a taken id is drawn again.
+    for (int draw = 0; !found && draw < kPlayerIdDraws; ++draw) {
       std::int64_t candidate = 0;
       {
         std::lock_guard lock(_mutex);
@@ -217,26 +227,10 @@ std::int64_t PgStore::FindOrCreatePlayer(std::int64_t gameId, const DeviceFacts&
           "RETURNING id",
           {gameId, facts.deviceId, nowMs, facts.platform, facts.deviceModel, facts.deviceOs,
            facts.language, facts.clientVersion, facts.userAge, facts.advertiserId, candidate});
-      if (made.Rows() == 1) {
-        id = candidate;
-        MarkActive(db, id, nowMs, facts);
-        return;
-      }
-      PgResult other = db.Exec(kFind, {gameId, facts.deviceId});
-      if (other.Rows() == 1) {
-        known = true;
-        id = other.Int64(0, 0);
-      }
+      if (made.Rows() == 1) id = candidate;
+      found = made.Rows() == 1 || update();
     }
-    if (!known) throw StoreError("no free player id was drawn");
-    // The device's latest facts win; an advertiser id, once known, is kept when a later
-    // handshake has none.
-    db.Exec(
-        "UPDATE players SET last_seen_ms = $1, platform = $2, device_model = $3, device_os = $4, "
-        "language = $5, client_version = $6, user_age = $7, "
-        "advertiser_id = coalesce($8, advertiser_id) WHERE id = $9",
-        {nowMs, facts.platform, facts.deviceModel, facts.deviceOs, facts.language,
-         facts.clientVersion, facts.userAge, facts.advertiserId, id});
+    if (!found) throw StoreError("no free player id was drawn");
     MarkActive(db, id, nowMs, facts);
   });
   return id;
