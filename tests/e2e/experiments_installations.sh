@@ -70,7 +70,8 @@ done
 
 # The split against the weights 3:2: each group's count lies where a binomial count of 40
 # players with the chance 3/5 falls but once in 100,000 runs (either tail), and the server's
-# report counts the same players, each in the group its game was told.
+# report counts the same players, each in the group its game was told, with the chi-square
+# check's p-value worked out here (whether the page should warn, below 0.001, in ratio_p).
 report=$("$tracker" experiment report --db "$db" --game 7 --id 21) || fail "experiment report"
 python3 - "$report" "$prompt" "$no_prompt" <<'PY' || fail "the split or the report: $report"
 import json, math, sys
@@ -87,8 +88,13 @@ assert [g["name"] for g in groups] == ["prompt", "no-prompt"], groups
 assert [g["group"] for g in groups] == [1, 2], groups
 assert [g["players"] for g in groups] == counted, (groups, counted)
 assert [g["reports_mismatched"] for g in groups] == [0, 0], groups
-assert report["sample_ratio_p"] > 1e-4 and report["sample_ratio_warning"] is False, report
-print(f"split {counted[0]}:{counted[1]}, limits for prompt [{low}, {high}]")
+expected = [n * 3 / 5, n * 2 / 5]
+chi = sum((o - e) ** 2 / e for o, e in zip(counted, expected))
+ratio_p = math.erfc(math.sqrt(chi / 2))  # one degree of freedom
+assert abs(report["sample_ratio_p"] - ratio_p) < 1e-9, (report["sample_ratio_p"], ratio_p)
+assert report["sample_ratio_warning"] == (ratio_p < 0.001), report
+open("ratio_p", "w").write(repr(ratio_p))
+print(f"split {counted[0]}:{counted[1]}, limits for prompt [{low}, {high}], sample ratio p {ratio_p:.3g}")
 PY
 
 # The page, in a real browser, with the counts of the summaries; the stop made there.
@@ -105,6 +111,7 @@ import json
 print(json.dumps({
   "base": "${url%/tracker}", "spki": "$spki", "shots": "$shots", "editor": ["maker", "$password"],
   "experiment": 21, "groups": [["prompt", $prompt], ["no-prompt", $no_prompt]],
+  "warning": $(cat ratio_p) < 0.001,
 }))
 PY
 NODE_PATH="$web/node_modules" timeout 180 node "$here/experiments_installations_page.mjs" expected.json ||
