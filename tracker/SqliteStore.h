@@ -18,14 +18,11 @@
 #include <mutex>
 #include <string>
 
+#include "tracker/PlayerIds.h"
 #include "tracker/SqliteStatement.h"
 #include "tracker/Store.h"
 
 namespace makiru::tracker {
-
-// A player id drawn from a cryptographic random source, from 1 to 2^53 - 1: unguessable, and
-// read exactly by a JavaScript number.
-std::int64_t RandomPlayerId();
 
 class SqliteStore final : public Store {
  public:
@@ -34,6 +31,7 @@ class SqliteStore final : public Store {
   explicit SqliteStore(const std::string& path, PlayerIdSource newPlayerId = RandomPlayerId);
 
   void InOneTransaction(const std::function<void()>& calls) override;
+  void Ping() override;
   void AddGame(std::int64_t id, const SecretDigest& secret) override;
   std::optional<Game> FindGame(std::int64_t id) override;
   void ChangeGame(std::int64_t id, const GameChange& change) override;
@@ -90,6 +88,8 @@ class SqliteStore final : public Store {
   std::vector<std::pair<std::int64_t, std::int64_t>> InstallsPerDay(std::int64_t gameId,
                                                                     std::int64_t fromDay,
                                                                     std::int64_t toDay) override;
+  std::vector<ClientInstalls> InstallsPerDayByClient(std::int64_t gameId, std::int64_t fromDay,
+                                                     std::int64_t toDay) override;
   std::vector<PlayerInstall> Installs(std::int64_t gameId) override;
   std::vector<PlayerInstall> InstallsBetween(std::int64_t gameId, std::int64_t fromDay,
                                              std::int64_t toDay) override;
@@ -100,9 +100,8 @@ class SqliteStore final : public Store {
                                             std::int64_t toDay) override;
   std::vector<AdDay> AdDays(std::int64_t gameId, std::int64_t fromDay, std::int64_t toDay) override;
   std::vector<PlayerProgressTotal> ProgressTotals(std::int64_t gameId) override;
-  std::vector<PlayerProgressTotal> ProgressTotalsOfInstalls(std::int64_t gameId,
-                                                            std::int64_t fromDay,
-                                                            std::int64_t toDay) override;
+  std::vector<PlayerProgressDay> ProgressReceived(std::int64_t gameId, std::int64_t fromDay,
+                                                  std::int64_t toDay) override;
 
   void StartExperiment(const Experiment& experiment, const std::string& changedBy) override;
   void StopExperiment(std::int64_t gameId, std::int64_t experimentId, std::int64_t nowMs,
@@ -126,11 +125,18 @@ class SqliteStore final : public Store {
   Fault TakeFault(std::string_view endpoint) override;
 
  private:
+  // The store's schema version: 0 for a store from before the versions (or a new file).
+  static std::int64_t SchemaVersion(sqlite3* db);
+  // Applies the migrations the store lacks, one process at a time.
+  static void Migrate(sqlite3* db);
   static void CreateConsoleTables(sqlite3* db);
   static void CreateExperimentTables(sqlite3* db);
-  // The player was active on the day of nowMs. Called with the mutex held, by every endpoint,
-  // so its statement is prepared once.
+  // The player was active on the day of nowMs, with the client it has now; a day first marked
+  // keeps that client. Called with the mutex held, by every endpoint, so its statement is
+  // prepared once.
   void MarkActive(std::int64_t playerId, std::int64_t nowMs);
+  // The same from a handshake, whose client the day takes.
+  void MarkActive(std::int64_t playerId, std::int64_t nowMs, const DeviceFacts& facts);
   // Sessions and play seconds that count on the player's day (which is marked active).
   void AddActivity(std::int64_t playerId, std::int64_t day, std::int64_t sessions,
                    std::int64_t seconds);
@@ -151,6 +157,7 @@ class SqliteStore final : public Store {
   std::unique_ptr<sqlite3, Close> _db;
   PlayerIdSource _newPlayerId;
   std::unique_ptr<SqliteStatement> _markActive;  // finalized before the database closes
+  std::unique_ptr<SqliteStatement> _markHandshake;
   std::unique_ptr<SqliteStatement> _addActivity;
 };
 

@@ -7,6 +7,7 @@
 #include "tracker/ImpressionList.h"
 #include "tracker/SqliteStatement.h"
 #include "tracker/SqliteStore.h"
+#include "tracker/StoreRows.h"
 
 namespace makiru::tracker {
 namespace {
@@ -51,17 +52,6 @@ CREATE TABLE ad_days (
   PRIMARY KEY (game_id, day, unreadable, format, network)
 );
 )sql";
-
-// Failed logins older than this are of no use to the throttle and are dropped.
-constexpr std::int64_t kFailureKeptMs = 24 * 3600 * 1000;
-
-const char* RoleName(ConsoleRole role) {
-  return role == ConsoleRole::Viewer ? "viewer" : "editor";
-}
-
-ConsoleRole RoleFrom(const std::string& name) {
-  return name == "viewer" ? ConsoleRole::Viewer : ConsoleRole::Editor;
-}
 
 std::vector<std::int64_t> GrantedGames(sqlite3* db, const std::string& user) {
   SqliteStatement grants(db, "SELECT game_id FROM console_grants WHERE user = ? ORDER BY game_id");
@@ -125,10 +115,29 @@ void SqliteStore::MarkActive(std::int64_t playerId, std::int64_t nowMs) {
   if (!_markActive) {
     _markActive = std::make_unique<SqliteStatement>(
         _db.get(),
-        "INSERT INTO activity_days (player_id, day) VALUES (?, ?) ON CONFLICT DO NOTHING");
+        "INSERT INTO activity_days (player_id, day, client_version, platform) SELECT id, ?2, "
+        "client_version, platform FROM players WHERE id = ?1 ON CONFLICT DO NOTHING");
   }
   _markActive->Reset();
   _markActive->Bind(1, playerId).Bind(2, DayOf(nowMs)).Run();
+}
+
+void SqliteStore::MarkActive(std::int64_t playerId, std::int64_t nowMs, const DeviceFacts& facts) {
+  if (!_markHandshake) {
+    // The row is written only when the client changed: most handshakes of a day change nothing.
+    _markHandshake = std::make_unique<SqliteStatement>(
+        _db.get(),
+        "INSERT INTO activity_days (player_id, day, client_version, platform) VALUES (?, ?, ?, ?) "
+        "ON CONFLICT DO UPDATE SET client_version = excluded.client_version, "
+        "platform = excluded.platform WHERE client_version IS NOT excluded.client_version OR "
+        "platform IS NOT excluded.platform");
+  }
+  _markHandshake->Reset();
+  _markHandshake->Bind(1, playerId)
+      .Bind(2, DayOf(nowMs))
+      .Bind(3, facts.clientVersion)
+      .Bind(4, facts.platform)
+      .Run();
 }
 
 void SqliteStore::AddActivity(std::int64_t playerId, std::int64_t day, std::int64_t sessions,
@@ -361,6 +370,23 @@ std::vector<std::pair<std::int64_t, std::int64_t>> SqliteStore::InstallsPerDay(s
   return installs;
 }
 
+std::vector<ClientInstalls> SqliteStore::InstallsPerDayByClient(std::int64_t gameId,
+                                                                std::int64_t fromDay,
+                                                                std::int64_t toDay) {
+  std::lock_guard lock(_mutex);
+  SqliteStatement days(_db.get(),
+                       "SELECT a.day, a.client_version, a.platform, count(*) FROM players p JOIN "
+                       "activity_days a ON a.player_id = p.id AND a.day = p.created_ms / 86400000 "
+                       "WHERE p.game_id = ? AND p.created_ms >= ? AND p.created_ms < ? "
+                       "GROUP BY 1, 2, 3 ORDER BY 1, 2, 3");
+  days.Bind(1, gameId).Bind(2, fromDay * kDayMs).Bind(3, (toDay + 1) * kDayMs);
+  std::vector<ClientInstalls> installs;
+  while (days.Step()) {
+    installs.push_back({days.Int64(0), days.Text(1), days.Int64(2), days.Int64(3)});
+  }
+  return installs;
+}
+
 std::vector<AdDay> SqliteStore::AdDays(std::int64_t gameId, std::int64_t fromDay,
                                        std::int64_t toDay) {
   std::lock_guard lock(_mutex);
@@ -402,35 +428,55 @@ std::vector<PlayerProgressTotal> SqliteStore::ProgressTotals(std::int64_t gameId
   return ProgressTotalRows(all);
 }
 
-std::vector<PlayerProgressTotal> SqliteStore::ProgressTotalsOfInstalls(std::int64_t gameId,
-                                                                       std::int64_t fromDay,
-                                                                       std::int64_t toDay) {
+// The days are read in the table's order (by day), the game's players looked up in a list made
+// once, as the activity is.
+std::vector<PlayerProgressDay> SqliteStore::ProgressReceived(std::int64_t gameId,
+                                                             std::int64_t fromDay,
+                                                             std::int64_t toDay) {
   std::lock_guard lock(_mutex);
   SqliteStatement all(_db.get(),
-                      "SELECT t.player_id, t.step_name, t.status, t.step_count, t.step_duration "
-                      "FROM players p JOIN progress_totals t ON t.player_id = p.id WHERE "
-                      "p.game_id = ? AND p.created_ms >= ? AND p.created_ms < ?");
-  all.Bind(1, gameId).Bind(2, fromDay * kDayMs).Bind(3, (toDay + 1) * kDayMs);
-  return ProgressTotalRows(all);
+                      "SELECT d.player_id, d.day, d.step_name, d.status, d.step_count, "
+                      "d.step_duration FROM progress_days d WHERE d.day BETWEEN ?2 AND ?3 AND "
+                      "+d.player_id IN (SELECT id FROM players WHERE game_id = ?1)");
+  all.Bind(1, gameId).Bind(2, fromDay).Bind(3, toDay);
+  std::vector<PlayerProgressDay> days;
+  while (all.Step()) {
+    days.push_back(
+        {all.Int64(0), all.Int64(1), {all.Text(2), all.Int64(3), all.Int64(4), all.Int64(5)}});
+  }
+  return days;
 }
+
+namespace {
+
+// The rows of a query of (player, day, sessions, seconds, client version, platform), by player
+// and day. They are sorted here: SQLite's own sort of them takes four times as long as reading
+// them.
+std::vector<PlayerDay> PlayerDayRows(SqliteStatement& all) {
+  std::vector<PlayerDay> days;
+  while (all.Step()) {
+    days.push_back(
+        {all.Int64(0), all.Int64(1), all.Int64(2), all.Int64(3), all.Text(4), all.Int64(5)});
+  }
+  std::ranges::sort(days, {},
+                    [](const PlayerDay& day) { return std::pair(day.playerId, day.day); });
+  return days;
+}
+
+}  // namespace
 
 // The activity is read in the order of the table, its players looked up in a list made once
 // (the unary + keeps SQLite from going player by player through the key instead): a lookup in
-// the key and another in the table for each row took three times as long. The rows are
-// sorted here: SQLite's own sort of them takes four times as long as reading them.
+// the key and another in the table for each row took three times as long.
 std::vector<PlayerDay> SqliteStore::Activity(std::int64_t gameId, std::int64_t fromDay,
                                              std::int64_t toDay) {
   std::lock_guard lock(_mutex);
   SqliteStatement all(_db.get(),
-                      "SELECT a.player_id, a.day, a.sessions, a.seconds FROM activity_days a "
-                      "WHERE a.day BETWEEN ?2 AND ?3 AND +a.player_id IN (SELECT id FROM players "
-                      "WHERE game_id = ?1)");
+                      "SELECT a.player_id, a.day, a.sessions, a.seconds, a.client_version, "
+                      "a.platform FROM activity_days a WHERE a.day BETWEEN ?2 AND ?3 AND "
+                      "+a.player_id IN (SELECT id FROM players WHERE game_id = ?1)");
   all.Bind(1, gameId).Bind(2, fromDay).Bind(3, toDay);
-  std::vector<PlayerDay> days;
-  while (all.Step()) days.push_back({all.Int64(0), all.Int64(1), all.Int64(2), all.Int64(3)});
-  std::ranges::sort(days, {},
-                    [](const PlayerDay& day) { return std::pair(day.playerId, day.day); });
-  return days;
+  return PlayerDayRows(all);
 }
 
 // Read as the activity of every player is.
@@ -440,19 +486,16 @@ std::vector<PlayerDay> SqliteStore::ActivityOfInstalls(std::int64_t gameId,
                                                        std::int64_t fromDay, std::int64_t toDay) {
   std::lock_guard lock(_mutex);
   SqliteStatement all(_db.get(),
-                      "SELECT a.player_id, a.day, a.sessions, a.seconds FROM activity_days a "
-                      "WHERE a.day BETWEEN ?4 AND ?5 AND +a.player_id IN (SELECT id FROM players "
-                      "WHERE game_id = ?1 AND created_ms >= ?2 AND created_ms < ?3)");
+                      "SELECT a.player_id, a.day, a.sessions, a.seconds, a.client_version, "
+                      "a.platform FROM activity_days a WHERE a.day BETWEEN ?4 AND ?5 AND "
+                      "+a.player_id IN (SELECT id FROM players WHERE game_id = ?1 AND "
+                      "created_ms >= ?2 AND created_ms < ?3)");
   all.Bind(1, gameId)
       .Bind(2, fromInstallDay * kDayMs)
       .Bind(3, (toInstallDay + 1) * kDayMs)
       .Bind(4, fromDay)
       .Bind(5, toDay);
-  std::vector<PlayerDay> days;
-  while (all.Step()) days.push_back({all.Int64(0), all.Int64(1), all.Int64(2), all.Int64(3)});
-  std::ranges::sort(days, {},
-                    [](const PlayerDay& day) { return std::pair(day.playerId, day.day); });
-  return days;
+  return PlayerDayRows(all);
 }
 
 }  // namespace makiru::tracker

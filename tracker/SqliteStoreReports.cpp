@@ -6,25 +6,10 @@
 
 #include "tracker/SqliteStatement.h"
 #include "tracker/SqliteStore.h"
+#include "tracker/StoreRows.h"
 
 namespace makiru::tracker {
 namespace {
-
-const char* FactName(AccountFact fact) {
-  switch (fact) {
-    case AccountFact::Attribution:
-      return "attribution";
-    case AccountFact::PushToken:
-      return "push_token";
-    case AccountFact::AbTest:
-      return "ab_test";
-    case AccountFact::AdvertiserId:
-      return "advertiser_id";
-  }
-  return "unknown";
-}
-
-constexpr std::int64_t kMaxTotal = 9007199254740991;
 
 // A sum of the read-out, held within what JSON readers take exactly (2^53). total() adds in
 // floating point, exact below that bound, and never fails on an overflow the way sum() does: a
@@ -61,19 +46,31 @@ Counted SqliteStore::AddProgress(std::int64_t playerId, const std::optional<std:
       return result;
     }
   }
-  for (const ProgressStep& step : steps) {
-    SqliteStatement add(_db.get(),
+  // The player's totals, and the totals of the day it was received on, which the level funnel
+  // of a date range reads.
+  SqliteStatement total(_db.get(),
                         "INSERT INTO progress_totals (player_id, step_name, status, step_count, "
                         "step_duration) VALUES (?, ?, ?, ?, ?) ON CONFLICT DO UPDATE SET "
                         "step_count = min(step_count + excluded.step_count, 9007199254740991), "
                         "step_duration = min(step_duration + excluded.step_duration, "
                         "9007199254740991)");
-    add.Bind(1, playerId)
-        .Bind(2, step.stepName)
-        .Bind(3, step.status)
-        .Bind(4, step.stepCount)
-        .Bind(5, step.stepDuration)
-        .Run();
+  SqliteStatement day(_db.get(),
+                      "INSERT INTO progress_days (player_id, step_name, status, step_count, "
+                      "step_duration, day) VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT DO UPDATE SET "
+                      "step_count = min(step_count + excluded.step_count, 9007199254740991), "
+                      "step_duration = min(step_duration + excluded.step_duration, "
+                      "9007199254740991)");
+  for (const ProgressStep& step : steps) {
+    for (SqliteStatement* add : {&total, &day}) {
+      add->Reset();
+      add->Bind(1, playerId)
+          .Bind(2, step.stepName)
+          .Bind(3, step.status)
+          .Bind(4, step.stepCount)
+          .Bind(5, step.stepDuration);
+    }
+    total.Run();
+    day.Bind(6, DayOf(receivedMs)).Run();
   }
   result.counted = static_cast<std::int64_t>(steps.size());
   transaction.Commit();

@@ -4,13 +4,13 @@
 // the quality levels per device model, the installs set up as campaign installs, and the fault
 // the server is told to show.
 //
-//   SqliteStore store("tracker.db");
-//   store.AddGame(7, SecretDigest::Make(secret));
-//   std::int64_t player = store.FindOrCreatePlayer(7, facts, nowMs);
+//   auto store = OpenStore("tracker.db");   // or OpenStore("postgresql://...")
+//   store->AddGame(7, SecretDigest::Make(secret));
+//   std::int64_t player = store->FindOrCreatePlayer(7, facts, nowMs);
 //
 // Every call is one transaction and leaves nothing cached behind it, so any number of server
-// processes may share one store (a PostgreSQL store in place of SQLite for more than one
-// machine), and a change made by an admin command reaches a running server at its next
+// processes may share one store (PgStore in place of SqliteStore for more than one machine),
+// and a change made by an admin command reaches a running server at its next
 // request. A store is used from the server's worker threads at once: implementations are
 // thread-safe. Failures of the store itself throw StoreError.
 
@@ -185,12 +185,26 @@ constexpr std::int64_t DayOf(std::int64_t ms) {
 
 // What one player did on one day: a day with a handshake or a report is an active day; the
 // sessions and seconds are those of the session records and legacy reports received that day.
+// The client is the one the player ran that day: the version and platform of the day's last
+// handshake, else the player's latest when the day's first report came (empty and 0 where the
+// store does not know it).
 struct PlayerDay {
   std::int64_t playerId = 0;
   std::int64_t day = 0;
   std::int64_t sessions = 0;
   std::int64_t seconds = 0;
+  std::string clientVersion;
+  std::int64_t platform = 0;
   bool operator==(const PlayerDay&) const = default;
+};
+
+// How many players were installed on a day with one client (the client of their install day).
+struct ClientInstalls {
+  std::int64_t day = 0;
+  std::string clientVersion;
+  std::int64_t platform = 0;
+  std::int64_t players = 0;
+  bool operator==(const ClientInstalls&) const = default;
 };
 
 // A player of a game as the figures see it: the day of the first handshake and the campaign
@@ -215,6 +229,15 @@ struct AdDay {
 struct PlayerProgressTotal {
   std::int64_t playerId = 0;
   ProgressStep step;
+};
+
+// The steps of a player's progress uploads received on one day, summed per step name and
+// status.
+struct PlayerProgressDay {
+  std::int64_t playerId = 0;
+  std::int64_t day = 0;
+  ProgressStep step;
+  bool operator==(const PlayerProgressDay&) const = default;
 };
 
 // A group of a server-side experiment: its name, its weight (only the ratios count) and the
@@ -336,6 +359,10 @@ class Store {
   virtual std::vector<std::pair<std::int64_t, std::int64_t>> InstallsPerDay(std::int64_t gameId,
                                                                             std::int64_t fromDay,
                                                                             std::int64_t toDay) = 0;
+  // The same by the client the players ran on their install day, by day, version and platform.
+  virtual std::vector<ClientInstalls> InstallsPerDayByClient(std::int64_t gameId,
+                                                             std::int64_t fromDay,
+                                                             std::int64_t toDay) = 0;
   // Active days of the game's players within [fromDay, toDay], by player and day.
   virtual std::vector<PlayerDay> Activity(std::int64_t gameId, std::int64_t fromDay,
                                           std::int64_t toDay) = 0;
@@ -349,11 +376,10 @@ class Store {
                                     std::int64_t toDay) = 0;
   // The progress totals of every player of the game, in no particular order.
   virtual std::vector<PlayerProgressTotal> ProgressTotals(std::int64_t gameId) = 0;
-  // The progress totals of the players installed within [fromDay, toDay], in no particular
-  // order.
-  virtual std::vector<PlayerProgressTotal> ProgressTotalsOfInstalls(std::int64_t gameId,
-                                                                    std::int64_t fromDay,
-                                                                    std::int64_t toDay) = 0;
+  // The progress of the game's players received within [fromDay, toDay], by day, in no
+  // particular order. Progress received before the store kept its days is not among it.
+  virtual std::vector<PlayerProgressDay> ProgressReceived(std::int64_t gameId, std::int64_t fromDay,
+                                                          std::int64_t toDay) = 0;
 
   // Experiments. StartExperiment throws StoreError when there is no such game, when the
   // game has an experiment of that id, or when another of its experiments is running;
@@ -397,10 +423,28 @@ class Store {
   // Runs the calls as one transaction: all of them are kept, or none when one throws. For a
   // bulk load by one thread (the demo); the calls of other threads meanwhile would join it.
   virtual void InOneTransaction(const std::function<void()>& calls) { calls(); }
+
+  // Returns once the store has answered a trivial question; throws StoreError when it cannot
+  // (the file gone or unreadable, the database server down). For the server's health check.
+  virtual void Ping() = 0;
+  // Runs one request's calls and returns once what they changed is durable; throws what the
+  // calls threw, with none of their changes kept. A store may run the calls of requests that
+  // come at the same time in one transaction with one commit (each in a savepoint of its own,
+  // so one failing leaves the others' changes in place); one whose every call commits by itself
+  // just runs them.
+  virtual void InSharedCommit(const std::function<void()>& calls) { calls(); }
 };
 
 // The one place that chooses the store: the server and the admin commands open theirs here,
-// by the --db argument (now the path of an SQLite file, made when missing).
+// by the --db argument: a postgresql:// (or postgres://) URL opens a PostgreSQL store, anything
+// else is the path of an SQLite file, made when missing. Either is migrated to this program's
+// schema as it opens; a store of a newer schema is refused with StoreError and left unchanged.
 std::unique_ptr<Store> OpenStore(const std::string& db);
+// The same for the commands that only read: a missing SQLite file is refused, never made.
+std::unique_ptr<Store> OpenExistingStore(const std::string& db);
+bool IsPostgresUrl(const std::string& db);
+// The --db argument as messages and logs may show it: a URL's password (in its user part or
+// as a password= setting) replaced by "***".
+std::string RedactedStoreName(const std::string& db);
 
 }  // namespace makiru::tracker

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The whole console in a real browser (headless Chromium driven by playwright-core), on a store
-# made by `demo` with a seed: the login, every page (games, overview, retention, funnel, devices,
-# acquisition, advertising, settings, player) showing figures this script counts in the store
+# made by `demo` with a seed: the login, every page (games, overview and its split by client
+# version and platform, retention, funnel, devices, acquisition, advertising, settings, player)
+# showing figures this script counts in the store
 # itself with sqlite3, the charts drawn, each page at 1280 x 800 and 390 px wide with a
 # screenshot, a remote setting changed in the page and received by a real headless game, the
 # settings history with its author. And the locks: every API without a session, a viewer's
@@ -57,6 +58,40 @@ first_cohort_size=$(q "SELECT count(*) FROM players p WHERE $in_game AND
                        date(created_ms / 1000, 'unixepoch') = '$first_cohort'")
 game_start=$(q "SELECT count(DISTINCT t.player_id) FROM progress_totals t JOIN players p ON p.id = t.player_id
                 WHERE $in_game AND t.step_name = 'GameStart'")
+# The split by client: a session counts for the client its player ran on the day it was
+# received, a new player for the client of its install day (the demo updates players from 1.3
+# to 1.4 half way, and every fourth is on iOS).
+by_client() { # activity_days column -> JSON object of client: [new players, sessions, play seconds]
+  q "SELECT json_group_object(client, json_array(installs, sessions, seconds)) FROM (
+       SELECT c.client,
+         (SELECT count(*) FROM players p JOIN activity_days a ON a.player_id = p.id
+            AND a.day = p.created_ms / 86400000 WHERE $in_game AND p.created_ms / 86400000 >= $from
+            AND a.$1 = c.client) AS installs,
+         (SELECT coalesce(sum(s.copies), 0) FROM session_records s JOIN players p ON p.id = s.player_id
+            JOIN activity_days a ON a.player_id = s.player_id AND a.day = s.received_day
+            WHERE $in_game AND s.received_day BETWEEN $from AND $today AND a.$1 = c.client) AS sessions,
+         (SELECT coalesce(sum(s.duration * s.copies), 0) FROM session_records s JOIN players p
+            ON p.id = s.player_id JOIN activity_days a ON a.player_id = s.player_id
+            AND a.day = s.received_day WHERE $in_game AND s.received_day BETWEEN $from AND $today
+            AND a.$1 = c.client) AS seconds
+       FROM (SELECT DISTINCT a.$1 AS client FROM activity_days a JOIN players p ON p.id = a.player_id
+             WHERE $in_game AND a.day BETWEEN $from AND $today) c)"
+}
+by_version=$(by_client client_version)
+by_platform=$(by_client platform)
+[ "$(q "SELECT count(DISTINCT client_version) FROM activity_days")" -ge 2 ] || fail "the demo made one version"
+# The level funnel of the last 7 days counts the progress received within them.
+week=$(( today - 6 ))
+week_from=$(date -u -d "@$(( week * 86400 ))" +%F)
+week_start=$(q "SELECT count(DISTINCT d.player_id) FROM progress_days d JOIN players p ON p.id = d.player_id
+                WHERE $in_game AND d.step_name = 'GameStart' AND d.day BETWEEN $week AND $today")
+week_l001=$(q "SELECT count(DISTINCT d.player_id) || ' ' || (SELECT count(*) FROM (SELECT d.player_id
+                 FROM progress_days d JOIN players p ON p.id = d.player_id WHERE $in_game
+                 AND d.step_name = 'L001' AND d.status = 1 AND d.day BETWEEN $week AND $today
+                 GROUP BY d.player_id HAVING sum(d.step_count) > 0))
+               FROM progress_days d JOIN players p ON p.id = d.player_id
+               WHERE $in_game AND d.step_name = 'L001' AND d.day BETWEEN $week AND $today")
+[ "$week_start" -lt "$game_start" ] || fail "the last week's funnel is the whole one ($week_start)"
 model=$(q "SELECT device_model FROM performance_reports WHERE game_id = 7 ORDER BY device_model LIMIT 1")
 model_reports=$(q "SELECT count(*) FROM performance_reports WHERE game_id = 7 AND device_model = '$model'
                    AND received_ms / 86400000 BETWEEN $from AND $today")
@@ -80,7 +115,8 @@ start_server
 base=${url%/tracker}
 
 # Without a session every API answers 401.
-for path in session games games/7 games/7/settings games/7/overview games/7/retention games/7/funnel \
+for path in session games games/7 games/7/settings games/7/overview games/7/versions games/7/platforms \
+  games/7/retention games/7/funnel \
   games/7/devices games/7/acquisition games/7/advertising "games/7/players/$player"; do
   status=$(curl -sS --max-time 10 --cacert ca.pem -o /dev/null -w '%{http_code}' "$base/console/api/$path")
   [ "$status" = 401 ] || fail "GET /console/api/$path without a session: $status"
@@ -116,7 +152,9 @@ print(json.dumps({
   "game": 7, "otherGame": 8, "players": $players, "activeToday": $active,
   "sessions": $sessions, "playSeconds": $play_seconds,
   "firstCohort": "$first_cohort", "firstCohortSize": $first_cohort_size,
-  "gameStart": $game_start, "model": "$model", "modelReports": $model_reports, "modelPlayers": $model_players,
+  "gameStart": $game_start, "byVersion": $by_version, "byPlatform": $by_platform,
+  "weekFrom": "$week_from", "weekStart": $week_start, "weekL001": "$week_l001".split(),
+  "model": "$model", "modelReports": $model_reports, "modelPlayers": $model_players,
   "organic": $organic, "impressions": $impressions, "versions": $versions,
   "player": $player, "playerSeconds": $player_seconds, "playerDevice": "$player_device",
 }))

@@ -142,6 +142,27 @@ try {
   check((await page.getAttribute("#csv", "href")).includes("format=csv"), "overview: no CSV link");
   await shoot(page, "games-overview");
 
+  // The split by client: each client's new players, sessions and play time over the 30 days.
+  for (const [figure, client, counted] of [["versions", "version", want.byVersion],
+    ["platforms", "platform", want.byPlatform]]) {
+    await openTab(page, figure, "day");
+    table = await shownTable(page);
+    const clients = column(table, client);
+    const names = { 1: "iOS", 2: "Android" };
+    const expected = Object.keys(counted).map((key) => (figure === "platforms" ? names[key] ?? "platform " + key : key));
+    check(JSON.stringify([...new Set(clients)].sort()) === JSON.stringify(expected.sort()),
+      figure + ": the clients shown are " + [...new Set(clients)] + ", the store has " + expected);
+    for (const [key, [installs, sessions, seconds]] of Object.entries(counted)) {
+      const name = figure === "platforms" ? names[key] ?? "platform " + key : key;
+      const rows = { columns: table.columns, rows: table.rows.filter((row) => row[1] === name) };
+      equal(sum(column(rows, "newPlayers")), installs, figure + ": new players of " + name);
+      equal(sum(column(rows, "sessions")), sessions, figure + ": sessions of " + name);
+      equal(sum(column(rows, "playSeconds")), seconds, figure + ": play seconds of " + name);
+    }
+    check(await chartDrawn(page) > 0, figure + ": the chart is blank");
+    await shoot(page, figure);
+  }
+
   await openTab(page, "retention", "installDay");
   table = await shownTable(page);
   equal(sum(column(table, "players")), want.players, "retention: the cohorts' players");
@@ -158,6 +179,22 @@ try {
   equal(table.rows[0][1], want.gameStart, "funnel: players who started GameStart");
   check(await chartDrawn(page) > 0, "funnel: the chart is blank");
   await shoot(page, "funnel");
+  // The last week only: the progress received within it.
+  await page.fill('#range input[name="from"]', want.weekFrom);
+  await Promise.all([
+    page.waitForResponse((r) => new URL(r.url()).pathname.endsWith("/funnel") && r.url().includes(want.weekFrom)),
+    page.click('#range button[type="submit"]'),
+  ]);
+  await page.waitForFunction((n) => document.querySelector("#table tbody tr td:nth-child(2)")?.textContent === String(n),
+    want.weekStart, { timeout: 5000 }).catch(() => {});
+  table = await shownTable(page);
+  equal(table.rows[0][1], want.weekStart, "funnel of the last week: players who started GameStart");
+  const l001 = table.rows.find((row) => row[0] === "L001");
+  check(l001, "funnel of the last week: no L001");
+  equal(l001[1], want.weekL001[0], "funnel of the last week: players who started L001");
+  equal(l001[2], want.weekL001[1], "funnel of the last week: players who finished L001");
+  await shoot(page, "funnel-week");
+  await page.fill('#range input[name="from"]', "");
 
   await openTab(page, "devices", "deviceModel");
   table = await shownTable(page);

@@ -93,6 +93,27 @@ ConsoleAnswer OverviewFigures(const ApiCall& call) {
   });
 }
 
+ConsoleAnswer ClientFigures(const ApiCall& call, metrics::ClientSplit split) {
+  bool byVersion = split == metrics::ClientSplit::Version;
+  return Figure(call, byVersion ? "versions" : "platforms", [&](const metrics::DayRange& range) {
+    Table table{
+        {"day", byVersion ? "version" : "platform", "newPlayers", "activePlayers", "weeklyActive",
+         "monthlyActive", "stickiness", "sessions", "playSeconds", "medianPlaySeconds"},
+        {}};
+    auto clients = metrics::OverviewByClient(call.store, call.game, range, split);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(range.Days()); ++i) {
+      for (const auto& [client, figures] : clients) {
+        const metrics::ActivityDay& a = figures.activity[i];
+        const metrics::EngagementDay& e = figures.engagement[i];
+        table.rows.push_back({DayText(a.day), client.empty() ? "unknown" : client, a.newPlayers,
+                              a.activePlayers, e.weekly, e.monthly, OrNull(e.stickiness),
+                              a.sessions, a.playSeconds, OrNull(e.medianPlaySeconds)});
+      }
+    }
+    return table;
+  });
+}
+
 ConsoleAnswer RetentionFigures(const ApiCall& call) {
   return Figure(call, "retention", [&](const metrics::DayRange& range) {
     Table table{{"installDay", "players"}, {}};

@@ -31,6 +31,8 @@ constexpr std::array<Model, 4> kModels = {{
     {"Moto G54", 33},
 }};
 
+constexpr Model kIPhone = {"iPhone 13", 60};
+
 struct Campaign {
   const char* mediaSource;
   const char* campaign;
@@ -68,13 +70,19 @@ class Demo {
 
   void Player(std::int64_t index, std::int64_t firstDay, DemoSummary& summary) {
     std::int64_t installDay = firstDay + Uniform(0, _options.days - 1);
-    const Model& model = kModels[static_cast<std::size_t>(Uniform(0, kModels.size() - 1))];
+    const Model& drawn = kModels[static_cast<std::size_t>(Uniform(0, kModels.size() - 1))];
+    // Every fourth player on an iPhone, and version 1.4 out half way through the days, each
+    // player updating on its first day played a few days after (from the index: no random draw
+    // changes, so earlier seeds make the same sessions and steps).
+    bool iPhone = index % 4 == 3;
+    const Model& model = iPhone ? kIPhone : drawn;
+    std::int64_t updateDay = firstDay + _options.days / 2 + index % 7;
     DeviceFacts device{"demo-" + std::to_string(_options.seed) + "-" + std::to_string(index),
-                       2,
+                       iPhone ? 1 : 2,
                        model.name,
-                       "Android 14",
+                       iPhone ? "iOS 17" : "Android 14",
                        "English",
-                       "1.4",
+                       installDay >= updateDay ? "1.4" : "1.3",
                        0,
                        std::nullopt};
     if (Chance(0.3)) {
@@ -90,7 +98,7 @@ class Demo {
     _playTimeFactor = 1;
     if (_options.experiment) Assign(*_options.experiment, player, installMs);
     std::int64_t fps = model.fps + Uniform(-4, 4);
-    _store.AddPerformance(_options.game, {model.name, "Android 14", fps >= 50 ? 4 : 2,
+    _store.AddPerformance(_options.game, {model.name, device.deviceOs, fps >= 50 ? 4 : 2,
                                           fps - Uniform(5, 15), fps, installMs + 60'000, player});
     _store.AddProgress(player, "start", {{"GameStart", 1, 1, Uniform(5, 40)}}, installMs + 30'000);
     ++summary.steps;
@@ -103,27 +111,45 @@ class Demo {
       if (age > 0 && !Chance(0.05 + 0.4 * std::exp(-static_cast<double>(age) / 6.0))) continue;
       std::int64_t at =
           age == 0 ? installMs + 90'000 : day * kDayMs + Uniform(0, kDayMs - 7'200'000);
+      if (day >= updateDay) device.clientVersion = "1.4";
       if (age > 0) _store.FindOrCreatePlayer(_options.game, device, at);
       std::vector<SessionRecord> records;
+      std::vector<std::int64_t> ends;
       for (std::int64_t s = Uniform(1, _options.sessionsPerDay); s > 0; --s) {
         at += Uniform(60'000, 1'200'000);
         records.push_back(Session(player, at));
+        ends.push_back(at);
       }
       summary.sessions += static_cast<std::int64_t>(records.size());
       _store.AddSessionRecords(player, records, at);
-      std::vector<ProgressStep> steps;
+      // A level climbed per session, each session's steps uploaded at its end; a player stuck
+      // on a level fails it again in the next three sessions of the day, then leaves it for the
+      // day.
+      std::vector<std::vector<ProgressStep>> steps(ends.size());
+      std::size_t session = 0;
+      auto inSession = [&]() -> std::vector<ProgressStep>& {
+        return steps[std::min(session, steps.size() - 1)];
+      };
       for (std::int64_t climbs = Uniform(0, 2 * _options.sessionsPerDay / 3); climbs > 0;
            --climbs) {
-        char name[24];
-        std::snprintf(name, sizeof name, "L%03lld", static_cast<long long>(level));
-        if (Chance(0.15)) steps.push_back({name, 0, 1, Uniform(20, 200)});
-        if (Chance(0.1 + 0.03 * static_cast<double>(level))) break;  // stuck on this level
-        steps.push_back({name, 1, 1, Uniform(30, 120) + 15 * level});
+        std::string name = LevelName(level);
+        if (Chance(0.15)) inSession().push_back({name, 0, 1, Uniform(20, 200)});
+        if (Chance(0.1 + 0.03 * static_cast<double>(level))) {  // stuck on this level
+          std::size_t until = std::min(session + 4, steps.size());
+          do {
+            inSession().push_back({name, 0, 1, 20 + 10 * level});
+          } while (++session < until);
+          break;
+        }
+        inSession().push_back({name, 1, 1, Uniform(30, 120) + 15 * level});
         ++level;
+        ++session;
       }
-      summary.steps += static_cast<std::int64_t>(steps.size());
-      if (!steps.empty()) {
-        _store.AddProgress(player, "day-" + std::to_string(day), steps, at);
+      for (std::size_t i = 0; i < steps.size(); ++i) {
+        if (steps[i].empty()) continue;
+        summary.steps += static_cast<std::int64_t>(steps[i].size());
+        _store.AddProgress(player, "day-" + std::to_string(day) + "-" + std::to_string(i), steps[i],
+                           ends[i]);
       }
     }
   }
@@ -136,6 +162,12 @@ class Demo {
     for (const auto& [name, factor] : experiment.playTimeFactors) {
       if (name == experiment.groups[group].name) _playTimeFactor = factor;
     }
+  }
+
+  static std::string LevelName(std::int64_t level) {
+    char name[24];
+    std::snprintf(name, sizeof name, "L%03lld", static_cast<long long>(level));
+    return name;
   }
 
   SessionRecord Session(std::int64_t player, std::int64_t endMs) {
@@ -229,7 +261,9 @@ DemoSummary MakeDemo(Store& store, const DemoOptions& options) {
   DemoSummary summary;
   if (!store.FindGame(options.game)) {
     std::string key = RandomKey();
-    summary.secretFile = options.db + ".game" + std::to_string(options.game) + ".secret";
+    // Beside an SQLite file; for a PostgreSQL store, in the current folder.
+    const std::string base = IsPostgresUrl(options.db) ? std::string("demo") : options.db;
+    summary.secretFile = base + ".game" + std::to_string(options.game) + ".secret";
     WriteSecretFile(*summary.secretFile, key);
     store.AddGame(options.game, SecretDigest::Make(key));
   }

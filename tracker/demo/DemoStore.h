@@ -8,8 +8,9 @@
 //
 // Installs are spread over the `days` days that end today; each player comes back less often
 // as the days go by, plays a few sessions with advert impressions, climbs levels ("GameStart",
-// "L001", ...), reports the performance of one of a few device models, and some installs come
-// from campaigns. The same seed makes the same store. A game that does not exist is added with
+// "L001", ...), reports the performance of one of a few device models (every fourth an iPhone),
+// updates from version 1.3 to 1.4 in the second half of the days, and some installs come from
+// campaigns. The same seed makes the same store. A game that does not exist is added with
 // a random secret key, written (mode 0600) to a file beside the store.
 //
 // With an experiment, it is started at the first day's beginning and every player is assigned

@@ -28,12 +28,6 @@ std::int64_t NowMs() {
       .count();
 }
 
-std::unique_ptr<Store> OpenExistingStore(const std::string& db) {
-  std::error_code error;
-  if (!std::filesystem::exists(db, error)) throw StoreError("there is no store " + db);
-  return OpenStore(db);
-}
-
 struct Target {
   std::string db;
   std::int64_t game = 0;
@@ -41,8 +35,9 @@ struct Target {
 };
 
 void AddTarget(CLI::App& command, Target& target, bool withId) {
-  command.add_option("--db", target.db, "the store, an SQLite file that exists")
-      ->type_name("FILE")
+  command
+      .add_option("--db", target.db, "the store: an SQLite file that exists or a postgresql:// URL")
+      ->type_name("FILE|URL")
       ->required();
   AddInteger(command, "--game", target.game, "the game's id")->required();
   if (withId) {

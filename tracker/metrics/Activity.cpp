@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "tracker/metrics/Statistics.h"
 
@@ -11,8 +14,9 @@ namespace makiru::tracker::metrics {
 namespace {
 
 // The days of the range from activity that may cover more days.
-std::vector<ActivityDay> DailyFrom(Store& store, std::int64_t gameId, DayRange range,
-                                   const std::vector<PlayerDay>& activity) {
+std::vector<ActivityDay> DailyFrom(
+    DayRange range, const std::vector<std::pair<std::int64_t, std::int64_t>>& installsPerDay,
+    const std::vector<PlayerDay>& activity) {
   std::vector<ActivityDay> days(static_cast<std::size_t>(range.Days()));
   for (std::size_t i = 0; i < days.size(); ++i) {
     days[i].day = range.fromDay + static_cast<std::int64_t>(i);
@@ -21,8 +25,7 @@ std::vector<ActivityDay> DailyFrom(Store& store, std::int64_t gameId, DayRange r
     if (day < range.fromDay || day > range.toDay) return nullptr;
     return &days[static_cast<std::size_t>(day - range.fromDay)];
   };
-  for (const auto& [installDay, players] :
-       store.InstallsPerDay(gameId, range.fromDay, range.toDay)) {
+  for (const auto& [installDay, players] : installsPerDay) {
     if (ActivityDay* day = at(installDay)) day->newPlayers += players;
   }
   for (const PlayerDay& active : activity) {
@@ -87,7 +90,8 @@ std::vector<EngagementDay> EngagementFrom(DayRange range, const std::vector<Play
 }  // namespace
 
 std::vector<ActivityDay> DailyActivity(Store& store, std::int64_t gameId, DayRange range) {
-  return DailyFrom(store, gameId, range, store.Activity(gameId, range.fromDay, range.toDay));
+  return DailyFrom(range, store.InstallsPerDay(gameId, range.fromDay, range.toDay),
+                   store.Activity(gameId, range.fromDay, range.toDay));
 }
 
 std::vector<EngagementDay> Engagement(Store& store, std::int64_t gameId, DayRange range) {
@@ -97,7 +101,59 @@ std::vector<EngagementDay> Engagement(Store& store, std::int64_t gameId, DayRang
 
 Overview OverviewOf(Store& store, std::int64_t gameId, DayRange range) {
   std::vector<PlayerDay> activity = store.Activity(gameId, range.fromDay - 29, range.toDay);
-  return {DailyFrom(store, gameId, range, activity), EngagementFrom(range, activity)};
+  return {DailyFrom(range, store.InstallsPerDay(gameId, range.fromDay, range.toDay), activity),
+          EngagementFrom(range, activity)};
+}
+
+std::string PlatformName(std::int64_t platform) {
+  switch (platform) {
+    case 1:
+      return "iOS";
+    case 2:
+      return "Android";
+    default:
+      return "platform " + std::to_string(platform);
+  }
+}
+
+std::vector<ClientOverview> OverviewByClient(Store& store, std::int64_t gameId, DayRange range,
+                                             ClientSplit split) {
+  auto clientOf = [split](const std::string& version, std::int64_t platform) {
+    return split == ClientSplit::Version ? version : PlatformName(platform);
+  };
+  struct Group {
+    std::vector<std::pair<std::int64_t, std::int64_t>> installsPerDay;
+    std::vector<PlayerDay> activity;  // by player and day, as the store gives it
+    bool activeInRange = false;
+  };
+  std::map<std::string, Group, std::less<>> groups;
+  Group* last = nullptr;
+  std::string lastClient;
+  // The rows come by player: a player's days mostly share a client, so the group found for
+  // the row before is tried first.
+  for (PlayerDay& day : store.Activity(gameId, range.fromDay - 29, range.toDay)) {
+    std::string client = clientOf(day.clientVersion, day.platform);
+    if (last == nullptr || client != lastClient) {
+      last = &groups[client];
+      lastClient = std::move(client);
+    }
+    last->activeInRange = last->activeInRange || day.day >= range.fromDay;
+    last->activity.push_back(std::move(day));
+  }
+  for (const ClientInstalls& installs :
+       store.InstallsPerDayByClient(gameId, range.fromDay, range.toDay)) {
+    Group& group = groups[clientOf(installs.clientVersion, installs.platform)];
+    group.installsPerDay.emplace_back(installs.day, installs.players);
+    group.activeInRange = true;
+  }
+  std::vector<ClientOverview> result;
+  for (auto& [client, group] : groups) {
+    if (!group.activeInRange) continue;
+    result.push_back({client,
+                      {DailyFrom(range, group.installsPerDay, group.activity),
+                       EngagementFrom(range, group.activity)}});
+  }
+  return result;
 }
 
 GameSummary SummaryOfDay(Store& store, std::int64_t gameId, std::int64_t day) {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "tracker/Store.h"
@@ -60,6 +61,21 @@ struct Overview {
   std::vector<EngagementDay> engagement;
 };
 Overview OverviewOf(Store& store, std::int64_t gameId, DayRange range);
+
+// The overview of each client, by client version or by platform. A player's day counts for the
+// client it ran that day, a new player for the client of its install day; a player who changed
+// client within a week counts in each client's weekly figure. Clients without an active or new
+// player within the range are left out; the rest come by name.
+enum class ClientSplit { Version, Platform };
+struct ClientOverview {
+  std::string client;  // the version, or the platform's name
+  Overview figures;
+};
+std::vector<ClientOverview> OverviewByClient(Store& store, std::int64_t gameId, DayRange range,
+                                             ClientSplit split);
+
+// "iOS" (1), "Android" (2), else "platform N".
+std::string PlatformName(std::int64_t platform);
 
 struct GameSummary {
   std::int64_t gameId = 0;

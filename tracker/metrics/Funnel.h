@@ -3,7 +3,8 @@
 // ("L001", "L002", ...), the players who started it (a record of the step with any status),
 // those who finished it (status 1, succeeded), the share of starters who finished, and the
 // median and 90th percentile of the seconds a finishing player spent per finished step.
-// Players count when they installed within the range.
+// Only the progress received within the range counts: a player counts at a step when a report
+// of it came within the range, and the seconds are those of the range's reports.
 
 #include <cstdint>
 #include <optional>

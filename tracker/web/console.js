@@ -85,6 +85,22 @@ function chartData(table) {
       })),
     };
   }
+  if (state.figure === "versions" || state.figure === "platforms") {
+    // Daily active players per day, a line per client.
+    const client = table.columns[1];
+    const days = [...new Set(table.rows.map((row) => row[0]))];
+    const clients = [...new Set(table.rows.map((row) => row[1]))];
+    return {
+      x: days.map((day) => Date.parse(day + "T00:00:00Z") / 1000), time: true,
+      series: clients.map((name) => ({
+        label: client + " " + name + " active",
+        values: days.map((day) => {
+          const row = table.rows.find((r) => r[0] === day && r[1] === name);
+          return row ? row[col("activePlayers")] : 0;
+        }),
+      })),
+    };
+  }
   if (state.figure === "retention") {
     // The average curve: per day N the mean share of the cohorts whose day N has come.
     const names = table.columns.filter((name) => /^day\d+$/.test(name));
@@ -112,7 +128,7 @@ function drawChart(table) {
   chart.replaceChildren();
   const data = chartData(table);
   if (typeof uPlot === "undefined" || data === null) return;
-  const colours = ["#2a6fdb", "#d9822b", "#2b9e5b"];
+  const colours = ["#2a6fdb", "#d9822b", "#2b9e5b", "#8e44ad", "#c0392b", "#7f8c8d"];
   const width = Math.min(chart.parentElement.clientWidth || 800, 1160);
   const axes = [{}, {}];
   if (data.names) axes[0] = { values: (u, ticks) => ticks.map((t) => data.names[t] ?? "") };

@@ -40,9 +40,33 @@ TEST_F(FigureApiTest, AFigureIsATableOverTheLastThirtyDaysByDefault) {
   EXPECT_TRUE(body["rows"][0][5].is_null());
 }
 
+// The split: a row per day and client, the client named ("unknown" for an empty version).
+TEST_F(FigureApiTest, TheOverviewSplitsByVersionAndPlatform) {
+  tracker::DeviceFacts device;
+  device.deviceId = "iphone";
+  device.platform = 1;
+  device.clientVersion = "1.4";
+  store->AddSessionRecords(store->FindOrCreatePlayer(5, device, kStart), {{"b", 30, "{}", 0}},
+                           kStart);
+  std::string day = tracker::DayText(tracker::DayOf(kStart));
+  Json versions = Json::parse(Get("/console/api/games/5/versions", cookies).body);
+  EXPECT_EQ(versions["columns"][1], "version");
+  ASSERT_EQ(versions["rows"].size(), 60u);
+  EXPECT_EQ(versions["rows"][58],
+            Json::parse(R"([")" + day + R"(","unknown",2,2,2,2,1.0,1,60,30.0])"));
+  EXPECT_EQ(versions["rows"][59], Json::parse(R"([")" + day + R"(","1.4",1,1,1,1,1.0,1,30,30.0])"));
+  ConsoleAnswer csv =
+      Get("/console/api/games/5/platforms", cookies, kStart, Query{{"format", "csv"}});
+  ASSERT_EQ(csv.status, 200);
+  EXPECT_TRUE(csv.body.starts_with("day,platform,newPlayers,")) << csv.body;
+  EXPECT_TRUE(csv.body.ends_with(day + ",iOS,1,1,1,1,1.0,1,30,30.0\r\n" + day +
+                                 ",platform 0,2,2,2,2,1.0,1,60,30.0\r\n"))
+      << csv.body;
+}
+
 TEST_F(FigureApiTest, EveryFigureAnswersForAViewer) {
-  for (const char* figure :
-       {"overview", "retention", "funnel", "devices", "acquisition", "advertising"}) {
+  for (const char* figure : {"overview", "versions", "platforms", "retention", "funnel", "devices",
+                             "acquisition", "advertising"}) {
     std::string where = std::string("/console/api/games/5/") + figure;
     EXPECT_EQ(Get(where, cookies).status, 200) << where;
     EXPECT_EQ(Get(std::string("/console/api/games/6/") + figure, cookies).status, 404) << figure;

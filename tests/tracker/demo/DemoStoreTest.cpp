@@ -80,7 +80,17 @@ TEST_F(DemoStoreTest, ADemoGameHasPlayersWhoComeBackLessEachDay) {
   ASSERT_GE(acquisition.size(), 2u);
   EXPECT_EQ(acquisition[0].mediaSource, "organic");
   EXPECT_FALSE(metrics::AdvertRevenue(*store, 7, range).rows.empty());
-  EXPECT_EQ(metrics::DeviceModels(*store, 7, range).size(), 4u);
+  // Four Android models and an iPhone; version 1.3 and, from half way, 1.4.
+  EXPECT_EQ(metrics::DeviceModels(*store, 7, range).size(), 5u);
+  auto versions = metrics::OverviewByClient(*store, 7, range, metrics::ClientSplit::Version);
+  ASSERT_EQ(versions.size(), 2u);
+  EXPECT_EQ(versions[0].client, "1.3");
+  EXPECT_EQ(versions[1].client, "1.4");
+  EXPECT_EQ(versions[0].figures.activity.back().activePlayers, 0);
+  auto platforms = metrics::OverviewByClient(*store, 7, range, metrics::ClientSplit::Platform);
+  ASSERT_EQ(platforms.size(), 2u);
+  EXPECT_EQ(platforms[0].client, "Android");
+  EXPECT_EQ(platforms[1].client, "iOS");
 }
 
 TEST_F(DemoStoreTest, TheSameSeedMakesTheSameFiguresAndAnExistingGameIsKept) {

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "../TempStore.h"
+#include "../StoreKinds.h"
 
 namespace makiru::tracker_test {
 namespace {
@@ -16,12 +16,12 @@ Experiment TwoGroups(std::int64_t id, std::int64_t startedMs = 1000) {
           false, startedMs, std::nullopt};
 }
 
-class ExperimentStoreTest : public TempStoreTest {
+class ExperimentStoreTest : public StoreTest {
  protected:
   ExperimentStoreTest() { store->AddGame(5, tracker::SecretDigest::Make("k&y")); }
 };
 
-TEST_F(ExperimentStoreTest, OneExperimentOfAGameRunsAtATime) {
+TEST_P(ExperimentStoreTest, OneExperimentOfAGameRunsAtATime) {
   store->StartExperiment(TwoGroups(1), "test");
   EXPECT_THROW(store->StartExperiment(TwoGroups(2), "test"), StoreError);
   store->StopExperiment(5, 1, 2000, "test");
@@ -44,7 +44,7 @@ TEST_F(ExperimentStoreTest, OneExperimentOfAGameRunsAtATime) {
   EXPECT_EQ(store->RunningExperiment(5)->id, 2);
 }
 
-TEST_F(ExperimentStoreTest, TheKeyAndTheAssignmentsOutliveTheStoreObject) {
+TEST_P(ExperimentStoreTest, TheKeyAndTheAssignmentsOutliveTheStoreObject) {
   store->StartExperiment(TwoGroups(1), "test");
   tracker::DeviceFacts facts;
   facts.deviceId = "d";
@@ -54,7 +54,7 @@ TEST_F(ExperimentStoreTest, TheKeyAndTheAssignmentsOutliveTheStoreObject) {
   EXPECT_EQ(store->AddAssignment(5, 1, player, 1, 1600), 1);
   EXPECT_EQ(store->AddAssignment(5, 1, player, 0, 1700), 1) << "the first assignment is kept";
 
-  store = std::make_unique<tracker::SqliteStore>(path);
+  store = database.Open();
   EXPECT_EQ(store->ExperimentKey(), key);
   auto kept = store->FindAssignment(5, 1, player);
   ASSERT_TRUE(kept);
@@ -66,7 +66,7 @@ TEST_F(ExperimentStoreTest, TheKeyAndTheAssignmentsOutliveTheStoreObject) {
   EXPECT_FALSE(store->FindAssignment(5, 2, player));
 }
 
-TEST_F(ExperimentStoreTest, AStartAndAStopAreSettingsVersionsWithWhoAndWhen) {
+TEST_P(ExperimentStoreTest, AStartAndAStopAreSettingsVersionsWithWhoAndWhen) {
   tracker::GameChange change;
   change.remoteSettings = std::string(R"({"speed":1})");
   change.changedBy = "carol";
@@ -101,23 +101,30 @@ TEST_F(ExperimentStoreTest, AStartAndAStopAreSettingsVersionsWithWhoAndWhen) {
     if (expected[i].experiment) {
       ASSERT_TRUE(versions[i].experiment);
       EXPECT_EQ(Json::parse(*versions[i].experiment), running);
+      EXPECT_EQ(*versions[i].experiment,
+                R"({"id":1,"groups":[{"name":"control","weight":50.0,"settings":"{}"},)"
+                R"({"name":"faster","weight":50.0,"settings":"{\"speed\":2}"}]})")
+          << "the same text from every store";
     } else {
       EXPECT_FALSE(versions[i].experiment);
     }
   }
 }
 
-TEST_F(ExperimentStoreTest, AKeyGivenIsKeptOnlyByAStoreWithoutOne) {
+TEST_P(ExperimentStoreTest, AKeyGivenIsKeptOnlyByAStoreWithoutOne) {
   const std::string first(32, 'a'), second(32, 'b');
   EXPECT_THROW(store->SetExperimentKey("short"), StoreError);
   EXPECT_EQ(store->SetExperimentKey(first), first);
   EXPECT_EQ(store->SetExperimentKey(second), first);
   EXPECT_EQ(store->ExperimentKey(), first);
 
-  store = std::make_unique<tracker::SqliteStore>(path + ".other");
-  const std::string made = store->ExperimentKey();
-  EXPECT_EQ(store->SetExperimentKey(first), made) << "a random key made first stays";
+  TempDatabase other(GetParam());
+  auto otherStore = other.Open();
+  const std::string made = otherStore->ExperimentKey();
+  EXPECT_EQ(otherStore->SetExperimentKey(first), made) << "a random key made first stays";
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, ExperimentStoreTest, EveryStore(), StoreKindName);
 
 }  // namespace
 }  // namespace makiru::tracker_test

@@ -14,13 +14,17 @@
 //   p11     8        organic     8 (15), 9 (25)
 //   p12     9        organic     9 (45)
 //
-// Day 9 is today. Days are counted from kFirstDay.
+// Day 9 is today. Days are counted from kFirstDay. The same figures come from either store.
+//
+// Clients: p1 to p6 on Android, p7 to p12 on iOS; every player installs with version 1.0 but
+// p11 and p12 (1.1); p1 updates to 1.1 on day 3, p4 on day 4.
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <tuple>
 
-#include "../TempStore.h"
+#include "../StoreKinds.h"
 #include "tracker/metrics/Activity.h"
 #include "tracker/metrics/Advertising.h"
 #include "tracker/metrics/Devices.h"
@@ -56,6 +60,9 @@ struct Player {
   std::vector<Play> plays;
 };
 
+// The day each player who updates does so (a handshake with version 1.1 before its play).
+const std::map<std::string, std::int64_t> kUpdates = {{"p1", 3}, {"p4", 4}};
+
 const std::string kBannersAndRewarded =
     R"({"impressionDataList":[{"g":"","n":"admob","f":"banner","c":4,"r":0.02},)"
     R"({"g":"","n":"unity","f":"rewarded","c":1,"r":0.5}]})";
@@ -79,7 +86,7 @@ const std::vector<Player> kPlayers = {
     {"p12", 9, std::nullopt, {{9, 45}}},
 };
 
-class MetricsTest : public TempStoreTest {
+class MetricsTest : public StoreTest {
  protected:
   MetricsTest() {
     store->AddGame(kGame, SecretDigest::Make("k"));
@@ -89,13 +96,21 @@ class MetricsTest : public TempStoreTest {
     other.deviceId = "elsewhere";
     store->AddSessionRecords(store->FindOrCreatePlayer(kGame + 1, other, Ms(3)),
                              {{"x", 999, "{}", 0}}, Ms(3));
-    for (const Player& player : kPlayers) {
+    for (std::size_t i = 0; i < kPlayers.size(); ++i) {
+      const Player& player = kPlayers[i];
       DeviceFacts device;
       device.deviceId = "device-" + player.name;
+      device.platform = i < 6 ? 2 : 1;
+      device.clientVersion = player.name == "p11" || player.name == "p12" ? "1.1" : "1.0";
       if (player.campaign) store->SetCampaignInstall(kGame, device.deviceId, *player.campaign);
       std::int64_t id = store->FindOrCreatePlayer(kGame, device, Ms(player.installDay));
       ids[player.name] = id;
       for (const Play& play : player.plays) {
+        auto update = kUpdates.find(player.name);
+        if (update != kUpdates.end() && update->second == play.day) {
+          device.clientVersion = "1.1";
+          store->FindOrCreatePlayer(kGame, device, Ms(play.day));
+        }
         store->AddSessionRecords(id,
                                  {{player.name + "_" + std::to_string(play.day), play.seconds,
                                    play.impressions, play.watchCount}},
@@ -104,8 +119,8 @@ class MetricsTest : public TempStoreTest {
     }
   }
 
-  void Progress(const std::string& player, std::vector<ProgressStep> steps) {
-    store->AddProgress(ids.at(player), std::nullopt, steps, Ms(9));
+  void Progress(const std::string& player, std::int64_t day, std::vector<ProgressStep> steps) {
+    store->AddProgress(ids.at(player), std::nullopt, steps, Ms(day));
   }
 
   std::map<std::string, std::int64_t> ids;
@@ -113,7 +128,7 @@ class MetricsTest : public TempStoreTest {
 
 const DayRange kAllDays{kFirstDay, kToday};
 
-TEST_F(MetricsTest, NewAndActivePlayersSessionsAndPlayTimePerDay) {
+TEST_P(MetricsTest, NewAndActivePlayersSessionsAndPlayTimePerDay) {
   std::vector<ActivityDay> expected = {
       {kFirstDay + 0, 3, 3, 3, 180}, {kFirstDay + 1, 2, 4, 4, 230}, {kFirstDay + 2, 2, 3, 3, 110},
       {kFirstDay + 3, 2, 5, 5, 225}, {kFirstDay + 4, 0, 3, 3, 100}, {kFirstDay + 5, 1, 1, 1, 80},
@@ -127,7 +142,7 @@ TEST_F(MetricsTest, NewAndActivePlayersSessionsAndPlayTimePerDay) {
             std::vector<ActivityDay>(expected.end() - 2, expected.end()));
 }
 
-TEST_F(MetricsTest, WeeklyAndMonthlyActivePlayersStickinessAndMedianPlayTime) {
+TEST_P(MetricsTest, WeeklyAndMonthlyActivePlayersStickinessAndMedianPlayTime) {
   std::vector<EngagementDay> expected = {
       {kFirstDay + 0, 3, 3, 3, 1.0, 50.0},       {kFirstDay + 1, 4, 5, 5, 0.8, 55.0},
       {kFirstDay + 2, 3, 7, 7, 3.0 / 7, 40.0},   {kFirstDay + 3, 5, 9, 9, 5.0 / 9, 40.0},
@@ -144,7 +159,83 @@ TEST_F(MetricsTest, WeeklyAndMonthlyActivePlayersStickinessAndMedianPlayTime) {
   EXPECT_EQ(before, (std::vector<EngagementDay>{{kFirstDay - 1, 0, 0, 0, {}, {}}}));
 }
 
-TEST_F(MetricsTest, RetentionCohortsLeaveDaysNotComeYetBlank) {
+// A player's day counts for the version it ran that day (p1 and p4 move to 1.1 on days 3 and
+// 4), a new player for its install day's version.
+TEST_P(MetricsTest, OverviewByClientVersion) {
+  std::vector<ActivityDay> old = {
+      {kFirstDay + 0, 3, 3, 3, 180}, {kFirstDay + 1, 2, 4, 4, 230}, {kFirstDay + 2, 2, 3, 3, 110},
+      {kFirstDay + 3, 2, 4, 4, 125}, {kFirstDay + 4, 0, 2, 2, 40},  {kFirstDay + 5, 1, 1, 1, 80},
+      {kFirstDay + 6, 0, 1, 1, 20},  {kFirstDay + 7, 0, 0, 0, 0},   {kFirstDay + 8, 0, 0, 0, 0},
+      {kFirstDay + 9, 0, 1, 1, 40},
+  };
+  std::vector<EngagementDay> oldEngagement = {
+      {kFirstDay + 0, 3, 3, 3, 1.0, 50.0},     {kFirstDay + 1, 4, 5, 5, 0.8, 55.0},
+      {kFirstDay + 2, 3, 7, 7, 3.0 / 7, 40.0}, {kFirstDay + 3, 4, 9, 9, 4.0 / 9, 25.0},
+      {kFirstDay + 4, 2, 9, 9, 2.0 / 9, 20.0}, {kFirstDay + 5, 1, 10, 10, 0.1, 80.0},
+      {kFirstDay + 6, 1, 10, 10, 0.1, 20.0},   {kFirstDay + 7, 0, 9, 10, 0.0, {}},
+      {kFirstDay + 8, 0, 6, 10, 0.0, {}},      {kFirstDay + 9, 1, 5, 10, 0.1, 40.0},
+  };
+  std::vector<ActivityDay> updated = {
+      {kFirstDay + 0, 0, 0, 0, 0},   {kFirstDay + 1, 0, 0, 0, 0},   {kFirstDay + 2, 0, 0, 0, 0},
+      {kFirstDay + 3, 0, 1, 1, 100}, {kFirstDay + 4, 0, 1, 1, 60},  {kFirstDay + 5, 0, 0, 0, 0},
+      {kFirstDay + 6, 0, 0, 0, 0},   {kFirstDay + 7, 0, 1, 1, 100}, {kFirstDay + 8, 1, 2, 2, 75},
+      {kFirstDay + 9, 1, 2, 2, 70},
+  };
+  std::vector<EngagementDay> updatedEngagement = {
+      {kFirstDay + 0, 0, 0, 0, {}, {}},        {kFirstDay + 1, 0, 0, 0, {}, {}},
+      {kFirstDay + 2, 0, 0, 0, {}, {}},        {kFirstDay + 3, 1, 1, 1, 1.0, 100.0},
+      {kFirstDay + 4, 1, 2, 2, 0.5, 60.0},     {kFirstDay + 5, 0, 2, 2, 0.0, {}},
+      {kFirstDay + 6, 0, 2, 2, 0.0, {}},       {kFirstDay + 7, 1, 2, 2, 0.5, 100.0},
+      {kFirstDay + 8, 2, 3, 3, 2.0 / 3, 37.5}, {kFirstDay + 9, 2, 4, 4, 0.5, 35.0},
+  };
+  auto clients = OverviewByClient(*store, kGame, kAllDays, ClientSplit::Version);
+  ASSERT_EQ(clients.size(), 2u);
+  EXPECT_EQ(clients[0].client, "1.0");
+  EXPECT_EQ(clients[0].figures.activity, old);
+  EXPECT_EQ(clients[0].figures.engagement, oldEngagement);
+  EXPECT_EQ(clients[1].client, "1.1");
+  EXPECT_EQ(clients[1].figures.activity, updated);
+  EXPECT_EQ(clients[1].figures.engagement, updatedEngagement);
+  // A narrower range has the same days, the days before it counted in its weekly figures.
+  auto lastDays = OverviewByClient(*store, kGame, {kFirstDay + 8, kToday}, ClientSplit::Version);
+  ASSERT_EQ(lastDays.size(), 2u);
+  EXPECT_EQ(lastDays[0].figures.engagement,
+            std::vector<EngagementDay>(oldEngagement.end() - 2, oldEngagement.end()));
+  EXPECT_EQ(lastDays[1].figures.activity,
+            std::vector<ActivityDay>(updated.end() - 2, updated.end()));
+  // A client without a player in the range is left out.
+  auto early = OverviewByClient(*store, kGame, {kFirstDay, kFirstDay + 2}, ClientSplit::Version);
+  ASSERT_EQ(early.size(), 1u);
+  EXPECT_EQ(early[0].client, "1.0");
+}
+
+TEST_P(MetricsTest, OverviewByPlatform) {
+  std::vector<ActivityDay> android = {
+      {kFirstDay + 0, 3, 3, 3, 180}, {kFirstDay + 1, 2, 4, 4, 230}, {kFirstDay + 2, 1, 2, 2, 100},
+      {kFirstDay + 3, 0, 2, 2, 140}, {kFirstDay + 4, 0, 1, 1, 60},  {kFirstDay + 5, 0, 0, 0, 0},
+      {kFirstDay + 6, 0, 0, 0, 0},   {kFirstDay + 7, 0, 1, 1, 100}, {kFirstDay + 8, 0, 1, 1, 60},
+      {kFirstDay + 9, 0, 1, 1, 40},
+  };
+  std::vector<ActivityDay> ios = {
+      {kFirstDay + 0, 0, 0, 0, 0},  {kFirstDay + 1, 0, 0, 0, 0},  {kFirstDay + 2, 1, 1, 1, 10},
+      {kFirstDay + 3, 2, 3, 3, 85}, {kFirstDay + 4, 0, 2, 2, 40}, {kFirstDay + 5, 1, 1, 1, 80},
+      {kFirstDay + 6, 0, 1, 1, 20}, {kFirstDay + 7, 0, 0, 0, 0},  {kFirstDay + 8, 1, 1, 1, 15},
+      {kFirstDay + 9, 1, 2, 2, 70},
+  };
+  auto clients = OverviewByClient(*store, kGame, kAllDays, ClientSplit::Platform);
+  ASSERT_EQ(clients.size(), 2u);
+  EXPECT_EQ(clients[0].client, "Android");
+  EXPECT_EQ(clients[0].figures.activity, android);
+  EXPECT_EQ(clients[1].client, "iOS");
+  EXPECT_EQ(clients[1].figures.activity, ios);
+  // iOS: p7 to p10 within the week to day 6, p11 and p12 joining them by day 9.
+  std::vector<std::int64_t> weekly;
+  for (const EngagementDay& day : clients[1].figures.engagement) weekly.push_back(day.weekly);
+  EXPECT_EQ(weekly, (std::vector<std::int64_t>{0, 0, 1, 3, 3, 4, 4, 4, 5, 6}));
+  EXPECT_EQ(PlatformName(7), "platform 7");
+}
+
+TEST_P(MetricsTest, RetentionCohortsLeaveDaysNotComeYetBlank) {
   using R = std::array<std::optional<double>, 5>;
   std::vector<Cohort> expected = {
       {kFirstDay + 0, 3, R{2.0 / 3, 1.0 / 3, 1.0 / 3, {}, {}}},
@@ -164,7 +255,7 @@ TEST_F(MetricsTest, RetentionCohortsLeaveDaysNotComeYetBlank) {
   EXPECT_EQ(earlier, (std::vector<Cohort>{{kFirstDay + 2, 2, R{1.0, 0.0, {}, {}, {}}}}));
 }
 
-TEST_F(MetricsTest, AcquisitionByCampaignWithOrganicApart) {
+TEST_P(MetricsTest, AcquisitionByCampaignWithOrganicApart) {
   std::vector<AcquisitionRow> expected = {
       {"organic", "", 8, 5.0 / 7, 0.5, 995.0 / 8},
       {"ads", "c1", 2, 1.0, 0.0, 65.0},
@@ -178,17 +269,25 @@ TEST_F(MetricsTest, AcquisitionByCampaignWithOrganicApart) {
   EXPECT_EQ(Acquisition(*store, kGame, {kFirstDay + 5, kToday}, kToday), late);
 }
 
-TEST_F(MetricsTest, LevelFunnelFromProgressSteps) {
-  for (auto [player, seconds] : std::vector<std::pair<std::string, std::int64_t>>{
-           {"p1", 10}, {"p2", 20}, {"p3", 30}, {"p4", 40}, {"p5", 50}, {"p6", 60}}) {
-    Progress(player, {{"GameStart", 1, 1, seconds}});
+// The progress received within the range counts, whatever the player's install day: a step's
+// seconds are those of the range's reports, summed over its days.
+TEST_P(MetricsTest, LevelFunnelFromTheProgressReceivedWithinTheRange) {
+  for (auto [player, day, seconds] :
+       std::vector<std::tuple<std::string, std::int64_t, std::int64_t>>{{"p1", 0, 10},
+                                                                        {"p2", 0, 20},
+                                                                        {"p3", 0, 30},
+                                                                        {"p4", 1, 40},
+                                                                        {"p5", 1, 50},
+                                                                        {"p6", 2, 60}}) {
+    Progress(player, day, {{"GameStart", 1, 1, seconds}});
   }
-  Progress("p7", {{"GameStart", 0, 1, 5}});
-  Progress("p1",
-           {{"L001", 1, 2, 100}, {"L002", 1, 1, 200}, {"Tutorial", 1, 1, 9}, {"L01", 1, 1, 9}});
-  Progress("p2", {{"L001", 1, 1, 30}});
-  Progress("p3", {{"L001", 0, 1, 99}});
-  Progress("p4", {{"L001", 1, 1, 70}, {"L001", 0, 1, 10}});
+  Progress("p7", 2, {{"GameStart", 0, 1, 5}});
+  Progress("p1", 1, {{"L001", 1, 1, 40}});
+  Progress("p1", 3,
+           {{"L001", 1, 1, 60}, {"L002", 1, 1, 200}, {"Tutorial", 1, 1, 9}, {"L01", 1, 1, 9}});
+  Progress("p2", 1, {{"L001", 1, 1, 30}});
+  Progress("p3", 2, {{"L001", 0, 1, 99}});
+  Progress("p4", 4, {{"L001", 1, 1, 70}, {"L001", 0, 1, 10}});
 
   std::vector<FunnelStep> expected = {
       {"GameStart", 7, 6, 6.0 / 7, 35.0, 60.0},
@@ -198,14 +297,26 @@ TEST_F(MetricsTest, LevelFunnelFromProgressSteps) {
   EXPECT_EQ(LevelFunnel(*store, kGame, kAllDays), expected);
   std::vector<FunnelStep> fromDayOne = {
       {"GameStart", 4, 3, 0.75, 50.0, 60.0},
-      {"L001", 1, 1, 1.0, 70.0, 70.0},
+      {"L001", 4, 3, 0.75, 50.0, 70.0},
+      {"L002", 1, 1, 1.0, 200.0, 200.0},
   };
   EXPECT_EQ(LevelFunnel(*store, kGame, {kFirstDay + 1, kToday}), fromDayOne);
+  std::vector<FunnelStep> dayTwo = {
+      {"GameStart", 2, 1, 0.5, 60.0, 60.0},
+      {"L001", 1, 0, 0.0, {}, {}},
+  };
+  EXPECT_EQ(LevelFunnel(*store, kGame, {kFirstDay + 2, kFirstDay + 2}), dayTwo);
+  std::vector<FunnelStep> dayThree = {
+      {"L001", 1, 1, 1.0, 60.0, 60.0},
+      {"L002", 1, 1, 1.0, 200.0, 200.0},
+  };
+  EXPECT_EQ(LevelFunnel(*store, kGame, {kFirstDay + 3, kFirstDay + 3}), dayThree);
+  EXPECT_TRUE(LevelFunnel(*store, kGame, {kFirstDay + 5, kToday}).empty());
 }
 
 // Eleven reports of one model from two players (and one without a player id): the 10th
 // percentile is the second slowest of them; reports out of the range count nowhere.
-TEST_F(MetricsTest, DeviceModelsWithPlayersMediansAndTheSlowTenth) {
+TEST_P(MetricsTest, DeviceModelsWithPlayersMediansAndTheSlowTenth) {
   std::int64_t a = ids.at("p10"), b = ids.at("p12");
   for (std::int64_t fps = 10; fps <= 60; fps += 5) {
     std::optional<std::int64_t> who = fps == 60 ? std::nullopt : std::optional(fps < 30 ? a : b);
@@ -219,7 +330,7 @@ TEST_F(MetricsTest, DeviceModelsWithPlayersMediansAndTheSlowTenth) {
   EXPECT_EQ(rows[1], (metrics::DeviceModelRow{"Pixel", 1, 1, 50.0, 50.0, 58.0, 58.0, 4}));
 }
 
-TEST_F(MetricsTest, AdvertRevenuePerDayByFormatAndNetwork) {
+TEST_P(MetricsTest, AdvertRevenuePerDayByFormatAndNetwork) {
   // An impression list the store holds but cannot be read is counted apart.
   store->AddSessionRecords(ids.at("p10"), {{"p10_x", 0, "not json", 1}}, Ms(5));
   AdRevenue revenue = AdvertRevenue(*store, kGame, kAllDays);
@@ -251,6 +362,8 @@ TEST(StatisticsTest, MedianPercentileAndShare) {
   EXPECT_EQ(Share(1, 0), std::nullopt);
   EXPECT_EQ(Share(1, 4), 0.25);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, MetricsTest, EveryStore(), StoreKindName);
 
 }  // namespace
 }  // namespace makiru::tracker_test
