@@ -17,6 +17,14 @@ SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql) : _db(db) {
         "prepare");
 }
 
+SqliteStatementCache::InUse SqliteStatementCache::Use(sqlite3* db, std::string_view sql) {
+  auto found = _statements.find(std::string(sql));
+  if (found == _statements.end()) {
+    found = _statements.emplace(std::string(sql), std::make_unique<SqliteStatement>(db, sql)).first;
+  }
+  return InUse(*found->second);
+}
+
 SqliteStatement::~SqliteStatement() {
   sqlite3_finalize(_statement);
 }

@@ -11,9 +11,11 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace makiru::tracker {
 
@@ -46,6 +48,34 @@ class SqliteStatement {
  private:
   sqlite3* _db;
   sqlite3_stmt* _statement = nullptr;
+};
+
+// The statements of the requests' paths, each prepared once per connection: preparing one
+// costs more than running it. A use hands the statement out ready to bind and resets it when
+// the use ends, so that none is left part-way, holding its read transaction open. Not
+// thread-safe: used under the store's lock, and emptied before the connection closes.
+//
+//   auto find = statements.Use(db, "SELECT level FROM quality_levels WHERE game_id = ?");
+//   if (find->Bind(1, gameId).Step()) level = find->Int64(0);
+class SqliteStatementCache {
+ public:
+  class InUse {
+   public:
+    explicit InUse(SqliteStatement& statement) : _statement(statement) {}
+    ~InUse() { _statement.Reset(); }
+    InUse(const InUse&) = delete;
+    InUse& operator=(const InUse&) = delete;
+    SqliteStatement* operator->() const { return &_statement; }
+    SqliteStatement& operator*() const { return _statement; }
+
+   private:
+    SqliteStatement& _statement;
+  };
+
+  InUse Use(sqlite3* db, std::string_view sql);
+
+ private:
+  std::unordered_map<std::string, std::unique_ptr<SqliteStatement>> _statements;
 };
 
 // One transaction: BEGIN IMMEDIATE takes the write lock at once, so two writers wait on the

@@ -274,16 +274,16 @@ void SqliteStore::AddGame(std::int64_t id, const SecretDigest& secret) {
 
 std::optional<Game> SqliteStore::FindGame(std::int64_t id) {
   std::lock_guard lock(_mutex);
-  SqliteStatement find(_db.get(),
-                       "SELECT secret_salt, secret_digest, game_settings, remote_settings, "
-                       "ab_test_id, ab_test_group FROM games WHERE id = ?");
-  if (!find.Bind(1, id).Step()) return std::nullopt;
+  auto find = _statements.Use(_db.get(),
+                              "SELECT secret_salt, secret_digest, game_settings, remote_settings, "
+                              "ab_test_id, ab_test_group FROM games WHERE id = ?");
+  if (!find->Bind(1, id).Step()) return std::nullopt;
   Game game;
   game.id = id;
-  game.secret = {find.Text(0), find.Text(1)};
-  game.gameSettings = find.Text(2);
-  game.remoteSettings = find.OptionalText(3);
-  if (!find.IsNull(4)) game.abTest = AbTest{find.Int64(4), find.Int64(5)};
+  game.secret = {find->Text(0), find->Text(1)};
+  game.gameSettings = find->Text(2);
+  game.remoteSettings = find->OptionalText(3);
+  if (!find->IsNull(4)) game.abTest = AbTest{find->Int64(4), find->Int64(5)};
   return game;
 }
 
@@ -320,12 +320,15 @@ std::int64_t SqliteStore::FindOrCreatePlayer(std::int64_t gameId, const DeviceFa
                                              std::int64_t nowMs) {
   std::lock_guard lock(_mutex);
   SqliteTransaction transaction(_db.get());
-  SqliteStatement find(_db.get(), "SELECT id FROM players WHERE game_id = ? AND device_id = ?");
   std::optional<std::int64_t> id;
-  bool found = find.Bind(1, gameId).Bind(2, facts.deviceId).Step();
-  if (found) {
-    id = find.Int64(0);
-  } else {
+  bool found = false;
+  {
+    auto find =
+        _statements.Use(_db.get(), "SELECT id FROM players WHERE game_id = ? AND device_id = ?");
+    found = find->Bind(1, gameId).Bind(2, facts.deviceId).Step();
+    if (found) id = find->Int64(0);
+  }
+  if (!found) {
     // The transaction holds the write lock: an id found free here is still free at the insert.
     for (int draw = 0; draw < kPlayerIdDraws && !id; ++draw) {
       std::int64_t candidate = _newPlayerId();
@@ -336,7 +339,7 @@ std::int64_t SqliteStore::FindOrCreatePlayer(std::int64_t gameId, const DeviceFa
   }
   // The device's latest facts win; an advertiser id, once known, is kept when a later
   // handshake has none.
-  SqliteStatement write(
+  auto write = _statements.Use(
       _db.get(),
       found ? "UPDATE players SET last_seen_ms = ?3, platform = ?4, device_model = ?5, "
               "device_os = ?6, language = ?7, client_version = ?8, user_age = ?9, "
@@ -344,8 +347,8 @@ std::int64_t SqliteStore::FindOrCreatePlayer(std::int64_t gameId, const DeviceFa
             : "INSERT INTO players (game_id, device_id, created_ms, last_seen_ms, platform, "
               "device_model, device_os, language, client_version, user_age, advertiser_id, id) "
               "VALUES (?1, ?2, ?3, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
-  if (!found) write.Bind(1, gameId).Bind(2, facts.deviceId);
-  write.Bind(3, nowMs)
+  if (!found) write->Bind(1, gameId).Bind(2, facts.deviceId);
+  write->Bind(3, nowMs)
       .Bind(4, facts.platform)
       .Bind(5, facts.deviceModel)
       .Bind(6, facts.deviceOs)
@@ -362,17 +365,17 @@ std::int64_t SqliteStore::FindOrCreatePlayer(std::int64_t gameId, const DeviceFa
 
 bool SqliteStore::HasPlayer(std::int64_t gameId, std::int64_t playerId) {
   std::lock_guard lock(_mutex);
-  SqliteStatement find(_db.get(), "SELECT 1 FROM players WHERE id = ? AND game_id = ?");
-  return find.Bind(1, playerId).Bind(2, gameId).Step();
+  auto find = _statements.Use(_db.get(), "SELECT 1 FROM players WHERE id = ? AND game_id = ?");
+  return find->Bind(1, playerId).Bind(2, gameId).Step();
 }
 
 std::optional<int> SqliteStore::QualityLevel(std::int64_t gameId, const std::string& model) {
   std::lock_guard lock(_mutex);
-  SqliteStatement find(_db.get(),
-                       "SELECT level FROM quality_levels WHERE game_id = ? AND device_model IN "
-                       "(?, '*') ORDER BY device_model = '*' LIMIT 1");
-  if (!find.Bind(1, gameId).Bind(2, model).Step()) return std::nullopt;
-  return static_cast<int>(find.Int64(0));
+  auto find = _statements.Use(_db.get(),
+                              "SELECT level FROM quality_levels WHERE game_id = ? AND device_model "
+                              "IN (?, '*') ORDER BY device_model = '*' LIMIT 1");
+  if (!find->Bind(1, gameId).Bind(2, model).Step()) return std::nullopt;
+  return static_cast<int>(find->Int64(0));
 }
 
 void SqliteStore::SetQualityLevel(std::int64_t gameId, const std::string& model, int level,
@@ -394,13 +397,14 @@ void SqliteStore::SetQualityLevel(std::int64_t gameId, const std::string& model,
 
 namespace {
 
-Fault ReadFault(sqlite3* db) {
-  SqliteStatement find(db, "SELECT mode, endpoint, remaining FROM fault WHERE id = 1");
-  if (!find.Step()) return {};
-  Fault fault = Fault::Parse(find.Text(0)).value_or(Fault{});
+// Read on every request.
+Fault ReadFault(sqlite3* db, SqliteStatementCache& statements) {
+  auto find = statements.Use(db, "SELECT mode, endpoint, remaining FROM fault WHERE id = 1");
+  if (!find->Step()) return {};
+  Fault fault = Fault::Parse(find->Text(0)).value_or(Fault{});
   if (fault.mode == Fault::Mode::None) return {};
-  fault.endpoint = find.OptionalText(1);
-  fault.remaining = find.OptionalInt64(2);
+  fault.endpoint = find->OptionalText(1);
+  fault.remaining = find->OptionalInt64(2);
   return fault;
 }
 
@@ -423,7 +427,7 @@ bool AppliesTo(const Fault& fault, std::string_view endpoint) {
 
 Fault SqliteStore::CurrentFault() {
   std::lock_guard lock(_mutex);
-  return ReadFault(_db.get());
+  return ReadFault(_db.get(), _statements);
 }
 
 void SqliteStore::SetFault(const Fault& fault) {
@@ -433,13 +437,13 @@ void SqliteStore::SetFault(const Fault& fault) {
 
 Fault SqliteStore::TakeFault(std::string_view endpoint) {
   std::lock_guard lock(_mutex);
-  Fault fault = ReadFault(_db.get());
+  Fault fault = ReadFault(_db.get(), _statements);
   if (!AppliesTo(fault, endpoint)) return {};
   if (!fault.remaining) return fault;
   // A counted fault: read again under the write lock, so that two servers (or two requests)
   // never both take the last one.
   SqliteTransaction transaction(_db.get());
-  fault = ReadFault(_db.get());
+  fault = ReadFault(_db.get(), _statements);
   if (!AppliesTo(fault, endpoint)) return {};
   if (fault.remaining) {
     Fault left = fault;

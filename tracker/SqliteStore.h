@@ -152,8 +152,10 @@ class SqliteStore final : public Store {
   std::mutex _mutex;
   std::unique_ptr<sqlite3, Close> _db;
   PlayerIdSource _newPlayerId;
-  std::unique_ptr<SqliteStatement> _markActive;  // finalized before the database closes
+  // Finalized before the database closes.
+  std::unique_ptr<SqliteStatement> _markActive;
   std::unique_ptr<SqliteStatement> _markHandshake;
+  SqliteStatementCache _statements;  // of the endpoints' paths
   std::unique_ptr<SqliteStatement> _addActivity;
 };
 

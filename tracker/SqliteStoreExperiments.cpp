@@ -164,10 +164,11 @@ std::vector<Experiment> SqliteStore::Experiments(std::int64_t gameId) {
 
 std::optional<Experiment> SqliteStore::RunningExperiment(std::int64_t gameId) {
   std::lock_guard lock(_mutex);
-  SqliteStatement find(
+  // Asked on every handshake.
+  auto find = _statements.Use(
       _db.get(), std::string(kExperimentColumns) + "WHERE game_id = ? AND stopped_ms IS NULL");
-  if (!find.Bind(1, gameId).Step()) return std::nullopt;
-  return ReadExperiment(find);
+  if (!find->Bind(1, gameId).Step()) return std::nullopt;
+  return ReadExperiment(*find);
 }
 
 std::string SqliteStore::ExperimentKey() {

@@ -123,23 +123,32 @@ Counted SqliteStore::AddSessionRecords(std::int64_t playerId,
   std::optional<std::int64_t> gameId;
   for (const auto& [record, entry] : copies) {
     const auto& [key, duration, impressions] = record;
-    SqliteStatement find(_db.get(),
-                         "SELECT copies, received_day, watch_count FROM session_records WHERE "
-                         "player_id = ? AND record_key = ? AND duration = ? AND impressions = ?");
-    find.Bind(1, playerId).Bind(2, key).Bind(3, duration).Bind(4, impressions);
-    bool found = find.Step();
-    std::int64_t before = found ? find.Int64(0) : 0;
+    bool found = false;
+    std::int64_t before = 0;
     // More copies of a record count on the day it was first received.
-    std::optional<std::int64_t> day = found ? find.OptionalInt64(1) : DayOf(receivedMs);
-    std::int64_t watched = found ? find.Int64(2) : entry.second;
+    std::optional<std::int64_t> day = DayOf(receivedMs);
+    std::int64_t watched = entry.second;
+    {
+      auto find = _statements.Use(_db.get(),
+                                  "SELECT copies, received_day, watch_count FROM session_records "
+                                  "WHERE player_id = ? AND record_key = ? AND duration = ? AND "
+                                  "impressions = ?");
+      find->Bind(1, playerId).Bind(2, key).Bind(3, duration).Bind(4, impressions);
+      found = find->Step();
+      if (found) {
+        before = find->Int64(0);
+        day = find->OptionalInt64(1);
+        watched = find->Int64(2);
+      }
+    }
     std::int64_t now = entry.first;
     if (now > before) {
-      SqliteStatement write(
+      auto write = _statements.Use(
           _db.get(),
           "INSERT INTO session_records (player_id, record_key, duration, impressions, watch_count, "
           "copies, received_day) VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO UPDATE SET "
           "copies = excluded.copies");
-      write.Bind(1, playerId)
+      write->Bind(1, playerId)
           .Bind(2, key)
           .Bind(3, duration)
           .Bind(4, impressions)
