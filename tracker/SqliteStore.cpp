@@ -53,13 +53,14 @@ CREATE TABLE IF NOT EXISTS progress_totals (
   PRIMARY KEY (player_id, step_name, status)
 );
 CREATE TABLE IF NOT EXISTS progress_days (
+  game_id INTEGER NOT NULL,
   day INTEGER NOT NULL,
   player_id INTEGER NOT NULL REFERENCES players(id),
   step_name TEXT NOT NULL,
   status INTEGER NOT NULL,
   step_count INTEGER NOT NULL,
   step_duration INTEGER NOT NULL,
-  PRIMARY KEY (day, player_id, step_name, status)
+  PRIMARY KEY (game_id, day, player_id, step_name, status)
 ) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS session_records (
   player_id INTEGER NOT NULL REFERENCES players(id),
@@ -174,17 +175,29 @@ void AddActivitySums(sqlite3* db) {
                 " l.player_id = activity_days.player_id AND l.received_day = activity_days.day);");
 }
 
-// The client of each player's day, kept as the day is first marked. A store from before has
+bool HasColumn(sqlite3* db, const char* table, const char* column) {
+  SqliteStatement find(db, "SELECT 1 FROM pragma_table_info(?) WHERE name = ?");
+  return find.Bind(1, table).Bind(2, column).Step();
+}
+
+// The client of each player's day, kept as the day is first marked, and the player's game, so
+// that a game's days are read without looking up each day's player. A store from before has
 // every day of a player put down to the player's latest client, the best it knows.
-void AddActivityClients(sqlite3* db) {
-  SqliteStatement find(
-      db, "SELECT 1 FROM pragma_table_info('activity_days') WHERE name = 'client_version'");
-  if (find.Step()) return;
-  SqliteExecute(db,
-                "ALTER TABLE activity_days ADD COLUMN client_version TEXT NOT NULL DEFAULT '';"
-                "ALTER TABLE activity_days ADD COLUMN platform INTEGER NOT NULL DEFAULT 0;"
-                "UPDATE activity_days SET (client_version, platform) = (SELECT p.client_version, "
-                " p.platform FROM players p WHERE p.id = activity_days.player_id);");
+void AddActivityClientsAndGames(sqlite3* db) {
+  if (!HasColumn(db, "activity_days", "client_version")) {
+    SqliteExecute(db,
+                  "ALTER TABLE activity_days ADD COLUMN client_version TEXT NOT NULL DEFAULT '';"
+                  "ALTER TABLE activity_days ADD COLUMN platform INTEGER NOT NULL DEFAULT 0;"
+                  "UPDATE activity_days SET (client_version, platform) = (SELECT "
+                  " p.client_version, p.platform FROM players p WHERE "
+                  " p.id = activity_days.player_id);");
+  }
+  if (!HasColumn(db, "activity_days", "game_id")) {
+    SqliteExecute(db,
+                  "ALTER TABLE activity_days ADD COLUMN game_id INTEGER NOT NULL DEFAULT 0;"
+                  "UPDATE activity_days SET game_id = (SELECT p.game_id FROM players p WHERE "
+                  " p.id = activity_days.player_id);");
+  }
 }
 
 // Draws of a taken id in a row before the store gives up: with ids from 2^53, even a billion
@@ -231,7 +244,7 @@ SqliteStore::SqliteStore(const std::string& path, PlayerIdSource newPlayerId)
     AddMissingColumn(db, "legacy_sessions", "received_day", "INTEGER");
     AddMissingColumn(db, "settings_versions", "quality_levels", "TEXT NOT NULL DEFAULT '{}'");
     AddActivitySums(db);
-    AddActivityClients(db);
+    AddActivityClientsAndGames(db);
     // The records by day were read only to sum the days, which now keep their sums: the
     // indexes go, and with them their cost on every upload.
     SqliteExecute(db,
@@ -358,7 +371,7 @@ std::int64_t SqliteStore::FindOrCreatePlayer(std::int64_t gameId, const DeviceFa
       .BindOrNull(10, facts.advertiserId)
       .Bind(11, *id)
       .Run();
-  MarkActive(*id, nowMs, facts);
+  MarkActive(*id, gameId, nowMs, facts);
   transaction.Commit();
   return *id;
 }

@@ -132,7 +132,8 @@ class SqliteStore final : public Store {
   // prepared once.
   void MarkActive(std::int64_t playerId, std::int64_t nowMs);
   // The same from a handshake, whose client the day takes.
-  void MarkActive(std::int64_t playerId, std::int64_t nowMs, const DeviceFacts& facts);
+  void MarkActive(std::int64_t playerId, std::int64_t gameId, std::int64_t nowMs,
+                  const DeviceFacts& facts);
   // Sessions and play seconds that count on the player's day (which is marked active).
   void AddActivity(std::int64_t playerId, std::int64_t day, std::int64_t sessions,
                    std::int64_t seconds);

@@ -96,8 +96,8 @@ TEST_F(SqliteStoreTest, TheCohortsReadsTakeThePlayersInstalledWithinTheDays) {
 }
 
 // A day keeps the client of its last handshake; a report on a day without one puts the day
-// down to the player's latest client. A store from before the clients of days has each day
-// put down to the player's latest client when it opens.
+// down to the player's latest client. A store from before the clients and games of days has
+// each day put down to the player's latest client and its game when it opens.
 TEST_F(SqliteStoreTest, EachDayKeepsTheClientThePlayerRanThatDay) {
   constexpr std::int64_t kDay = 86'400'000, kFirst = 20'000;
   store->AddGame(1, SecretDigest::Make("k"));
@@ -135,13 +135,16 @@ TEST_F(SqliteStoreTest, EachDayKeepsTheClientThePlayerRanThatDay) {
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db,
                            "ALTER TABLE activity_days DROP COLUMN client_version; "
-                           "ALTER TABLE activity_days DROP COLUMN platform;",
+                           "ALTER TABLE activity_days DROP COLUMN platform; "
+                           "ALTER TABLE activity_days DROP COLUMN game_id;",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(db);
   }
   store = std::make_unique<SqliteStore>(path);
-  for (const tracker::PlayerDay& day : store->Activity(1, kFirst, kFirst + 3)) {
+  auto reopened = store->Activity(1, kFirst, kFirst + 3);
+  EXPECT_EQ(reopened.size(), expected.size());
+  for (const tracker::PlayerDay& day : reopened) {
     EXPECT_EQ(day.clientVersion, "1.4");
     EXPECT_EQ(day.platform, day.playerId == player ? 1 : 2);
   }
