@@ -55,7 +55,7 @@ CLI::Option* AddText(CLI::App& command, const std::string& name, std::optional<s
 }
 
 CLI::Option* AddDb(CLI::App& command, std::string& db, const char* help) {
-  return command.add_option("--db", db, help)->type_name("FILE")->required();
+  return command.add_option("--db", db, help)->type_name("FILE|URL")->required();
 }
 
 std::int64_t NowMs() {
@@ -64,16 +64,9 @@ std::int64_t NowMs() {
       .count();
 }
 
-constexpr const char* kChangedStore = "the store, an SQLite file (made when missing)";
-constexpr const char* kReadStore = "the store, an SQLite file that exists";
-
-// The store of a command that only reads: a missing file is named, never made.
-std::unique_ptr<Store> OpenExistingStore(const std::string& db) {
-  std::error_code error;
-  if (!std::filesystem::exists(db, error))
-    throw StoreError("there is no store " + db + " (the commands that change a game make one)");
-  return OpenStore(db);
-}
+constexpr const char* kChangedStore =
+    "the store: an SQLite file (made when missing) or a postgresql:// URL";
+constexpr const char* kReadStore = "the store: an SQLite file that exists or a postgresql:// URL";
 
 void AddGameCommands(CLI::App& app, CommandAction& action) {
   CLI::App* game = AddCommand(app, "game", "add a game, or change what its handshake answers");
@@ -89,7 +82,7 @@ void AddGameCommands(CLI::App& app, CommandAction& action) {
   AddDb(*addCommand, add->db, kChangedStore);
   AddInteger(*addCommand, "--id", add->id, "the game's id, not 0")->required();
   addCommand->add_option("--secret-file", add->secretFile, "the file that holds the secret key")
-      ->type_name("FILE")
+      ->type_name("FILE|URL")
       ->required();
   addCommand->callback([add, &action] {
     if (add->id == 0) throw UsageError("--id 0 is no game id");

@@ -10,8 +10,10 @@ void AddServeCommand(CLI::App& app, CommandAction& action) {
   CLI::App* serve = AddCommand(app, "serve", "run the server in the foreground until SIGTERM");
   auto options = std::make_shared<ServeOptions>();
   auto port = std::make_shared<std::int64_t>(0);
-  serve->add_option("--db", options->db, "the store, an SQLite file (made when missing)")
-      ->type_name("FILE")
+  serve
+      ->add_option("--db", options->db,
+                   "the store: an SQLite file (made when missing) or a postgresql:// URL")
+      ->type_name("FILE|URL")
       ->required();
   serve->add_option("--cert", options->cert, "the server's certificate (PEM)")
       ->type_name("FILE")

@@ -1,8 +1,9 @@
 #include "tracker/SqliteStore.h"
 
-#include <openssl/rand.h>
+#include <chrono>
 
 #include "tracker/SqliteStatement.h"
+#include "tracker/StoreMigrations.h"
 
 namespace makiru::tracker {
 namespace {
@@ -52,16 +53,6 @@ CREATE TABLE IF NOT EXISTS progress_totals (
   step_duration INTEGER NOT NULL,
   PRIMARY KEY (player_id, step_name, status)
 );
-CREATE TABLE IF NOT EXISTS progress_days (
-  game_id INTEGER NOT NULL,
-  day INTEGER NOT NULL,
-  player_id INTEGER NOT NULL REFERENCES players(id),
-  step_name TEXT NOT NULL,
-  status INTEGER NOT NULL,
-  step_count INTEGER NOT NULL,
-  step_duration INTEGER NOT NULL,
-  PRIMARY KEY (game_id, day, player_id, step_name, status)
-) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS session_records (
   player_id INTEGER NOT NULL REFERENCES players(id),
   record_key TEXT NOT NULL,
@@ -175,48 +166,59 @@ void AddActivitySums(sqlite3* db) {
                 " l.player_id = activity_days.player_id AND l.received_day = activity_days.day);");
 }
 
+// The client of each player's day, kept as the day is first marked. A store from before has
+// every day of a player put down to the player's latest client, the best it knows.
+void AddActivityClients(sqlite3* db) {
+  SqliteStatement find(
+      db, "SELECT 1 FROM pragma_table_info('activity_days') WHERE name = 'client_version'");
+  if (find.Step()) return;
+  SqliteExecute(db,
+                "ALTER TABLE activity_days ADD COLUMN client_version TEXT NOT NULL DEFAULT '';"
+                "ALTER TABLE activity_days ADD COLUMN platform INTEGER NOT NULL DEFAULT 0;"
+                "UPDATE activity_days SET (client_version, platform) = (SELECT p.client_version, "
+                " p.platform FROM players p WHERE p.id = activity_days.player_id);");
+}
+
 bool HasColumn(sqlite3* db, const char* table, const char* column) {
   SqliteStatement find(db, "SELECT 1 FROM pragma_table_info(?) WHERE name = ?");
   return find.Bind(1, table).Bind(2, column).Step();
 }
 
-// The client of each player's day, kept as the day is first marked, and the player's game, so
-// that a game's days are read without looking up each day's player. A store from before has
-// every day of a player put down to the player's latest client, the best it knows.
-void AddActivityClientsAndGames(sqlite3* db) {
-  if (!HasColumn(db, "activity_days", "client_version")) {
-    SqliteExecute(db,
-                  "ALTER TABLE activity_days ADD COLUMN client_version TEXT NOT NULL DEFAULT '';"
-                  "ALTER TABLE activity_days ADD COLUMN platform INTEGER NOT NULL DEFAULT 0;"
-                  "UPDATE activity_days SET (client_version, platform) = (SELECT "
-                  " p.client_version, p.platform FROM players p WHERE "
-                  " p.id = activity_days.player_id);");
-  }
+// Reading a game's days by looking up each day's player in a list of the game's players took
+// twice as long as the read itself: the days keep their game. The progress days are made again
+// with the game first in their key, so that a game's range of days is one run of the table.
+void AddDayGames(sqlite3* db) {
   if (!HasColumn(db, "activity_days", "game_id")) {
     SqliteExecute(db,
                   "ALTER TABLE activity_days ADD COLUMN game_id INTEGER NOT NULL DEFAULT 0;"
                   "UPDATE activity_days SET game_id = (SELECT p.game_id FROM players p WHERE "
                   " p.id = activity_days.player_id);");
   }
-}
-
-// Draws of a taken id in a row before the store gives up: with ids from 2^53, even a billion
-// players make a second draw a one-in-nine-million event.
-constexpr int kPlayerIdDraws = 16;
-
-}  // namespace
-
-std::int64_t RandomPlayerId() {
-  constexpr std::uint64_t kMask = (std::uint64_t{1} << 53) - 1;
-  for (;;) {
-    std::uint64_t bits = 0;
-    if (RAND_bytes(reinterpret_cast<unsigned char*>(&bits), sizeof bits) != 1) {
-      throw StoreError("the random source failed");
-    }
-    bits &= kMask;
-    if (bits != 0) return static_cast<std::int64_t>(bits);
+  if (!HasColumn(db, "progress_days", "game_id")) {
+    SqliteExecute(db, R"(CREATE TABLE progress_days_of_games (
+  game_id INTEGER NOT NULL,
+  day INTEGER NOT NULL,
+  player_id INTEGER NOT NULL REFERENCES players(id),
+  step_name TEXT NOT NULL,
+  status INTEGER NOT NULL,
+  step_count INTEGER NOT NULL,
+  step_duration INTEGER NOT NULL,
+  PRIMARY KEY (game_id, day, player_id, step_name, status)
+) WITHOUT ROWID;
+INSERT INTO progress_days_of_games SELECT p.game_id, d.day, d.player_id, d.step_name, d.status,
+  d.step_count, d.step_duration FROM progress_days d JOIN players p ON p.id = d.player_id;
+DROP TABLE progress_days;
+ALTER TABLE progress_days_of_games RENAME TO progress_days;)");
   }
 }
+
+std::int64_t NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
 
 SqliteStore::SqliteStore(const std::string& path, PlayerIdSource newPlayerId)
     : _newPlayerId(std::move(newPlayerId)) {
@@ -229,33 +231,100 @@ SqliteStore::SqliteStore(const std::string& path, PlayerIdSource newPlayerId)
                      (db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code)));
   }
   sqlite3_busy_timeout(db, 10000);
+  auto notOurs = [&path](const StoreError& error) {
+    return StoreError(path + " is not a tracker database: " + error.what());
+  };
+  std::int64_t version = 0;
+  try {
+    version = SchemaVersion(db);
+  } catch (const StoreError& error) {
+    throw notOurs(error);
+  }
+  if (version > kStoreSchemaVersion) throw StoreError(NewerStoreMessage(path, version));
   try {
     // The console's figures read much of the store: through a memory map SQLite reads the pages
     // in place instead of copying each one out of the system's cache (most of a figure's time).
     SqliteExecute(db,
                   "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON; "
                   "PRAGMA mmap_size=4294967296;");
-    SqliteExecute(db, kSchema);
-    // Stores made by earlier versions get the columns added since.
-    AddMissingColumn(db, "players", "duplicates_ignored", "INTEGER NOT NULL DEFAULT 0");
-    AddMissingColumn(db, "fault", "endpoint", "TEXT");
-    AddMissingColumn(db, "fault", "remaining", "INTEGER");
-    AddMissingColumn(db, "session_records", "received_day", "INTEGER");
-    AddMissingColumn(db, "legacy_sessions", "received_day", "INTEGER");
-    AddMissingColumn(db, "settings_versions", "quality_levels", "TEXT NOT NULL DEFAULT '{}'");
-    AddActivitySums(db);
-    AddActivityClientsAndGames(db);
-    // The records by day were read only to sum the days, which now keep their sums: the
-    // indexes go, and with them their cost on every upload.
-    SqliteExecute(db,
-                  "DROP INDEX IF EXISTS session_records_by_day;"
-                  "DROP INDEX IF EXISTS legacy_sessions_by_day;"
-                  "CREATE INDEX IF NOT EXISTS players_by_game ON players (game_id, created_ms);");
-    CreateConsoleTables(db);
-    CreateExperimentTables(db);
+    if (version < kStoreSchemaVersion) Migrate(db);
   } catch (const StoreError& error) {
-    throw StoreError(path + " is not a tracker database: " + error.what());
+    throw notOurs(error);
   }
+}
+
+std::int64_t SqliteStore::SchemaVersion(sqlite3* db) {
+  SqliteStatement table(db,
+                        "SELECT 1 FROM sqlite_master WHERE type = 'table' AND "
+                        "name = 'schema_migrations'");
+  if (!table.Step()) return 0;
+  SqliteStatement version(db, "SELECT coalesce(max(version), 0) FROM schema_migrations");
+  version.Step();
+  return version.Int64(0);
+}
+
+void SqliteStore::Migrate(sqlite3* db) {
+  // Each migration is a function of its number. The first one is the schema of the stores
+  // from before the numbers: each of its steps looks for what it makes, so a store of any
+  // earlier program is brought up to it without loss.
+  const std::vector<std::pair<std::int64_t, std::function<void()>>> migrations = {
+      {1,
+       [db] {
+         SqliteExecute(db, kSchema);
+         // Stores made by earlier programs get the columns added since.
+         AddMissingColumn(db, "players", "duplicates_ignored", "INTEGER NOT NULL DEFAULT 0");
+         AddMissingColumn(db, "fault", "endpoint", "TEXT");
+         AddMissingColumn(db, "fault", "remaining", "INTEGER");
+         AddMissingColumn(db, "session_records", "received_day", "INTEGER");
+         AddMissingColumn(db, "legacy_sessions", "received_day", "INTEGER");
+         AddMissingColumn(db, "settings_versions", "quality_levels", "TEXT NOT NULL DEFAULT '{}'");
+         AddActivitySums(db);
+         // The records by day were read only to sum the days, which now keep their sums: the
+         // indexes go, and with them their cost on every upload.
+         SqliteExecute(
+             db,
+             "DROP INDEX IF EXISTS session_records_by_day;"
+             "DROP INDEX IF EXISTS legacy_sessions_by_day;"
+             "CREATE INDEX IF NOT EXISTS players_by_game ON players (game_id, created_ms);");
+         CreateConsoleTables(db);
+         CreateExperimentTables(db);
+       }},
+      // The experiment each settings version left running (a store of a program between the
+      // first migration and this one may have it already).
+      {2, [db] { AddMissingColumn(db, "settings_versions", "experiment", "TEXT"); }},
+      // The client each player's day ran, and the progress kept by the day it was received.
+      {3,
+       [db] {
+         AddActivityClients(db);
+         SqliteExecute(db, R"(CREATE TABLE IF NOT EXISTS progress_days (
+  day INTEGER NOT NULL,
+  player_id INTEGER NOT NULL REFERENCES players(id),
+  step_name TEXT NOT NULL,
+  status INTEGER NOT NULL,
+  step_count INTEGER NOT NULL,
+  step_duration INTEGER NOT NULL,
+  PRIMARY KEY (day, player_id, step_name, status)
+) WITHOUT ROWID;)");
+       }},
+      // The game of each player's day and of each day's progress, so that a game's days are
+      // read without looking up each day's player.
+      {4, [db] { AddDayGames(db); }},
+  };
+  static_assert(kStoreSchemaVersion == 4, "each version has its migration above");
+  // The write lock, taken at once, makes a second process opening the store wait here and
+  // then find the migrations done.
+  SqliteTransaction transaction(db);
+  SqliteExecute(db,
+                "CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, "
+                "applied_ms INTEGER NOT NULL)");
+  std::int64_t version = SchemaVersion(db);
+  for (const auto& [number, apply] : migrations) {
+    if (number <= version) continue;
+    apply();
+    SqliteStatement done(db, "INSERT INTO schema_migrations (version, applied_ms) VALUES (?, ?)");
+    done.Bind(1, number).Bind(2, NowMs()).Run();
+  }
+  transaction.Commit();
 }
 
 void SqliteStore::InOneTransaction(const std::function<void()>& calls) {
@@ -272,6 +341,13 @@ void SqliteStore::InOneTransaction(const std::function<void()>& calls) {
   }
   std::lock_guard lock(_mutex);
   SqliteExecute(_db.get(), "COMMIT");
+}
+
+void SqliteStore::Ping() {
+  std::lock_guard lock(_mutex);
+  // Reads the schema from the file, so a store whose file cannot be read fails here.
+  SqliteStatement ask(_db.get(), "SELECT count(*) FROM sqlite_schema");
+  ask.Step();
 }
 
 void SqliteStore::AddGame(std::int64_t id, const SecretDigest& secret) {
@@ -465,10 +541,6 @@ Fault SqliteStore::TakeFault(std::string_view endpoint) {
   }
   transaction.Commit();
   return fault;
-}
-
-std::unique_ptr<Store> OpenStore(const std::string& db) {
-  return std::make_unique<SqliteStore>(db);
 }
 
 }  // namespace makiru::tracker

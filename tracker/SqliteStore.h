@@ -18,14 +18,11 @@
 #include <mutex>
 #include <string>
 
+#include "tracker/PlayerIds.h"
 #include "tracker/SqliteStatement.h"
 #include "tracker/Store.h"
 
 namespace makiru::tracker {
-
-// A player id drawn from a cryptographic random source, from 1 to 2^53 - 1: unguessable, and
-// read exactly by a JavaScript number.
-std::int64_t RandomPlayerId();
 
 class SqliteStore final : public Store {
  public:
@@ -34,6 +31,7 @@ class SqliteStore final : public Store {
   explicit SqliteStore(const std::string& path, PlayerIdSource newPlayerId = RandomPlayerId);
 
   void InOneTransaction(const std::function<void()>& calls) override;
+  void Ping() override;
   void AddGame(std::int64_t id, const SecretDigest& secret) override;
   std::optional<Game> FindGame(std::int64_t id) override;
   void ChangeGame(std::int64_t id, const GameChange& change) override;
@@ -105,11 +103,13 @@ class SqliteStore final : public Store {
   std::vector<PlayerProgressDay> ProgressReceived(std::int64_t gameId, std::int64_t fromDay,
                                                   std::int64_t toDay) override;
 
-  void StartExperiment(const Experiment& experiment) override;
-  void StopExperiment(std::int64_t gameId, std::int64_t experimentId, std::int64_t nowMs) override;
+  void StartExperiment(const Experiment& experiment, const std::string& changedBy) override;
+  void StopExperiment(std::int64_t gameId, std::int64_t experimentId, std::int64_t nowMs,
+                      const std::string& changedBy) override;
   std::vector<Experiment> Experiments(std::int64_t gameId) override;
   std::optional<Experiment> RunningExperiment(std::int64_t gameId) override;
   std::string ExperimentKey() override;
+  std::string SetExperimentKey(const std::string& bytes) override;
   std::optional<std::int64_t> PlayerCreatedMs(std::int64_t gameId, std::int64_t playerId) override;
   std::optional<ExperimentAssignment> FindAssignment(std::int64_t gameId, std::int64_t experimentId,
                                                      std::int64_t playerId) override;
@@ -125,6 +125,10 @@ class SqliteStore final : public Store {
   Fault TakeFault(std::string_view endpoint) override;
 
  private:
+  // The store's schema version: 0 for a store from before the versions (or a new file).
+  static std::int64_t SchemaVersion(sqlite3* db);
+  // Applies the migrations the store lacks, one process at a time.
+  static void Migrate(sqlite3* db);
   static void CreateConsoleTables(sqlite3* db);
   static void CreateExperimentTables(sqlite3* db);
   // The player was active on the day of nowMs, with the client it has now; a day first marked

@@ -7,6 +7,7 @@
 #include "tracker/ImpressionList.h"
 #include "tracker/SqliteStatement.h"
 #include "tracker/SqliteStore.h"
+#include "tracker/StoreRows.h"
 
 namespace makiru::tracker {
 namespace {
@@ -51,17 +52,6 @@ CREATE TABLE ad_days (
   PRIMARY KEY (game_id, day, unreadable, format, network)
 );
 )sql";
-
-// Failed logins older than this are of no use to the throttle and are dropped.
-constexpr std::int64_t kFailureKeptMs = 24 * 3600 * 1000;
-
-const char* RoleName(ConsoleRole role) {
-  return role == ConsoleRole::Viewer ? "viewer" : "editor";
-}
-
-ConsoleRole RoleFrom(const std::string& name) {
-  return name == "viewer" ? ConsoleRole::Viewer : ConsoleRole::Editor;
-}
 
 std::vector<std::int64_t> GrantedGames(sqlite3* db, const std::string& user) {
   SqliteStatement grants(db, "SELECT game_id FROM console_grants WHERE user = ? ORDER BY game_id");
@@ -172,11 +162,12 @@ void SqliteStore::AddSettingsVersion(sqlite3* db, std::int64_t gameId, const std
   SqliteStatement version(
       db,
       "INSERT INTO settings_versions (game_id, version, changed_by, changed_ms, game_settings, "
-      "remote_settings, quality_levels) SELECT id, (SELECT coalesce(max(version), 0) + 1 FROM "
-      "settings_versions WHERE game_id = ?1), ?2, ?3, game_settings, remote_settings, "
+      "remote_settings, quality_levels, experiment) SELECT id, (SELECT coalesce(max(version), 0) "
+      "+ 1 FROM settings_versions WHERE game_id = ?1), ?2, ?3, game_settings, remote_settings, "
       "(SELECT coalesce(json_group_object(device_model, level), '{}') FROM (SELECT device_model, "
-      "level FROM quality_levels WHERE game_id = ?1 ORDER BY device_model)) FROM games "
-      "WHERE id = ?1");
+      "level FROM quality_levels WHERE game_id = ?1 ORDER BY device_model)), (SELECT "
+      "json_object('id', id, 'groups', json(groups)) FROM experiments WHERE game_id = ?1 AND "
+      "stopped_ms IS NULL) FROM games WHERE id = ?1");
   version.Bind(1, gameId).Bind(2, changedBy).Bind(3, changedMs).Run();
 }
 
@@ -184,13 +175,13 @@ std::vector<SettingsVersion> SqliteStore::SettingsVersions(std::int64_t gameId) 
   std::lock_guard lock(_mutex);
   SqliteStatement all(_db.get(),
                       "SELECT version, changed_by, changed_ms, game_settings, remote_settings, "
-                      "quality_levels FROM settings_versions WHERE game_id = ? "
+                      "quality_levels, experiment FROM settings_versions WHERE game_id = ? "
                       "ORDER BY version DESC");
   all.Bind(1, gameId);
   std::vector<SettingsVersion> versions;
   while (all.Step()) {
-    versions.push_back(
-        {all.Int64(0), all.Text(1), all.Int64(2), all.Text(3), all.OptionalText(4), all.Text(5)});
+    versions.push_back({all.Int64(0), all.Text(1), all.Int64(2), all.Text(3), all.OptionalText(4),
+                        all.Text(5), all.OptionalText(6)});
   }
   return versions;
 }

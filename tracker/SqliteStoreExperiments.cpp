@@ -1,12 +1,9 @@
 // The server-side experiments in the SQLite store: the experiments of each game with their
 // groups, the store's assignment key, and each player's group as first assigned.
 
-#include <openssl/rand.h>
-
-#include <nlohmann/json.hpp>
-
 #include "tracker/SqliteStatement.h"
 #include "tracker/SqliteStore.h"
+#include "tracker/StoreRows.h"
 
 namespace makiru::tracker {
 namespace {
@@ -41,29 +38,6 @@ CREATE TABLE IF NOT EXISTS experiment_assignments (
 );
 )sql";
 
-constexpr std::size_t kKeyBytes = 32;
-
-std::string GroupsText(const std::vector<ExperimentGroup>& groups) {
-  nlohmann::ordered_json list = nlohmann::ordered_json::array();
-  for (const ExperimentGroup& group : groups) {
-    list.push_back({{"name", group.name}, {"weight", group.weight}, {"settings", group.settings}});
-  }
-  return list.dump();
-}
-
-std::vector<ExperimentGroup> GroupsFrom(const std::string& text) {
-  std::vector<ExperimentGroup> groups;
-  try {
-    for (const auto& item : nlohmann::json::parse(text)) {
-      groups.push_back({item.at("name").get<std::string>(), item.at("weight").get<double>(),
-                        item.at("settings").get<std::string>()});
-    }
-  } catch (const nlohmann::json::exception& error) {
-    throw StoreError(std::string("an experiment's groups are damaged: ") + error.what());
-  }
-  return groups;
-}
-
 constexpr const char* kExperimentColumns =
     "SELECT game_id, id, groups, new_players_only, started_ms, stopped_ms FROM experiments ";
 
@@ -78,37 +52,13 @@ Experiment ReadExperiment(const SqliteStatement& row) {
   return experiment;
 }
 
-std::string Hex(const unsigned char* bytes, std::size_t size) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string text;
-  for (std::size_t i = 0; i < size; ++i) {
-    text += kDigits[bytes[i] >> 4];
-    text += kDigits[bytes[i] & 15];
-  }
-  return text;
-}
-
-std::string FromHex(const std::string& text) {
-  auto digit = [](char c) -> int {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    throw StoreError("the experiment key is damaged");
-  };
-  if (text.size() != 2 * kKeyBytes) throw StoreError("the experiment key is damaged");
-  std::string bytes;
-  for (std::size_t i = 0; i < text.size(); i += 2) {
-    bytes += static_cast<char>(digit(text[i]) * 16 + digit(text[i + 1]));
-  }
-  return bytes;
-}
-
 }  // namespace
 
 void SqliteStore::CreateExperimentTables(sqlite3* db) {
   SqliteExecute(db, kExperimentSchema);
 }
 
-void SqliteStore::StartExperiment(const Experiment& experiment) {
+void SqliteStore::StartExperiment(const Experiment& experiment, const std::string& changedBy) {
   std::lock_guard lock(_mutex);
   SqliteTransaction transaction(_db.get());
   const std::string game = "game " + std::to_string(experiment.gameId);
@@ -134,11 +84,12 @@ void SqliteStore::StartExperiment(const Experiment& experiment) {
       .Bind(4, std::int64_t{experiment.newPlayersOnly ? 1 : 0})
       .Bind(5, experiment.startedMs)
       .Run();
+  AddSettingsVersion(_db.get(), experiment.gameId, changedBy, experiment.startedMs);
   transaction.Commit();
 }
 
-void SqliteStore::StopExperiment(std::int64_t gameId, std::int64_t experimentId,
-                                 std::int64_t nowMs) {
+void SqliteStore::StopExperiment(std::int64_t gameId, std::int64_t experimentId, std::int64_t nowMs,
+                                 const std::string& changedBy) {
   std::lock_guard lock(_mutex);
   SqliteTransaction transaction(_db.get());
   SqliteStatement update(_db.get(),
@@ -149,6 +100,7 @@ void SqliteStore::StopExperiment(std::int64_t gameId, std::int64_t experimentId,
     throw StoreError("experiment " + std::to_string(experimentId) + " of game " +
                      std::to_string(gameId) + " is not running");
   }
+  AddSettingsVersion(_db.get(), gameId, changedBy, nowMs);
   transaction.Commit();
 }
 
@@ -174,17 +126,30 @@ std::optional<Experiment> SqliteStore::RunningExperiment(std::int64_t gameId) {
 std::string SqliteStore::ExperimentKey() {
   std::lock_guard lock(_mutex);
   SqliteStatement find(_db.get(), "SELECT key_hex FROM experiment_key WHERE id = 1");
-  if (find.Step()) return FromHex(find.Text(0));
+  if (find.Step()) return ExperimentKeyFromHex(find.Text(0));
   // Two processes may both get here: the first insert wins, and both read what it kept.
-  unsigned char bytes[kKeyBytes];
-  if (RAND_bytes(bytes, sizeof bytes) != 1) throw StoreError("the random source failed");
   SqliteStatement insert(_db.get(),
                          "INSERT INTO experiment_key (id, key_hex) VALUES (1, ?) "
                          "ON CONFLICT DO NOTHING");
-  insert.Bind(1, Hex(bytes, sizeof bytes)).Run();
+  insert.Bind(1, NewExperimentKeyHex()).Run();
   SqliteStatement kept(_db.get(), "SELECT key_hex FROM experiment_key WHERE id = 1");
   if (!kept.Step()) throw StoreError("the experiment key was not kept");
-  return FromHex(kept.Text(0));
+  return ExperimentKeyFromHex(kept.Text(0));
+}
+
+std::string SqliteStore::SetExperimentKey(const std::string& bytes) {
+  const std::string hex = ExperimentKeyHex(bytes);
+  std::lock_guard lock(_mutex);
+  SqliteTransaction transaction(_db.get());
+  SqliteStatement insert(_db.get(),
+                         "INSERT INTO experiment_key (id, key_hex) VALUES (1, ?) "
+                         "ON CONFLICT DO NOTHING");
+  insert.Bind(1, hex).Run();
+  SqliteStatement kept(_db.get(), "SELECT key_hex FROM experiment_key WHERE id = 1");
+  if (!kept.Step()) throw StoreError("the experiment key was not kept");
+  std::string key = ExperimentKeyFromHex(kept.Text(0));
+  transaction.Commit();
+  return key;
 }
 
 std::optional<std::int64_t> SqliteStore::PlayerCreatedMs(std::int64_t gameId,

@@ -6,25 +6,10 @@
 
 #include "tracker/SqliteStatement.h"
 #include "tracker/SqliteStore.h"
+#include "tracker/StoreRows.h"
 
 namespace makiru::tracker {
 namespace {
-
-const char* FactName(AccountFact fact) {
-  switch (fact) {
-    case AccountFact::Attribution:
-      return "attribution";
-    case AccountFact::PushToken:
-      return "push_token";
-    case AccountFact::AbTest:
-      return "ab_test";
-    case AccountFact::AdvertiserId:
-      return "advertiser_id";
-  }
-  return "unknown";
-}
-
-constexpr std::int64_t kMaxTotal = 9007199254740991;
 
 // A sum of the read-out, held within what JSON readers take exactly (2^53). total() adds in
 // floating point, exact below that bound, and never fails on an overflow the way sum() does: a

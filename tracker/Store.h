@@ -4,13 +4,13 @@
 // the quality levels per device model, the installs set up as campaign installs, and the fault
 // the server is told to show.
 //
-//   SqliteStore store("tracker.db");
-//   store.AddGame(7, SecretDigest::Make(secret));
-//   std::int64_t player = store.FindOrCreatePlayer(7, facts, nowMs);
+//   auto store = OpenStore("tracker.db");   // or OpenStore("postgresql://...")
+//   store->AddGame(7, SecretDigest::Make(secret));
+//   std::int64_t player = store->FindOrCreatePlayer(7, facts, nowMs);
 //
 // Every call is one transaction and leaves nothing cached behind it, so any number of server
-// processes may share one store (a PostgreSQL store in place of SQLite for more than one
-// machine), and a change made by an admin command reaches a running server at its next
+// processes may share one store (PgStore in place of SqliteStore for more than one machine),
+// and a change made by an admin command reaches a running server at its next
 // request. A store is used from the server's worker threads at once: implementations are
 // thread-safe. Failures of the store itself throw StoreError.
 
@@ -78,6 +78,9 @@ struct SettingsVersion {
   std::string gameSettings;
   std::optional<std::string> remoteSettings;
   std::string qualityLevels = "{}";  // a JSON object: the level per device model
+  // The experiment running after the change, a JSON object {"id": N, "groups": [{"name",
+  // "weight", "settings"}]} with each group's settings as their stored text; nothing for none.
+  std::optional<std::string> experiment;
 };
 
 // One step total of a progress upload: count and seconds of a step that ended with a status.
@@ -380,15 +383,21 @@ class Store {
 
   // Experiments. StartExperiment throws StoreError when there is no such game, when the
   // game has an experiment of that id, or when another of its experiments is running;
-  // StopExperiment throws when that experiment is not running.
-  virtual void StartExperiment(const Experiment& experiment) = 0;
-  virtual void StopExperiment(std::int64_t gameId, std::int64_t experimentId,
-                              std::int64_t nowMs) = 0;
+  // StopExperiment throws when that experiment is not running. Both change what the game's
+  // players are sent, so each keeps a settings version, with who made the change and when (the
+  // start's time is the experiment's startedMs).
+  virtual void StartExperiment(const Experiment& experiment, const std::string& changedBy) = 0;
+  virtual void StopExperiment(std::int64_t gameId, std::int64_t experimentId, std::int64_t nowMs,
+                              const std::string& changedBy) = 0;
   // The game's experiments, by start.
   virtual std::vector<Experiment> Experiments(std::int64_t gameId) = 0;
   virtual std::optional<Experiment> RunningExperiment(std::int64_t gameId) = 0;
   // The secret key of the assignments: random bytes made once, the first time it is asked for.
   virtual std::string ExperimentKey() = 0;
+  // Keeps the key given (32 bytes) unless the store has one already; returns the key kept.
+  // Only for stores a test makes up (demo stores among them), whose assignments must repeat
+  // from run to run: no command or request sets it, and a real store's key is the random one.
+  virtual std::string SetExperimentKey(const std::string& bytes) = 0;
   // When the player was made (its first handshake); nothing for no player of the game.
   virtual std::optional<std::int64_t> PlayerCreatedMs(std::int64_t gameId,
                                                       std::int64_t playerId) = 0;
@@ -414,10 +423,28 @@ class Store {
   // Runs the calls as one transaction: all of them are kept, or none when one throws. For a
   // bulk load by one thread (the demo); the calls of other threads meanwhile would join it.
   virtual void InOneTransaction(const std::function<void()>& calls) { calls(); }
+
+  // Returns once the store has answered a trivial question; throws StoreError when it cannot
+  // (the file gone or unreadable, the database server down). For the server's health check.
+  virtual void Ping() = 0;
+  // Runs one request's calls and returns once what they changed is durable; throws what the
+  // calls threw, with none of their changes kept. A store may run the calls of requests that
+  // come at the same time in one transaction with one commit (each in a savepoint of its own,
+  // so one failing leaves the others' changes in place); one whose every call commits by itself
+  // just runs them.
+  virtual void InSharedCommit(const std::function<void()>& calls) { calls(); }
 };
 
 // The one place that chooses the store: the server and the admin commands open theirs here,
-// by the --db argument (now the path of an SQLite file, made when missing).
+// by the --db argument: a postgresql:// (or postgres://) URL opens a PostgreSQL store, anything
+// else is the path of an SQLite file, made when missing. Either is migrated to this program's
+// schema as it opens; a store of a newer schema is refused with StoreError and left unchanged.
 std::unique_ptr<Store> OpenStore(const std::string& db);
+// The same for the commands that only read: a missing SQLite file is refused, never made.
+std::unique_ptr<Store> OpenExistingStore(const std::string& db);
+bool IsPostgresUrl(const std::string& db);
+// The --db argument as messages and logs may show it: a URL's password (in its user part or
+// as a password= setting) replaced by "***".
+std::string RedactedStoreName(const std::string& db);
 
 }  // namespace makiru::tracker

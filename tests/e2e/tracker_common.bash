@@ -1,7 +1,8 @@
 # Shared by the whole-program tests of makiru-tracker (sourced, not a test of its own): a CA
 # and a server certificate for 127.0.0.1 made in $work, a game with a random secret key, the
 # server started on a free port, and curl posts to it. Needs $1 (the game binary, beside which
-# the tracker is built) and a fail function.
+# the tracker is built) and a fail function. The store ($db) is an SQLite file, or with
+# MAKIRU_TRACKER_STORE=postgresql a database of a PostgreSQL cluster of the test's own.
 
 tracker="$(cd "$(dirname "$1")" && pwd)/makiru-tracker"
 command -v openssl >/dev/null && command -v curl >/dev/null || { echo "needs openssl and curl"; exit 77; }
@@ -9,6 +10,7 @@ work=$(mktemp -d)
 server=""
 cleanup() {
   [ -n "$server" ] && kill -KILL "$server" 2>/dev/null || true
+  [ "${MAKIRU_TRACKER_STORE:-}" = postgresql ] && pg_cluster_stop "$work/pg"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -23,6 +25,13 @@ openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -out s
 secret="k3y-$(openssl rand -hex 12)"
 printf '%s\n' "$secret" >secret.txt
 db="$work/tracker.db"
+if [ "${MAKIRU_TRACKER_STORE:-}" = postgresql ]; then
+  source "$(dirname "${BASH_SOURCE[0]}")/../support/pg_cluster.bash"
+  pg_cluster_start "$work/pg" || fail "PostgreSQL did not start"
+  pg_cluster_createdb "$work/pg" tracker || fail "no database made"
+  export PGPASSFILE="$work/pg/pgpass"
+  db=$(pg_cluster_url "$work/pg" tracker)
+fi
 common="clientApiVersion=1.2&secretKey=$secret&gameId=41"
 
 start_server() { # sets $server and $url

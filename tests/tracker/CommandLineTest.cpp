@@ -144,7 +144,7 @@ TEST_F(TrackerCommandLineTest, GoodCommandLinesRunWithEitherFormOfValue) {
 TEST_F(TrackerCommandLineTest, HelpAndVersion) {
   const Outcome help = Tracker({"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_NE(help.out.find("makiru-tracker game add --db FILE --id N --secret-file FILE"),
+  EXPECT_NE(help.out.find("makiru-tracker game add --db FILE|URL --id N --secret-file FILE"),
             std::string::npos)
       << help.out;
   const Outcome report = Tracker({"report", "--help"});

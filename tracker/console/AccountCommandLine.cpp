@@ -30,11 +30,12 @@ CLI::Option* AddOption(CLI::App& command, const std::string& name, std::string& 
 void AddAccountCommands(CLI::App& app, CommandAction& action) {
   CLI::App* admin = AddCommand(app, "admin", "the console's accounts and the games they see");
   admin->require_subcommand(1);
-  constexpr const char* kStore = "the store, an SQLite file (made when missing)";
+  constexpr const char* kStore =
+      "the store: an SQLite file (made when missing) or a postgresql:// URL";
 
   auto add = std::make_shared<AccountOptions>();
   CLI::App* addCommand = AddCommand(*admin, "add", "add an account (editor unless told)");
-  AddOption(*addCommand, "--db", add->db, "FILE", kStore)->required();
+  AddOption(*addCommand, "--db", add->db, "FILE|URL", kStore)->required();
   AddOption(*addCommand, "--user", add->user, "NAME", "the account's name")->required();
   AddOption(*addCommand, "--password-file", add->passwordFile, "FILE",
             "the file that holds the password (stored only as a hash)")
@@ -47,7 +48,7 @@ void AddAccountCommands(CLI::App& app, CommandAction& action) {
 
   auto remove = std::make_shared<AccountOptions>();
   CLI::App* removeCommand = AddCommand(*admin, "remove", "remove an account and its sessions");
-  AddOption(*removeCommand, "--db", remove->db, "FILE", kStore)->required();
+  AddOption(*removeCommand, "--db", remove->db, "FILE|URL", kStore)->required();
   AddOption(*removeCommand, "--user", remove->user, "NAME", "the account's name")->required();
   removeCommand->callback([remove, &action] {
     action =
@@ -56,7 +57,7 @@ void AddAccountCommands(CLI::App& app, CommandAction& action) {
 
   auto list = std::make_shared<AccountOptions>();
   CLI::App* listCommand = AddCommand(*admin, "list", "print the accounts with their games");
-  AddOption(*listCommand, "--db", list->db, "FILE", kStore)->required();
+  AddOption(*listCommand, "--db", list->db, "FILE|URL", kStore)->required();
   listCommand->callback([list, &action] {
     action = AccountAction(
         list, [](const AccountOptions& o, std::ostream& out) { ListAccounts(o, out); });
@@ -65,7 +66,7 @@ void AddAccountCommands(CLI::App& app, CommandAction& action) {
   auto grant = std::make_shared<AccountOptions>();
   auto game = std::make_shared<std::int64_t>(0);
   CLI::App* grantCommand = AddCommand(*admin, "grant", "let an account see a game");
-  AddOption(*grantCommand, "--db", grant->db, "FILE", kStore)->required();
+  AddOption(*grantCommand, "--db", grant->db, "FILE|URL", kStore)->required();
   AddOption(*grantCommand, "--user", grant->user, "NAME", "the account's name")->required();
   AddInteger(*grantCommand, "--game", *game, "the game's id")->required();
   grantCommand->callback([grant, game, &action] {

@@ -52,6 +52,20 @@ ConsoleAnswer OneGame(const ApiCall& call) {
   return JsonAnswer(GameJson(call.store, call.game, call.request.nowMs));
 }
 
+// The experiment a settings version left running, with each group's settings as JSON rather
+// than the text they are stored as; null for none, and for a damaged text.
+Json VersionExperiment(const std::optional<std::string>& text) {
+  if (!text) return nullptr;
+  Json experiment = ParseOutsideJson(*text);
+  if (!experiment.is_object() || !experiment["groups"].is_array()) return nullptr;
+  for (Json& group : experiment["groups"]) {
+    if (!group.is_object() || !group["settings"].is_string()) return nullptr;
+    Json settings = ParseOutsideJson(group["settings"].get<std::string>());
+    group["settings"] = settings.is_discarded() ? Json(nullptr) : settings;
+  }
+  return experiment;
+}
+
 ConsoleAnswer Settings(const ApiCall& call) {
   auto game = call.store.FindGame(call.game);
   if (!game) return JsonMessage(404, "there is no such game");
@@ -63,7 +77,8 @@ ConsoleAnswer Settings(const ApiCall& call) {
          {"changedMs", version.changedMs},
          {"gameSettings", version.gameSettings},
          {"remoteSettings", version.remoteSettings ? Json(*version.remoteSettings) : Json(nullptr)},
-         {"qualityLevels", ParseOutsideJson(version.qualityLevels)}});
+         {"qualityLevels", ParseOutsideJson(version.qualityLevels)},
+         {"experiment", VersionExperiment(version.experiment)}});
   }
   return JsonAnswer(
       {{"gameSettings", game->gameSettings},

@@ -102,7 +102,7 @@ ConsoleAnswer StartExperimentAnswer(const ApiCall& call) {
                         call.request.nowMs,
                         std::nullopt};
   try {
-    call.store.StartExperiment(experiment);
+    call.store.StartExperiment(experiment, call.session.account.user);
   } catch (const StoreError& error) {
     return JsonMessage(409, error.what());
   }
@@ -116,7 +116,7 @@ ConsoleAnswer StopExperimentAnswer(const ApiCall& call) {
   if (!ExperimentIdFits(call.other) || !HasExperiment(call.store, call.game, call.other))
     return JsonMessage(404, "the game has no such experiment");
   try {
-    call.store.StopExperiment(call.game, call.other, call.request.nowMs);
+    call.store.StopExperiment(call.game, call.other, call.request.nowMs, call.session.account.user);
   } catch (const StoreError& error) {
     return JsonMessage(409, error.what());
   }

@@ -13,8 +13,9 @@ void AddDemoCommand(CLI::App& app, CommandAction& action) {
       AddCommand(app, "demo", "fill a store with plausible activity to try the console on");
   auto options = std::make_shared<DemoOptions>();
   auto seed = std::make_shared<std::int64_t>(1);
-  demo->add_option("--db", options->db, "the store, an SQLite file (made when missing)")
-      ->type_name("FILE")
+  demo->add_option("--db", options->db,
+                   "the store: an SQLite file (made when missing) or a postgresql:// URL")
+      ->type_name("FILE|URL")
       ->required();
   AddInteger(*demo, "--game", options->game, "the game (added with a secret file when missing)")
       ->required();

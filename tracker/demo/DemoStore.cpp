@@ -215,6 +215,18 @@ void CheckExperiment(const DemoExperiment& experiment) {
   }
 }
 
+void CheckOptions(const DemoOptions& options) {
+  if (options.game == 0) throw DemoError("--game 0 is no game id");
+  if (options.players < 1 || options.players > 100'000) {
+    throw DemoError("--players needs 1 to 100000");
+  }
+  if (options.days < 1 || options.days > 400) throw DemoError("--days needs 1 to 400");
+  if (options.sessionsPerDay < 1 || options.sessionsPerDay > 20) {
+    throw DemoError("--sessions-per-day needs 1 to 20");
+  }
+  if (options.experiment) CheckExperiment(*options.experiment);
+}
+
 }  // namespace
 
 std::pair<std::string, double> ParsePlant(const std::string& text) {
@@ -235,42 +247,41 @@ std::pair<std::string, double> ParsePlant(const std::string& text) {
 }
 
 DemoSummary MakeDemo(const DemoOptions& options) {
-  if (options.game == 0) throw DemoError("--game 0 is no game id");
-  if (options.players < 1 || options.players > 100'000) {
-    throw DemoError("--players needs 1 to 100000");
-  }
-  if (options.days < 1 || options.days > 400) throw DemoError("--days needs 1 to 400");
-  if (options.sessionsPerDay < 1 || options.sessionsPerDay > 20) {
-    throw DemoError("--sessions-per-day needs 1 to 20");
-  }
+  CheckOptions(options);
+  return MakeDemo(*OpenStore(options.db), options);
+}
+
+DemoSummary MakeDemo(Store& store, const DemoOptions& options) {
+  CheckOptions(options);
   std::int64_t nowMs =
       options.nowMs.value_or(std::chrono::duration_cast<std::chrono::milliseconds>(
                                  std::chrono::system_clock::now().time_since_epoch())
                                  .count());
-  if (options.experiment) CheckExperiment(*options.experiment);
   std::mt19937_64 random(options.seed);
-  auto store = OpenStore(options.db);
   DemoSummary summary;
-  if (!store->FindGame(options.game)) {
+  if (!store.FindGame(options.game)) {
     std::string key = RandomKey();
-    summary.secretFile = options.db + ".game" + std::to_string(options.game) + ".secret";
+    // Beside an SQLite file; for a PostgreSQL store, in the current folder.
+    const std::string base = IsPostgresUrl(options.db) ? std::string("demo") : options.db;
+    summary.secretFile = base + ".game" + std::to_string(options.game) + ".secret";
     WriteSecretFile(*summary.secretFile, key);
-    store->AddGame(options.game, SecretDigest::Make(key));
+    store.AddGame(options.game, SecretDigest::Make(key));
   }
   std::int64_t firstDay = DayOf(nowMs) - options.days + 1;
   if (options.experiment) {
     std::vector<ExperimentGroup> groups;
     for (const experiments::Group& group : options.experiment->groups)
       groups.push_back({group.name, group.weight, "{}"});
-    store->StartExperiment(
-        {options.game, options.experiment->id, groups, false, firstDay * kDayMs, std::nullopt});
+    store.StartExperiment(
+        {options.game, options.experiment->id, groups, false, firstDay * kDayMs, std::nullopt},
+        "demo");
   }
-  Demo demo(*store, options, random);
+  Demo demo(store, options, random);
   // A transaction per 1000 players: a commit per store call would make a large demo take hours,
   // and a single one would grow the write-ahead log to the size of the store.
   constexpr std::int64_t kPlayersPerTransaction = 1000;
   for (std::int64_t first = 0; first < options.players; first += kPlayersPerTransaction) {
-    store->InOneTransaction([&] {
+    store.InOneTransaction([&] {
       std::int64_t end = std::min(options.players, first + kPlayersPerTransaction);
       for (std::int64_t i = first; i < end; ++i) demo.Player(i, firstDay, summary);
     });

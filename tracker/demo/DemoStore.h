@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "tracker/Store.h"
 #include "tracker/experiments/Groups.h"
 
 namespace makiru::tracker {
@@ -63,5 +64,9 @@ struct DemoSummary {
 // Throws DemoError for options out of range, StoreError when the store fails (or has the
 // experiment's id already, or a running experiment of the game).
 DemoSummary MakeDemo(const DemoOptions& options);
+// The same on a store already open (options.db names only the secret file's place): a test
+// gives it a store whose player ids and assignment key (Store::SetExperimentKey) it chose, so
+// that the seed makes the same groups every time, which the store's random ids and key do not.
+DemoSummary MakeDemo(Store& store, const DemoOptions& options);
 
 }  // namespace makiru::tracker

@@ -19,16 +19,13 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// Who the settings history names for a change made here, as for the game commands.
+constexpr const char* kCommandLine = "command line";
+
 std::int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::system_clock::now().time_since_epoch())
       .count();
-}
-
-std::unique_ptr<Store> OpenExistingStore(const std::string& db) {
-  std::error_code error;
-  if (!std::filesystem::exists(db, error)) throw StoreError("there is no store " + db);
-  return OpenStore(db);
 }
 
 struct Target {
@@ -38,8 +35,9 @@ struct Target {
 };
 
 void AddTarget(CLI::App& command, Target& target, bool withId) {
-  command.add_option("--db", target.db, "the store, an SQLite file that exists")
-      ->type_name("FILE")
+  command
+      .add_option("--db", target.db, "the store: an SQLite file that exists or a postgresql:// URL")
+      ->type_name("FILE|URL")
       ->required();
   AddInteger(command, "--game", target.game, "the game's id")->required();
   if (withId) {
@@ -120,7 +118,7 @@ void AddStart(CLI::App& group, CommandAction& action) {
           options->target.game, options->target.id, groups, options->newPlayersOnly, NowMs(),
           std::nullopt};
       auto store = OpenExistingStore(options->target.db);
-      store->StartExperiment(experiment);
+      store->StartExperiment(experiment, kCommandLine);
       store->ExperimentKey();  // made now, so that no handshake has to make it
       return 0;
     };
@@ -141,7 +139,7 @@ void AddExperimentCommands(CLI::App& app, CommandAction& action) {
   stopCommand->callback([stop, &action] {
     CheckId(stop->id);
     action = [stop](std::ostream&, std::ostream&) {
-      OpenExistingStore(stop->db)->StopExperiment(stop->game, stop->id, NowMs());
+      OpenExistingStore(stop->db)->StopExperiment(stop->game, stop->id, NowMs(), kCommandLine);
       return 0;
     };
   });

@@ -240,6 +240,13 @@ async function putSettings(gameSettings, remoteSettings) {
   await showSettings();
 }
 
+// The experiment a settings version left running, as the version list names it.
+function experimentText(experiment) {
+  if (!experiment) return "no experiment";
+  return "experiment " + experiment.id + " (" + experiment.groups.map((group) =>
+    group.name + ":" + group.weight + " " + JSON.stringify(group.settings)).join(", ") + ")";
+}
+
 async function showSettings() {
   const settings = await api("/console/api/games/" + state.game + "/settings");
   const form = document.getElementById("settings-form");
@@ -258,7 +265,7 @@ async function showSettings() {
     const item = el("li", "Version " + version.version + " by " + version.changedBy + ", " +
       new Date(version.changedMs).toISOString().replace("T", " ").slice(0, 19) + " UTC: game " +
       version.gameSettings + ", remote " + (version.remoteSettings ?? "none") + ", quality " +
-      JSON.stringify(version.qualityLevels) + " ");
+      JSON.stringify(version.qualityLevels) + ", " + experimentText(version.experiment) + " ");
     if (editable && i > 0) {
       const restore = el("button", "Restore");
       restore.type = "button";

@@ -53,10 +53,11 @@ TEST_F(ConsoleTest, AnEditorChangesSettingsAndEachChangeIsAVersionWithWhoAndWhen
   EXPECT_EQ(settings["versions"],
             Json::parse(R"([{"version":2,"changedBy":"command line","changedMs":1798000009000,
                              "gameSettings":"{\"trackProgress\":true}","remoteSettings":null,
-                             "qualityLevels":{}},
+                             "qualityLevels":{},"experiment":null},
                             {"version":1,"changedBy":"maker","changedMs":1798000005000,
                              "gameSettings":"{\"trackProgress\":true}",
-                             "remoteSettings":"{\"levelCount\":3}","qualityLevels":{}}])"));
+                             "remoteSettings":"{\"levelCount\":3}","qualityLevels":{},
+                             "experiment":null}])"));
   auto versions = store->SettingsVersions(5);
   ASSERT_EQ(versions.size(), 2u);
   EXPECT_EQ(versions[1].remoteSettings, R"({"levelCount":3})");

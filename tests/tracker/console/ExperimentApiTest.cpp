@@ -49,10 +49,23 @@ TEST_F(ConsoleTest, AViewerReadsExperimentsButOnlyAnEditorWithTheTokenStartsOrSt
   EXPECT_EQ(stopped.note, "user=maker experiment stop game=5 id=7");
   EXPECT_TRUE(Json::parse(stopped.body)["running"].is_null());
   EXPECT_EQ(store->Experiments(5)[0].stoppedMs, kStart + 1000);
+
+  // The settings page's history names the editor of both changes, the start with its groups.
+  Json versions = Json::parse(Get("/console/api/games/5/settings", watcher).body)["versions"];
+  ASSERT_EQ(versions.size(), 2u);
+  EXPECT_EQ(versions[0]["changedBy"], "maker");
+  EXPECT_EQ(versions[0]["changedMs"], kStart + 1000);
+  EXPECT_TRUE(versions[0]["experiment"].is_null());
+  EXPECT_EQ(versions[1]["changedBy"], "maker");
+  EXPECT_EQ(versions[1]["changedMs"], kStart);
+  EXPECT_EQ(versions[1]["experiment"]["id"], 7);
+  EXPECT_EQ(versions[1]["experiment"]["groups"][1]["name"], "bigger");
+  EXPECT_EQ(versions[1]["experiment"]["groups"][1]["settings"], Json::parse(R"({"bladeSize":2})"));
 }
 
 TEST_F(ConsoleTest, TheExperimentsReportIsTheCommandsReport) {
-  store->StartExperiment({5, 3, {{"control", 50, "{}"}, {"faster", 50, "{}"}}, false, kStart, {}});
+  store->StartExperiment({5, 3, {{"control", 50, "{}"}, {"faster", 50, "{}"}}, false, kStart, {}},
+                         "test");
   for (std::int64_t i = 0; i < 12; ++i) {
     std::int64_t player = store->FindOrCreatePlayer(
         5, {"device-" + std::to_string(i), 2, "Pixel 7", "Android 14", "English", "1.4", 0, {}},

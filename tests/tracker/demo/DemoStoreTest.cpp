@@ -165,6 +165,35 @@ TEST_F(DemoStoreTest, AnExperimentsPlayersAreAssignedByTheKeyAndAPlantMultiplies
   }
 }
 
+TEST_F(DemoStoreTest, AStoreWithTheSamePlayerIdsAndKeyGetsTheSameGroupsFromTheSameSeed) {
+  DemoOptions options = Options(path);
+  options.experiment = DemoExperiment{4, experiments::ParseGroups("A:50,B:50"), {}};
+  auto groups = [&](Store& made) {
+    std::vector<std::int64_t> list;
+    for (const ExperimentAssignment& assignment : made.Assignments(7, 4)) {
+      EXPECT_EQ(static_cast<std::size_t>(assignment.group),
+                experiments::AssignGroup(options.experiment->groups,
+                                         experiments::AssignmentKey(made.ExperimentKey()), 4,
+                                         assignment.playerId));
+      list.push_back(assignment.group);
+    }
+    return list;
+  };
+  const std::string key(32, 'k');
+  store->SetExperimentKey(key);
+  MakeDemo(*store, options);
+  EXPECT_EQ(store->ExperimentKey(), key) << "the demo keeps the store's key";
+
+  const std::string other = path + "-other.db";
+  SqliteStore second(other, [next = std::int64_t{0}]() mutable { return ++next; });
+  second.SetExperimentKey(key);
+  options.db = other;
+  MakeDemo(second, options);
+  std::vector<std::int64_t> split = groups(*store);
+  ASSERT_EQ(split.size(), 60u);
+  EXPECT_EQ(groups(second), split);
+}
+
 TEST_F(DemoStoreTest, AnExperimentsOptionsOutOfRangeAreRefused) {
   for (const char* plant : {"B:playtime", "B=1.2", ":playtime=1.2", "B:retention=1.2",
                             "B:playtime=0", "B:playtime=1.2x", "B:playtime=inf", "B:playtime="}) {

@@ -92,13 +92,25 @@ TEST_F(ExperimentCommandLineTest, StartListStopAndTheStoresRefusals) {
   EXPECT_EQ(twice.status, 1);
   EXPECT_NE(twice.err.find("is not running"), std::string::npos) << twice.err;
   EXPECT_FALSE(store->RunningExperiment(5));
+
+  // The start and the stop are in the settings history, by the command line, when they ran.
+  auto versions = store->SettingsVersions(5);
+  ASSERT_EQ(versions.size(), 2u);
+  const auto experiment = store->Experiments(5).at(0);
+  EXPECT_EQ(versions[1].changedBy, "command line");
+  EXPECT_EQ(versions[1].changedMs, experiment.startedMs);
+  ASSERT_TRUE(versions[1].experiment);
+  EXPECT_EQ(Json::parse(*versions[1].experiment)["id"], 4);
+  EXPECT_EQ(versions[0].changedBy, "command line");
+  EXPECT_EQ(versions[0].changedMs, experiment.stoppedMs);
+  EXPECT_FALSE(versions[0].experiment);
 }
 
 // Players of two groups assigned on one day, some of them back the next day.
 class ExperimentReportTest : public ExperimentCommandLineTest {
  protected:
   void Start(std::vector<tracker::ExperimentGroup> groups) {
-    store->StartExperiment({5, 3, std::move(groups), false, kStartMs, std::nullopt});
+    store->StartExperiment({5, 3, std::move(groups), false, kStartMs, std::nullopt}, "test");
   }
   // A player of the group, with a handshake on each of the days after the start given.
   void AddPlayer(int number, std::int64_t group, std::vector<int> daysBack, bool firstLevel) {

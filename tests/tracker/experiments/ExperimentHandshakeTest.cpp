@@ -24,7 +24,8 @@ class ExperimentHandshakeTest : public TrackerServiceTest {
                             {{"control", 1, "{}"}, {"faster", 1, R"({"speed":2,"ads":null})"}},
                             newPlayersOnly,
                             startedMs,
-                            std::nullopt});
+                            std::nullopt},
+                           "test");
   }
   Json Hello(const std::string& device, std::int64_t nowMs = kNow) {
     tracker::Answer answer = service.Handle("initialize", tracker_test::Hello(device), nowMs);
@@ -68,7 +69,7 @@ TEST_F(ExperimentHandshakeTest, TheStoredAssignmentWinsAndAStopEndsTheGroup) {
   EXPECT_EQ(answer["abTestGroup"], 2);
   EXPECT_EQ(answer["settings"], R"({"speed":2})");
 
-  store->StopExperiment(5, 3, kNow + 1);
+  store->StopExperiment(5, 3, kNow + 1, "test");
   answer = Hello("kept", kNow + 2);
   EXPECT_FALSE(answer.contains("abTestId")) << answer.dump();
   EXPECT_FALSE(answer.contains("abTestGroup"));

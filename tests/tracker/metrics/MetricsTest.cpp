@@ -14,7 +14,7 @@
 //   p11     8        organic     8 (15), 9 (25)
 //   p12     9        organic     9 (45)
 //
-// Day 9 is today. Days are counted from kFirstDay.
+// Day 9 is today. Days are counted from kFirstDay. The same figures come from either store.
 //
 // Clients: p1 to p6 on Android, p7 to p12 on iOS; every player installs with version 1.0 but
 // p11 and p12 (1.1); p1 updates to 1.1 on day 3, p4 on day 4.
@@ -24,7 +24,7 @@
 #include <map>
 #include <tuple>
 
-#include "../TempStore.h"
+#include "../StoreKinds.h"
 #include "tracker/metrics/Activity.h"
 #include "tracker/metrics/Advertising.h"
 #include "tracker/metrics/Devices.h"
@@ -86,7 +86,7 @@ const std::vector<Player> kPlayers = {
     {"p12", 9, std::nullopt, {{9, 45}}},
 };
 
-class MetricsTest : public TempStoreTest {
+class MetricsTest : public StoreTest {
  protected:
   MetricsTest() {
     store->AddGame(kGame, SecretDigest::Make("k"));
@@ -128,7 +128,7 @@ class MetricsTest : public TempStoreTest {
 
 const DayRange kAllDays{kFirstDay, kToday};
 
-TEST_F(MetricsTest, NewAndActivePlayersSessionsAndPlayTimePerDay) {
+TEST_P(MetricsTest, NewAndActivePlayersSessionsAndPlayTimePerDay) {
   std::vector<ActivityDay> expected = {
       {kFirstDay + 0, 3, 3, 3, 180}, {kFirstDay + 1, 2, 4, 4, 230}, {kFirstDay + 2, 2, 3, 3, 110},
       {kFirstDay + 3, 2, 5, 5, 225}, {kFirstDay + 4, 0, 3, 3, 100}, {kFirstDay + 5, 1, 1, 1, 80},
@@ -142,7 +142,7 @@ TEST_F(MetricsTest, NewAndActivePlayersSessionsAndPlayTimePerDay) {
             std::vector<ActivityDay>(expected.end() - 2, expected.end()));
 }
 
-TEST_F(MetricsTest, WeeklyAndMonthlyActivePlayersStickinessAndMedianPlayTime) {
+TEST_P(MetricsTest, WeeklyAndMonthlyActivePlayersStickinessAndMedianPlayTime) {
   std::vector<EngagementDay> expected = {
       {kFirstDay + 0, 3, 3, 3, 1.0, 50.0},       {kFirstDay + 1, 4, 5, 5, 0.8, 55.0},
       {kFirstDay + 2, 3, 7, 7, 3.0 / 7, 40.0},   {kFirstDay + 3, 5, 9, 9, 5.0 / 9, 40.0},
@@ -161,7 +161,7 @@ TEST_F(MetricsTest, WeeklyAndMonthlyActivePlayersStickinessAndMedianPlayTime) {
 
 // A player's day counts for the version it ran that day (p1 and p4 move to 1.1 on days 3 and
 // 4), a new player for its install day's version.
-TEST_F(MetricsTest, OverviewByClientVersion) {
+TEST_P(MetricsTest, OverviewByClientVersion) {
   std::vector<ActivityDay> old = {
       {kFirstDay + 0, 3, 3, 3, 180}, {kFirstDay + 1, 2, 4, 4, 230}, {kFirstDay + 2, 2, 3, 3, 110},
       {kFirstDay + 3, 2, 4, 4, 125}, {kFirstDay + 4, 0, 2, 2, 40},  {kFirstDay + 5, 1, 1, 1, 80},
@@ -209,7 +209,7 @@ TEST_F(MetricsTest, OverviewByClientVersion) {
   EXPECT_EQ(early[0].client, "1.0");
 }
 
-TEST_F(MetricsTest, OverviewByPlatform) {
+TEST_P(MetricsTest, OverviewByPlatform) {
   std::vector<ActivityDay> android = {
       {kFirstDay + 0, 3, 3, 3, 180}, {kFirstDay + 1, 2, 4, 4, 230}, {kFirstDay + 2, 1, 2, 2, 100},
       {kFirstDay + 3, 0, 2, 2, 140}, {kFirstDay + 4, 0, 1, 1, 60},  {kFirstDay + 5, 0, 0, 0, 0},
@@ -235,7 +235,7 @@ TEST_F(MetricsTest, OverviewByPlatform) {
   EXPECT_EQ(PlatformName(7), "platform 7");
 }
 
-TEST_F(MetricsTest, RetentionCohortsLeaveDaysNotComeYetBlank) {
+TEST_P(MetricsTest, RetentionCohortsLeaveDaysNotComeYetBlank) {
   using R = std::array<std::optional<double>, 5>;
   std::vector<Cohort> expected = {
       {kFirstDay + 0, 3, R{2.0 / 3, 1.0 / 3, 1.0 / 3, {}, {}}},
@@ -255,7 +255,7 @@ TEST_F(MetricsTest, RetentionCohortsLeaveDaysNotComeYetBlank) {
   EXPECT_EQ(earlier, (std::vector<Cohort>{{kFirstDay + 2, 2, R{1.0, 0.0, {}, {}, {}}}}));
 }
 
-TEST_F(MetricsTest, AcquisitionByCampaignWithOrganicApart) {
+TEST_P(MetricsTest, AcquisitionByCampaignWithOrganicApart) {
   std::vector<AcquisitionRow> expected = {
       {"organic", "", 8, 5.0 / 7, 0.5, 995.0 / 8},
       {"ads", "c1", 2, 1.0, 0.0, 65.0},
@@ -271,7 +271,7 @@ TEST_F(MetricsTest, AcquisitionByCampaignWithOrganicApart) {
 
 // The progress received within the range counts, whatever the player's install day: a step's
 // seconds are those of the range's reports, summed over its days.
-TEST_F(MetricsTest, LevelFunnelFromTheProgressReceivedWithinTheRange) {
+TEST_P(MetricsTest, LevelFunnelFromTheProgressReceivedWithinTheRange) {
   for (auto [player, day, seconds] :
        std::vector<std::tuple<std::string, std::int64_t, std::int64_t>>{{"p1", 0, 10},
                                                                         {"p2", 0, 20},
@@ -316,7 +316,7 @@ TEST_F(MetricsTest, LevelFunnelFromTheProgressReceivedWithinTheRange) {
 
 // Eleven reports of one model from two players (and one without a player id): the 10th
 // percentile is the second slowest of them; reports out of the range count nowhere.
-TEST_F(MetricsTest, DeviceModelsWithPlayersMediansAndTheSlowTenth) {
+TEST_P(MetricsTest, DeviceModelsWithPlayersMediansAndTheSlowTenth) {
   std::int64_t a = ids.at("p10"), b = ids.at("p12");
   for (std::int64_t fps = 10; fps <= 60; fps += 5) {
     std::optional<std::int64_t> who = fps == 60 ? std::nullopt : std::optional(fps < 30 ? a : b);
@@ -330,7 +330,7 @@ TEST_F(MetricsTest, DeviceModelsWithPlayersMediansAndTheSlowTenth) {
   EXPECT_EQ(rows[1], (metrics::DeviceModelRow{"Pixel", 1, 1, 50.0, 50.0, 58.0, 58.0, 4}));
 }
 
-TEST_F(MetricsTest, AdvertRevenuePerDayByFormatAndNetwork) {
+TEST_P(MetricsTest, AdvertRevenuePerDayByFormatAndNetwork) {
   // An impression list the store holds but cannot be read is counted apart.
   store->AddSessionRecords(ids.at("p10"), {{"p10_x", 0, "not json", 1}}, Ms(5));
   AdRevenue revenue = AdvertRevenue(*store, kGame, kAllDays);
@@ -362,6 +362,8 @@ TEST(StatisticsTest, MedianPercentileAndShare) {
   EXPECT_EQ(Share(1, 0), std::nullopt);
   EXPECT_EQ(Share(1, 4), 0.25);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, MetricsTest, EveryStore(), StoreKindName);
 
 }  // namespace
 }  // namespace makiru::tracker_test
