@@ -138,12 +138,14 @@ class SqliteStore final : public Store {
   // The same from a handshake, whose client the day takes.
   void MarkActive(std::int64_t playerId, std::int64_t gameId, std::int64_t nowMs,
                   const DeviceFacts& facts);
+  // The game of a player of the store; StoreError for no such player. With the mutex held.
+  std::int64_t GameOfPlayer(std::int64_t playerId);
   // Sessions and play seconds that count on the player's day (which is marked active).
   void AddActivity(std::int64_t playerId, std::int64_t day, std::int64_t sessions,
                    std::int64_t seconds);
   // The impressions of a session record counted `copies` more times on its day.
-  static void AddAds(sqlite3* db, std::int64_t gameId, std::int64_t day,
-                     const std::string& impressions, std::int64_t copies);
+  static void AddAds(sqlite3* db, SqliteStatementCache& statements, std::int64_t gameId,
+                     std::int64_t day, const std::string& impressions, std::int64_t copies);
   // A store from before the advert days has them added up from its records once.
   static void AddMissingAdDays(sqlite3* db);
   // A settings version of the game as it is now.

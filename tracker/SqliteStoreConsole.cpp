@@ -78,36 +78,37 @@ void SqliteStore::AddMissingAdDays(sqlite3* db) {
                           "SELECT p.game_id, s.received_day, s.impressions, s.copies FROM "
                           "session_records s JOIN players p ON p.id = s.player_id WHERE "
                           "s.watch_count > 0 AND s.received_day IS NOT NULL");
+  SqliteStatementCache statements;
   while (records.Step()) {
-    AddAds(db, records.Int64(0), records.Int64(1), records.Text(2), records.Int64(3));
+    AddAds(db, statements, records.Int64(0), records.Int64(1), records.Text(2), records.Int64(3));
   }
   transaction.Commit();
 }
 
-void SqliteStore::AddAds(sqlite3* db, std::int64_t gameId, std::int64_t day,
-                         const std::string& impressions, std::int64_t copies) {
-  SqliteStatement add(db,
-                      "INSERT INTO ad_days (game_id, day, unreadable, format, network, "
-                      "impressions, revenue) VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO UPDATE "
-                      "SET impressions = impressions + excluded.impressions, "
-                      "revenue = revenue + excluded.revenue");
+void SqliteStore::AddAds(sqlite3* db, SqliteStatementCache& statements, std::int64_t gameId,
+                         std::int64_t day, const std::string& impressions, std::int64_t copies) {
+  auto add = statements.Use(db,
+                            "INSERT INTO ad_days (game_id, day, unreadable, format, network, "
+                            "impressions, revenue) VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO "
+                            "UPDATE SET impressions = impressions + excluded.impressions, "
+                            "revenue = revenue + excluded.revenue");
   auto list = ReadImpressions(impressions);
   if (!list) {
-    add.Bind(1, gameId).Bind(2, day).Bind(3, 1).Bind(4, "").Bind(5, "").Bind(6, 1);
-    sqlite3_bind_double(add.Handle(), 7, 0.0);
-    add.Run();
+    add->Bind(1, gameId).Bind(2, day).Bind(3, 1).Bind(4, "").Bind(5, "").Bind(6, 1);
+    sqlite3_bind_double(add->Handle(), 7, 0.0);
+    add->Run();
     return;
   }
   for (const Impression& impression : *list) {
-    add.Reset();
-    add.Bind(1, gameId)
+    add->Reset();
+    add->Bind(1, gameId)
         .Bind(2, day)
         .Bind(3, 0)
         .Bind(4, impression.format)
         .Bind(5, impression.network)
         .Bind(6, impression.count * copies);
-    sqlite3_bind_double(add.Handle(), 7, impression.revenue * static_cast<double>(copies));
-    add.Run();
+    sqlite3_bind_double(add->Handle(), 7, impression.revenue * static_cast<double>(copies));
+    add->Run();
   }
 }
 

@@ -26,13 +26,13 @@ void CountDuplicates(sqlite3* db, std::int64_t playerId, std::int64_t duplicates
   count.Bind(1, duplicates).Bind(2, playerId).Run();
 }
 
-std::int64_t GameOfPlayer(sqlite3* db, std::int64_t playerId) {
-  SqliteStatement game(db, "SELECT game_id FROM players WHERE id = ?");
-  if (!game.Bind(1, playerId).Step()) throw StoreError("no player " + std::to_string(playerId));
-  return game.Int64(0);
-}
-
 }  // namespace
+
+std::int64_t SqliteStore::GameOfPlayer(std::int64_t playerId) {
+  auto game = _statements.Use(_db.get(), "SELECT game_id FROM players WHERE id = ?");
+  if (!game->Bind(1, playerId).Step()) throw StoreError("no player " + std::to_string(playerId));
+  return game->Int64(0);
+}
 
 Counted SqliteStore::AddProgress(std::int64_t playerId, const std::optional<std::string>& uploadId,
                                  const std::vector<ProgressStep>& steps, std::int64_t receivedMs) {
@@ -41,10 +41,10 @@ Counted SqliteStore::AddProgress(std::int64_t playerId, const std::optional<std:
   MarkActive(playerId, receivedMs);
   Counted result;
   if (uploadId) {
-    SqliteStatement seen(_db.get(),
-                         "INSERT INTO progress_uploads (player_id, upload_id) VALUES (?, ?) "
-                         "ON CONFLICT DO NOTHING");
-    seen.Bind(1, playerId).Bind(2, *uploadId).Run();
+    auto seen = _statements.Use(_db.get(),
+                                "INSERT INTO progress_uploads (player_id, upload_id) VALUES (?, ?) "
+                                "ON CONFLICT DO NOTHING");
+    seen->Bind(1, playerId).Bind(2, *uploadId).Run();
     if (sqlite3_changes(_db.get()) == 0) {
       result.duplicates = static_cast<std::int64_t>(steps.size());
       CountDuplicates(_db.get(), playerId, result.duplicates);
@@ -54,21 +54,21 @@ Counted SqliteStore::AddProgress(std::int64_t playerId, const std::optional<std:
   }
   // The player's totals, and the totals of the day it was received on, which the level funnel
   // of a date range reads.
-  SqliteStatement total(_db.get(),
-                        "INSERT INTO progress_totals (player_id, step_name, status, step_count, "
-                        "step_duration) VALUES (?, ?, ?, ?, ?) ON CONFLICT DO UPDATE SET "
-                        "step_count = min(step_count + excluded.step_count, 9007199254740991), "
-                        "step_duration = min(step_duration + excluded.step_duration, "
-                        "9007199254740991)");
-  SqliteStatement day(_db.get(),
-                      "INSERT INTO progress_days (player_id, step_name, status, step_count, "
-                      "step_duration, day, game_id) VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO "
-                      "UPDATE SET step_count = min(step_count + excluded.step_count, "
-                      "9007199254740991), step_duration = min(step_duration + "
-                      "excluded.step_duration, 9007199254740991)");
-  std::int64_t gameId = GameOfPlayer(_db.get(), playerId);
+  std::int64_t gameId = GameOfPlayer(playerId);
+  auto total = _statements.Use(
+      _db.get(),
+      "INSERT INTO progress_totals (player_id, step_name, status, step_count, step_duration) "
+      "VALUES (?, ?, ?, ?, ?) ON CONFLICT DO UPDATE SET step_count = min(step_count + "
+      "excluded.step_count, 9007199254740991), step_duration = min(step_duration + "
+      "excluded.step_duration, 9007199254740991)");
+  auto day = _statements.Use(
+      _db.get(),
+      "INSERT INTO progress_days (player_id, step_name, status, step_count, step_duration, day, "
+      "game_id) VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO UPDATE SET step_count = "
+      "min(step_count + excluded.step_count, 9007199254740991), step_duration = "
+      "min(step_duration + excluded.step_duration, 9007199254740991)");
   for (const ProgressStep& step : steps) {
-    for (SqliteStatement* add : {&total, &day}) {
+    for (SqliteStatement* add : {&*total, &*day}) {
       add->Reset();
       add->Bind(1, playerId)
           .Bind(2, step.stepName)
@@ -76,8 +76,8 @@ Counted SqliteStore::AddProgress(std::int64_t playerId, const std::optional<std:
           .Bind(4, step.stepCount)
           .Bind(5, step.stepDuration);
     }
-    total.Run();
-    day.Bind(6, DayOf(receivedMs)).Bind(7, gameId).Run();
+    total->Run();
+    day->Bind(6, DayOf(receivedMs)).Bind(7, gameId).Run();
   }
   result.counted = static_cast<std::int64_t>(steps.size());
   transaction.Commit();
@@ -145,8 +145,8 @@ Counted SqliteStore::AddSessionRecords(std::int64_t playerId,
         sessions += now - before;
         seconds += duration * (now - before);
         if (watched > 0) {
-          if (!gameId) gameId = GameOfPlayer(_db.get(), playerId);
-          AddAds(_db.get(), *gameId, *day, impressions, now - before);
+          if (!gameId) gameId = GameOfPlayer(playerId);
+          AddAds(_db.get(), _statements, *gameId, *day, impressions, now - before);
         }
       }
     } else {
