@@ -3,7 +3,8 @@
 // asked as a logged-in editor would, through the console service without the network.
 //
 // Making the store takes minutes; MAKIRU_BENCH_CONSOLE_DB=FILE keeps it for the next run (made
-// when the file does not exist).
+// when the file does not exist). MAKIRU_BENCH_CONSOLE_DB=postgresql://... measures a PostgreSQL
+// store (made when it has no game 1), as `makiru-tracker demo` may make it.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -13,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "tracker/SqliteStore.h"
+#include "tracker/Store.h"
 #include "tracker/console/ConsoleService.h"
 #include "tracker/console/Password.h"
 #include "tracker/console/SessionToken.h"
@@ -40,7 +41,10 @@ class BigGame {
       _folder = mkdtemp(pattern.data());
       _db = (_folder / "tracker.db").string();
     }
-    if (!std::filesystem::exists(_db)) {
+    const bool stored = tracker::IsPostgresUrl(_db)
+                            ? tracker::OpenStore(_db)->FindGame(1).has_value()
+                            : std::filesystem::exists(_db);
+    if (!stored) {
       auto start = std::chrono::steady_clock::now();
       tracker::DemoSummary made = tracker::MakeDemo({.db = _db,
                                                      .game = 1,
@@ -56,7 +60,7 @@ class BigGame {
                    static_cast<long long>(made.players), static_cast<long long>(made.sessions),
                    static_cast<long long>(made.steps), seconds);
     }
-    store = std::make_unique<tracker::SqliteStore>(_db);
+    store = tracker::OpenStore(_db);
     if (!store->FindAccount("bench")) {
       store->AddAccount(
           {"bench", tracker::HashPassword("bench passphrase"), tracker::ConsoleRole::Editor, {}});
@@ -74,7 +78,7 @@ class BigGame {
     if (!_folder.empty()) std::filesystem::remove_all(_folder);
   }
 
-  std::unique_ptr<tracker::SqliteStore> store;
+  std::unique_ptr<tracker::Store> store;
   std::unique_ptr<tracker::ConsoleService> console;
   std::string cookie;
   std::int64_t player = 0;  // one of the game's players

@@ -4,6 +4,7 @@
 
 #include "tracker/AdminCommands.h"
 #include "tracker/Form.h"
+#include "tracker/MigrateCommand.h"
 #include "tracker/ServeCommand.h"
 #include "tracker/console/AccountCommandLine.h"
 #include "tracker/demo/DemoCommandLine.h"
@@ -140,6 +141,7 @@ int RunTracker(const std::vector<std::string>& args, std::ostream& out, std::ost
   AddAccountCommands(app, action);
   AddDemoCommand(app, action);
   AddExperimentCommands(app, action);
+  AddMigrateCommand(app, action);
   std::string synopses = "\nThe commands:\n";
   AddSynopses(app, "", synopses);
   app.footer(synopses);

@@ -1,142 +1,128 @@
 #include "tracker/HttpsServer.h"
 
-#include <httplib.h>
+#include <openssl/ssl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/socket.h>
 
 #include <atomic>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/ssl/context.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/thread_pool.hpp>
 #include <chrono>
-#include <condition_variable>
-#include <ctime>
-#include <mutex>
+#include <cstring>
 #include <thread>
+#include <vector>
 
 #include "tracker/CertificateProblem.h"
-#include "tracker/ConnectionDeadlines.h"
-#include "tracker/JsonText.h"
+#include "tracker/ConnectionSet.h"
+#include "tracker/HttpConnection.h"
+#include "tracker/RequestLog.h"
+#include "tracker/Routes.h"
 #include "tracker/TrackerService.h"
-#include "tracker/console/ConsoleRoutes.h"
 
 namespace makiru::tracker {
 namespace {
 
-// The client sends its reports in parts of under 8 KB; a body of more is refused with 413.
-constexpr std::size_t kMaxBody = 1024 * 1024;
-// Workers for connections at once. Each connection has one for as long as it lasts (the HTTP
-// library's model), so there are many more than cores, and ConnectionDeadlines ends the
-// connections that hold one without sending a request.
+namespace asio = boost::asio;
+using asio::ip::tcp;
+using boost::system::error_code;
+
+// Threads that answer requests: they block on the store, never on a connection. A request
+// waiting for its commit holds one, so there are enough for the reports of a busy moment to
+// share a commit (fewer make smaller groups and more syncs of the disk).
 constexpr std::size_t kWorkers = 64;
-constexpr ConnectionDeadlines::Times kDeadlines{.request = std::chrono::seconds(10),
-                                                .idle = std::chrono::seconds(5)};
-// A kept-alive connection serves this many requests, then makes way for others.
-constexpr std::size_t kRequestsPerConnection = 100;
+constexpr ConnectionLimits kLimits{};
 
-// The listener of the HTTP library, with the system's usual backlog: the library listens with
-// one of 5, which drops the connections of a burst of clients and has them wait a second.
-class Listener : public httplib::SSLServer {
+// One event loop for each core the process may use, each run by a thread of its own.
+std::size_t LoopThreads() {
+  cpu_set_t cores;
+  CPU_ZERO(&cores);
+  if (sched_getaffinity(0, sizeof cores, &cores) != 0) return 1;
+  return static_cast<std::size_t>(std::max(1, CPU_COUNT(&cores)));
+}
+
+// The certificate chain and its key, as httplib's server loads them; false when either cannot
+// be used (the reason is found by CertificateProblem).
+bool LoadCertificate(asio::ssl::context& tls, const ServeOptions& options) {
+  SSL_CTX* context = tls.native_handle();
+  SSL_CTX_set_min_proto_version(context, TLS1_2_VERSION);
+  SSL_CTX_set_options(context,
+                      SSL_OP_NO_COMPRESSION | SSL_OP_NO_SESSION_RESUMPTION_ON_RENEGOTIATION);
+  return SSL_CTX_use_certificate_chain_file(context, options.cert.c_str()) == 1 &&
+         SSL_CTX_use_PrivateKey_file(context, options.key.c_str(), SSL_FILETYPE_PEM) == 1 &&
+         SSL_CTX_check_private_key(context) == 1;
+}
+
+// Binds and listens with the system's backlog; false when the address cannot be had.
+bool Listen(tcp::acceptor& acceptor, const std::string& host, int port) {
+  error_code error;
+  tcp::resolver resolver(acceptor.get_executor());
+  auto found = resolver.resolve(host, std::to_string(port),
+                                tcp::resolver::numeric_service | tcp::resolver::passive, error);
+  if (error || found.empty()) return false;
+  tcp::endpoint endpoint = found.begin()->endpoint();
+  acceptor.open(endpoint.protocol(), error);
+  if (!error) acceptor.set_option(tcp::acceptor::reuse_address(true), error);
+  if (!error) acceptor.bind(endpoint, error);
+  if (!error) acceptor.listen(SOMAXCONN, error);
+  return !error;
+}
+
+// Accepts connections until the acceptor is closed, handing them to the loops in turn. A
+// failure to accept (too many open files) waits a moment rather than spinning.
+class Acceptor {
  public:
-  using httplib::SSLServer::SSLServer;
-  bool UseSystemBacklog() { return ::listen(svr_sock_, SOMAXCONN) == 0; }
+  Acceptor(std::vector<asio::io_context>& loops, tcp::acceptor& acceptor, ConnectionShared& shared)
+      : _loops(loops), _acceptor(acceptor), _shared(shared), _pause(acceptor.get_executor()) {}
+
+  void Next() {
+    asio::io_context& loop = _loops[_next++ % _loops.size()];
+    _acceptor.async_accept(
+        loop.get_executor(), [this](const error_code& error, HttpConnection::Socket socket) {
+          if (!_acceptor.is_open()) return;
+          if (error) {
+            _pause.expires_after(std::chrono::milliseconds(50));
+            _pause.async_wait([this](const error_code& waited) {
+              if (!waited) Next();
+            });
+            return;
+          }
+          error_code ignored;
+          // Without it each answer waits for the peer's delayed acknowledgement of the one before.
+          socket.set_option(tcp::no_delay(true), ignored);
+          auto connection = std::make_shared<HttpConnection>(std::move(socket), _shared);
+          if (_shared.connections.Add(connection)) connection->Start();
+          Next();
+        });
+  }
+
+  void Stop() {
+    error_code ignored;
+    _acceptor.close(ignored);
+    _pause.cancel();
+  }
+
+ private:
+  std::vector<asio::io_context>& _loops;
+  tcp::acceptor& _acceptor;
+  ConnectionShared& _shared;
+  asio::steady_timer _pause;
+  std::size_t _next = 0;
 };
 
-std::int64_t NowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
-
-std::string UtcStamp(std::int64_t ms) {
-  std::time_t seconds = static_cast<std::time_t>(ms / 1000);
-  std::tm utc{};
-  gmtime_r(&seconds, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
-  char millis[8];
-  std::snprintf(millis, sizeof millis, ".%03dZ", static_cast<int>(ms % 1000));
-  return std::string(text) + millis;
-}
-
-// Set once when the server is told to stop; answers held back by a delay fault wait on it.
-class StopFlag {
- public:
-  void Set() {
-    {
-      std::lock_guard lock(_mutex);
-      _set = true;
+void RunLoop(asio::io_context& loop, RequestLog& log) {
+  for (;;) {
+    try {
+      loop.run();
+      return;
+    } catch (const std::exception& error) {
+      log.Write(std::string("makiru-tracker: ") + error.what());
     }
-    _changed.notify_all();
   }
-  bool IsSet() {
-    std::lock_guard lock(_mutex);
-    return _set;
-  }
-  void WaitFor(std::chrono::seconds time) {
-    std::unique_lock lock(_mutex);
-    _changed.wait_for(lock, time, [this] { return _set; });
-  }
-
- private:
-  std::mutex _mutex;
-  std::condition_variable _changed;
-  bool _set = false;
-};
-
-// Paths and field names come from outside: control characters in them must not make a line of
-// the log look like two.
-std::string Printable(std::string text) {
-  for (char& c : text) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-  }
-  return text;
-}
-
-class RequestLog {
- public:
-  explicit RequestLog(std::ostream& log) : _log(log) {}
-  void Write(const httplib::Request& request, int status, const std::string& note) {
-    Write(request, note.empty() ? std::to_string(status) : std::to_string(status) + " " + note);
-  }
-  // A request that got no answer anyone reads: the outcome in place of a status.
-  void Write(const httplib::Request& request, const std::string& outcome) {
-    Write(Printable(UtcStamp(NowMs()) + " " + request.remote_addr + " " + request.method + " " +
-                    request.path + " " + outcome));
-  }
-  void Write(const std::string& line) {
-    std::lock_guard lock(_mutex);
-    _log << line << std::endl;
-  }
-
- private:
-  std::mutex _mutex;
-  std::ostream& _log;
-};
-
-void Send(httplib::Response& response, int status, const std::string& body,
-          const std::string& type = "application/json") {
-  response.status = status;
-  response.set_content(body, type.c_str());
-}
-
-// The answer to a request to an endpoint, held back as long as a delay fault says.
-Answer Respond(TrackerService& service, StopFlag& stopping, const std::string& endpoint,
-               const std::string& body, std::int64_t nowMs) {
-  constexpr const char* kJson = "application/json";
-  Answer answer;
-  try {
-    answer = service.Handle(endpoint, body, nowMs);
-  } catch (const StoreError& error) {
-    return {500, R"({"ServerReturnCode":-1,"message":"the store failed"})", kJson,
-            std::string("store: ") + error.what()};
-  } catch (const std::exception& error) {
-    return {500, R"({"ServerReturnCode":-1,"message":"internal error"})", kJson,
-            std::string("error: ") + error.what()};
-  }
-  if (answer.holdSeconds > 0) stopping.WaitFor(std::chrono::seconds(answer.holdSeconds));
-  return answer;
-}
-
-std::string RefusalBody(int code, const std::string& message) {
-  return JsonText({{"ServerReturnCode", code}, {"serverTime", NowMs()}, {"message", message}});
 }
 
 }  // namespace
@@ -162,102 +148,37 @@ int Serve(const ServeOptions& options, std::ostream& out, std::ostream& log) {
   }
   TrackerService service(*store);
   ConsoleService console(*store, DefaultWebRoot());
-  auto serverClock = [&options] { return NowMs() + options.clockOffsetMs; };
+  Routes routes(*store, service, console, [&options] { return NowMs() + options.clockOffsetMs; });
 
-  Listener server(options.cert.c_str(), options.key.c_str());
-  if (!server.is_valid()) {
+  asio::ssl::context tls(asio::ssl::context::tls_server);
+  if (!LoadCertificate(tls, options)) {
     log << "makiru-tracker: cannot load the certificate " << options.cert << " with the key "
         << options.key << ": " << CertificateProblem(options.cert, options.key) << std::endl;
     return 1;
   }
-  server.set_payload_max_length(kMaxBody);
-  server.set_keep_alive_max_count(kRequestsPerConnection);
-  server.set_keep_alive_timeout(kDeadlines.idle.count() / 1000);
-  // Without it each answer waits for the peer's delayed acknowledgement of the one before.
-  server.set_tcp_nodelay(true);
-  server.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
 
-  ConnectionDeadlines deadlines(server.ssl_context(), kDeadlines, [&](const std::string& peer) {
-    requestLog.Write(UtcStamp(NowMs()) + " " + peer + " dropped: no whole request within " +
-                     std::to_string(kDeadlines.request.count() / 1000) + " s");
-  });
-  server.set_logger([&](const httplib::Request& request, const httplib::Response&) {
-    deadlines.Answered(request.ssl);
-  });
-  const std::string tooLarge = "the body is over " + std::to_string(kMaxBody) + " bytes";
-  // Refusals made by the HTTP library itself (a request it cannot read, a body over the limit
-  // on a path that is no endpoint) have no body of ours: they get one, and their log line.
-  server.set_error_handler(httplib::Server::HandlerWithResponse(
-      [&](const httplib::Request& request, httplib::Response& response) {
-        if (!response.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-        bool noPath = response.status == 404 || response.status == 405;
-        std::string reason = response.status == 413 ? tooLarge
-                             : noPath               ? "there is no such path"
-                                                    : "the request cannot be read";
-        Send(response, response.status, RefusalBody(noPath ? 4 : 3, reason));
-        requestLog.Write(request, response.status, "refused: " + reason);
-        return httplib::Server::HandlerResponse::Handled;
-      }));
-
-  StopFlag stopping;
-  // The body is read here, not by the library, which would refuse a form of more than 8 KB.
-  auto endpoint = [&](const httplib::Request& request, httplib::Response& response,
-                      const httplib::ContentReader& reader) {
-    std::string body;
-    bool over = false;
-    bool read = reader([&](const char* data, std::size_t size) {
-      over = body.size() + size > kMaxBody;
-      if (!over) body.append(data, size);
-      return !over;
-    });
-    deadlines.Busy(request.ssl);
-    // The library says 413 for a Content-Length over the limit, before reading the body.
-    if (!read && (over || response.status == 413)) {
-      Send(response, 413, RefusalBody(3, tooLarge));
-      requestLog.Write(request, 413, "refused: " + tooLarge);
-      return;
-    }
-    if (!read) {
-      // The peer went away or was dropped: nobody reads an answer, and nothing was reported.
-      Send(response, 400, RefusalBody(3, "the body was cut short"));
-      requestLog.Write(request, "cut short: the body did not arrive whole");
-      return;
-    }
-    Answer answer = Respond(service, stopping, request.matches[1].str(), body, serverClock());
-    Send(response, answer.status, answer.body, answer.contentType);
-    requestLog.Write(request, answer.status, answer.note);
-  };
-  server.Post(R"(/tracker/([A-Za-z]+))", httplib::Server::HandlerWithContentReader(endpoint));
-  AddConsoleRoutes(server, console, serverClock,
-                   [&](const httplib::Request& request, int status, const std::string& note) {
-                     requestLog.Write(request, status, note);
-                   });
-  auto notFound = [&](const httplib::Request& request, httplib::Response& response) {
-    Send(response, 404, R"({"message":"there is no such path"})");
-    requestLog.Write(request, 404, "");
-  };
-  // Any path at all, line breaks included, so that every request gets its log line.
-  const std::string anyPath = R"([\s\S]*)";
-  server.Post(anyPath, notFound);
-  server.Get(anyPath, notFound);
-  server.Put(anyPath, notFound);
-  server.Delete(anyPath, notFound);
-  server.Patch(anyPath, notFound);
-
-  int port = options.port;
-  if (port == 0) {
-    port = server.bind_to_any_port(options.host);
-  } else if (!server.bind_to_port(options.host, port)) {
-    port = -1;
-  }
-  if (port <= 0 || !server.UseSystemBacklog()) {
+  // Declared before the loops, whose end ends any connection left: what a connection uses
+  // outlives it. The workers have finished (joined) before the loops end.
+  ConnectionSet connections;
+  asio::thread_pool workers(kWorkers);
+  std::vector<asio::io_context> loops(LoopThreads());
+  tcp::acceptor listener(loops[0]);
+  if (!Listen(listener, options.host, options.port)) {
     log << "makiru-tracker: cannot listen on " << options.host << ":" << options.port << std::endl;
     return 1;
   }
   // An IPv6 address is bracketed in a URL.
   std::string host =
       options.host.find(':') == std::string::npos ? options.host : "[" + options.host + "]";
-  out << "listening on https://" << host << ":" << port << std::endl;
+  out << "listening on https://" << host << ":" << listener.local_endpoint().port() << std::endl;
+
+  ConnectionShared shared{
+      tls, workers, routes, requestLog, connections, kLimits, options.trustedProxies};
+  Acceptor acceptor(loops, listener, shared);
+  acceptor.Next();
+  // Each loop runs until the stop, then until its last connection has closed.
+  std::vector<asio::executor_work_guard<asio::io_context::executor_type>> running;
+  for (auto& loop : loops) running.push_back(asio::make_work_guard(loop));
 
   std::atomic<bool> finished = false;
   std::thread signalWatcher([&] {
@@ -266,24 +187,25 @@ int Serve(const ServeOptions& options, std::ostream& out, std::ostream& log) {
       int signalNumber = sigtimedwait(&stopSignals, nullptr, &poll);
       if (signalNumber == SIGTERM || signalNumber == SIGINT) {
         requestLog.Write(std::string("makiru-tracker: ") + strsignal(signalNumber) + ", stopping");
-        stopping.Set();
-        // A signal that comes before the accept loop has started would find nothing to stop:
-        // keep asking until the loop has ended.
-        while (!finished) {
-          server.stop();
-          std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
+        // The loops end once the last connection has answered and closed.
+        asio::post(loops[0], [&] {
+          acceptor.Stop();
+          connections.StopAll();
+          for (auto& guard : running) guard.reset();
+        });
         return;
       }
     }
   });
-  bool listened = server.listen_after_bind();
+  std::vector<std::thread> loopThreads;
+  for (std::size_t i = 1; i < loops.size(); ++i) {
+    loopThreads.emplace_back([&, i] { RunLoop(loops[i], requestLog); });
+  }
+  RunLoop(loops[0], requestLog);
+  for (auto& thread : loopThreads) thread.join();
   finished = true;
   signalWatcher.join();
-  if (!listened && !stopping.IsSet()) {
-    log << "makiru-tracker: the server stopped on an error" << std::endl;
-    return 1;
-  }
+  workers.join();
   requestLog.Write("makiru-tracker: stopped");
   return 0;
 }

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace makiru::tracker {
 
@@ -31,6 +32,8 @@ struct ServeOptions {
   // Added to the system clock for everything the server dates (receipt days, sessions), so a
   // test can play days ahead. Only the command line sets it.
   std::int64_t clockOffsetMs = 0;
+  // Load balancers whose X-Forwarded-For header names the client (ClientAddress.h).
+  std::vector<std::string> trustedProxies;
 };
 
 // 0 after a clean stop; 1 when the store, the certificate or the port cannot be had (the

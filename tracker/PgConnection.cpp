@@ -1,5 +1,7 @@
 #include "tracker/PgConnection.h"
 
+#include <poll.h>
+
 #include <charconv>
 #include <cstdio>
 
@@ -60,9 +62,16 @@ std::optional<std::int64_t> PgResult::OptionalInt64(int row, int column) const {
 }
 
 PgConnection::PgConnection(const std::string& url) {
-  // The URL's own settings come after these and win over them.
-  const char* keywords[] = {"connect_timeout", "application_name", "dbname", nullptr};
-  const char* values[] = {"10", "makiru-tracker", url.c_str(), nullptr};
+  // The URL's own settings come after these and win over them. The keep-alives find a
+  // database host that vanished (no reset, no answer) within a minute, not the system's hours.
+  const char* keywords[] = {"connect_timeout",
+                            "application_name",
+                            "keepalives_idle",
+                            "keepalives_interval",
+                            "keepalives_count",
+                            "dbname",
+                            nullptr};
+  const char* values[] = {"10", "makiru-tracker", "30", "10", "3", url.c_str(), nullptr};
   _db.reset(PQconnectdbParams(keywords, values, 1));
   if (!_db) throw StoreError("cannot connect to " + RedactedStoreName(url) + ": out of memory");
   if (PQstatus(_db.get()) != CONNECTION_OK) {
@@ -102,6 +111,17 @@ PgResult PgConnection::Exec(const std::string& sql, const std::vector<PgValue>& 
 
 void PgConnection::ExecScript(const std::string& sql) {
   Checked(PQexec(_db.get(), sql.c_str()));
+}
+
+bool PgConnection::StillOpen() {
+  pollfd socket{PQsocket(_db.get()), POLLIN, 0};
+  if (socket.fd < 0) return false;
+  // Readable while idle: a notice, or the server's goodbye and then the end of the stream,
+  // each read in a turn of its own.
+  for (int read = 0; read < 4 && !Broken() && poll(&socket, 1, 0) > 0; ++read) {
+    if (PQconsumeInput(_db.get()) == 0) break;
+  }
+  return !Broken();
 }
 
 bool PgConnection::InTransaction() const {

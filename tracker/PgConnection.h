@@ -37,17 +37,18 @@ class PgError : public StoreError {
   std::string _sqlState;
 };
 
-// A statement's value: a text, a number, or NULL (an empty optional).
+// A statement's value: a text, a number, or NULL (an empty optional). Made implicitly, so that
+// a statement's values are written as a list of the C++ values.
 struct PgValue {
   std::optional<std::string> text;
-  PgValue(std::int64_t value) : text(std::to_string(value)) {}       // NOLINT: a value by design
-  PgValue(int value) : text(std::to_string(value)) {}                // NOLINT
-  PgValue(double value);                                             // NOLINT
-  PgValue(std::string_view value) : text(std::string(value)) {}      // NOLINT
-  PgValue(const std::string& value) : text(value) {}                 // NOLINT
-  PgValue(const char* value) : text(std::string(value)) {}           // NOLINT
-  PgValue(const std::optional<std::string>& value) : text(value) {}  // NOLINT
-  PgValue(std::optional<std::int64_t> value);                        // NOLINT
+  PgValue(std::int64_t value) : text(std::to_string(value)) {}
+  PgValue(int value) : text(std::to_string(value)) {}
+  PgValue(double value);
+  PgValue(std::string_view value) : text(std::string(value)) {}
+  PgValue(const std::string& value) : text(value) {}
+  PgValue(const char* value) : text(std::string(value)) {}
+  PgValue(const std::optional<std::string>& value) : text(value) {}
+  PgValue(std::optional<std::int64_t> value);
 };
 
 class PgResult {
@@ -80,6 +81,9 @@ class PgConnection {
   void ExecScript(const std::string& sql);
   // The server went away or the link broke: the connection is of no further use.
   bool Broken() const { return PQstatus(_db.get()) != CONNECTION_OK; }
+  // For an idle connection: reads what the server may have sent meanwhile without waiting, so
+  // that one the server has closed (a restart) is found broken before a statement is sent.
+  bool StillOpen();
   // Inside a transaction (or a failed one waiting for its ROLLBACK).
   bool InTransaction() const;
 

@@ -7,9 +7,6 @@ namespace {
 
 // Runs of a transaction that met a deadlock before the call gives up with the error.
 constexpr int kTransactionAttempts = 5;
-// Connections kept open for the next calls; more are opened while more calls run at once.
-constexpr std::size_t kIdleConnections = 32;
-
 void RollBackQuietly(PgConnection& db, const char* sql) {
   if (db.Broken()) return;
   try {
@@ -30,18 +27,31 @@ PgStore::PgStore(std::string url, PlayerIdSource newPlayerId)
 
 std::unique_ptr<PgConnection> PgStore::TakeConnection() {
   {
-    std::lock_guard lock(_mutex);
-    if (!_idle.empty()) {
+    std::unique_lock lock(_mutex);
+    _connectionFree.wait(lock, [this] { return !_idle.empty() || _taken < kPgConnections; });
+    ++_taken;
+    while (!_idle.empty()) {
       auto db = std::move(_idle.back());
       _idle.pop_back();
-      return db;
+      if (db->StillOpen()) return db;
     }
   }
-  return std::make_unique<PgConnection>(_url);
+  // Opened outside the lock: a connection takes a round trip or more, and others may give
+  // theirs back meanwhile.
+  try {
+    return std::make_unique<PgConnection>(_url);
+  } catch (...) {
+    std::lock_guard lock(_mutex);
+    --_taken;
+    _connectionFree.notify_one();
+    throw;
+  }
 }
 
 void PgStore::GiveBack(std::unique_ptr<PgConnection> db) {
   std::lock_guard lock(_mutex);
+  --_taken;
+  _connectionFree.notify_one();
   if (db->Broken()) {
     // The server went away: the idle connections are of the same server, and as dead. The
     // next call opens a new one.
@@ -49,7 +59,7 @@ void PgStore::GiveBack(std::unique_ptr<PgConnection> db) {
     return;
   }
   if (db->InTransaction()) return;  // a transaction that could not be ended: closed instead
-  if (_idle.size() < kIdleConnections) _idle.push_back(std::move(db));
+  _idle.push_back(std::move(db));
 }
 
 void PgStore::Run(const Body& body, const char* begin) {
@@ -61,15 +71,9 @@ void PgStore::Run(const Body& body, const char* begin) {
     }
   }
   if (pinned != nullptr) {
-    // Inside the caller's transaction: a call that throws undoes its own statements only.
-    pinned->ExecScript("SAVEPOINT store_call");
-    try {
-      body(*pinned);
-    } catch (...) {
-      RollBackQuietly(*pinned, "ROLLBACK TO SAVEPOINT store_call");
-      throw;
-    }
-    pinned->ExecScript("RELEASE SAVEPOINT store_call");
+    // Inside the caller's transaction, which ends it: a statement that fails leaves it
+    // aborted, and it then keeps nothing.
+    body(*pinned);
     return;
   }
   for (int attempt = 1;; ++attempt) {
@@ -94,33 +98,36 @@ void PgStore::Run(const Body& body, const char* begin) {
 
 void PgStore::InOneTransaction(const std::function<void()>& calls) {
   const auto thread = std::this_thread::get_id();
+  bool nested = false;
   {
     std::lock_guard lock(_mutex);
-    if (_pinned.contains(thread)) {
-      calls();  // within the transaction already begun on this thread
-      return;
-    }
+    nested = _pinned.contains(thread);
+  }
+  if (nested) {
+    calls();  // within the transaction already begun on this thread
+    return;
   }
   auto db = TakeConnection();
-  db->ExecScript("BEGIN");
-  {
+  auto pin = [this, thread](PgConnection* connection) {
     std::lock_guard lock(_mutex);
-    _pinned[thread] = db.get();
-  }
-  auto unpin = [this, thread] {
-    std::lock_guard lock(_mutex);
-    _pinned.erase(thread);
+    if (connection != nullptr) {
+      _pinned[thread] = connection;
+    } else {
+      _pinned.erase(thread);
+    }
   };
   try {
+    db->ExecScript("BEGIN");
+    pin(db.get());
     calls();
     db->ExecScript("COMMIT");
   } catch (...) {
-    unpin();
+    pin(nullptr);
     RollBackQuietly(*db, "ROLLBACK");
     GiveBack(std::move(db));
     throw;
   }
-  unpin();
+  pin(nullptr);
   GiveBack(std::move(db));
 }
 
@@ -190,13 +197,23 @@ std::int64_t PgStore::FindOrCreatePlayer(std::int64_t gameId, const DeviceFacts&
                                          std::int64_t nowMs) {
   std::int64_t id = 0;
   Run([&](PgConnection& db) {
-    const std::string kFind = "SELECT id FROM players WHERE game_id = $1 AND device_id = $2";
-    PgResult found = db.Exec(kFind, {gameId, facts.deviceId});
-    bool known = found.Rows() == 1;
-    if (known) id = found.Int64(0, 0);
+    // A known device has its latest facts written and its id read in one statement; an
+    // advertiser id, once known, is kept when a later handshake has none.
+    auto update = [&] {
+      PgResult known = db.Exec(
+          "UPDATE players SET last_seen_ms = $3, platform = $4, device_model = $5, "
+          "device_os = $6, language = $7, client_version = $8, user_age = $9, "
+          "advertiser_id = coalesce($10, advertiser_id) WHERE game_id = $1 AND device_id = $2 "
+          "RETURNING id",
+          {gameId, facts.deviceId, nowMs, facts.platform, facts.deviceModel, facts.deviceOs,
+           facts.language, facts.clientVersion, facts.userAge, facts.advertiserId});
+      if (known.Rows() == 1) id = known.Int64(0, 0);
+      return known.Rows() == 1;
+    };
+    bool found = update();
     // An insert that finds its device or its id taken changes nothing: the device's player,
-    // made meanwhile by another process, is read then; a taken id is drawn again.
-    for (int draw = 0; !known && draw < kPlayerIdDraws; ++draw) {
+    // made meanwhile by another process, is updated then; a taken id is drawn again.
+    for (int draw = 0; !found && draw < kPlayerIdDraws; ++draw) {
       std::int64_t candidate = 0;
       {
         std::lock_guard lock(_mutex);
@@ -210,26 +227,10 @@ std::int64_t PgStore::FindOrCreatePlayer(std::int64_t gameId, const DeviceFacts&
           "RETURNING id",
           {gameId, facts.deviceId, nowMs, facts.platform, facts.deviceModel, facts.deviceOs,
            facts.language, facts.clientVersion, facts.userAge, facts.advertiserId, candidate});
-      if (made.Rows() == 1) {
-        id = candidate;
-        MarkActive(db, id, nowMs, facts);
-        return;
-      }
-      PgResult other = db.Exec(kFind, {gameId, facts.deviceId});
-      if (other.Rows() == 1) {
-        known = true;
-        id = other.Int64(0, 0);
-      }
+      if (made.Rows() == 1) id = candidate;
+      found = made.Rows() == 1 || update();
     }
-    if (!known) throw StoreError("no free player id was drawn");
-    // The device's latest facts win; an advertiser id, once known, is kept when a later
-    // handshake has none.
-    db.Exec(
-        "UPDATE players SET last_seen_ms = $1, platform = $2, device_model = $3, device_os = $4, "
-        "language = $5, client_version = $6, user_age = $7, "
-        "advertiser_id = coalesce($8, advertiser_id) WHERE id = $9",
-        {nowMs, facts.platform, facts.deviceModel, facts.deviceOs, facts.language,
-         facts.clientVersion, facts.userAge, facts.advertiserId, id});
+    if (!found) throw StoreError("no free player id was drawn");
     MarkActive(db, id, nowMs, facts);
   });
   return id;

@@ -8,14 +8,18 @@
 // libpq's password file (PGPASSFILE) rather than written into it.
 //
 // Each call takes a connection of a pool and gives it back, so the server's worker threads work
-// at once. A call that changes several rows is one transaction, and exactly-once holds between
-// processes by the tables' unique keys (INSERT ... ON CONFLICT DO NOTHING, or rows locked
-// before they are read and changed), never by a read and a later write. A deadlock between two
-// such transactions is run again. When PostgreSQL goes away, calls throw StoreError; the
-// broken connections are dropped, and a later call connects anew by itself.
+// at once; a process holds at most kPgConnections, so that several processes stay within the
+// server's max_connections (100 by default), and a call finding them all busy waits for one. A call
+// that changes several rows is one transaction, and exactly-once holds between processes by the
+// tables' unique keys (INSERT ... ON CONFLICT DO NOTHING, or rows locked before they are read and
+// changed), never by a read and a later write. A deadlock between two such transactions is run
+// again. When PostgreSQL goes away, calls throw StoreError; the broken connections are dropped, and
+// a later call connects anew by itself. An idle connection the server closed meanwhile (a
+// restart) is found out before it is used, so a restart between two calls costs neither.
 //
 // A new player's id is drawn as in the SQLite store (RandomPlayerId), a taken one drawn again.
 
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
@@ -29,6 +33,8 @@
 #include "tracker/Store.h"
 
 namespace makiru::tracker {
+
+constexpr int kPgConnections = 16;
 
 class PgStore final : public Store {
  public:
@@ -136,7 +142,7 @@ class PgStore final : public Store {
   using Body = std::function<void(PgConnection&)>;
   // Runs the body on a connection of the pool: as one transaction begun with `begin`, run again
   // after a deadlock; without `begin`, each statement on its own. Inside InOneTransaction on
-  // this thread, the body runs on that transaction's connection, within a savepoint.
+  // this thread, the body runs on that transaction's connection.
   void Run(const Body& body, const char* begin = "BEGIN");
   void Read(const Body& body) { Run(body, nullptr); }
 
@@ -161,7 +167,9 @@ class PgStore final : public Store {
   std::string _url;
   PlayerIdSource _newPlayerId;
   std::mutex _mutex;  // guards the pool, the pinned connections and the id source
+  std::condition_variable _connectionFree;
   std::vector<std::unique_ptr<PgConnection>> _idle;
+  int _taken = 0;                                    // connections out of the pool, or being opened
   std::map<std::thread::id, PgConnection*> _pinned;  // InOneTransaction's, by thread
 };
 

@@ -17,16 +17,36 @@ SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql) : _db(db) {
         "prepare");
 }
 
-SqliteStatementCache::InUse SqliteStatementCache::Use(sqlite3* db, std::string_view sql) {
-  auto found = _statements.find(std::string(sql));
-  if (found == _statements.end()) {
-    found = _statements.emplace(std::string(sql), std::make_unique<SqliteStatement>(db, sql)).first;
+SqliteStatement::SqliteStatement(SqliteStatementCache& cache, std::string_view sql)
+    : _db(cache._db) {
+  auto [place, added] = cache._idle.try_emplace(std::string(sql));
+  _cached = &*place;
+  if (!place->second.empty()) {
+    _statement = place->second.back();
+    place->second.pop_back();
+    return;
   }
-  return InUse(*found->second);
+  Check(_db,
+        sqlite3_prepare_v3(_db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                           &_statement, nullptr),
+        "prepare");
 }
 
 SqliteStatement::~SqliteStatement() {
-  sqlite3_finalize(_statement);
+  if (_cached == nullptr || _statement == nullptr) {
+    sqlite3_finalize(_statement);
+    return;
+  }
+  // Reset at once: a statement left amid its rows would hold its read open.
+  sqlite3_reset(_statement);
+  sqlite3_clear_bindings(_statement);
+  _cached->second.push_back(_statement);
+}
+
+SqliteStatementCache::~SqliteStatementCache() {
+  for (auto& [sql, statements] : _idle) {
+    for (sqlite3_stmt* statement : statements) sqlite3_finalize(statement);
+  }
 }
 
 SqliteStatement& SqliteStatement::Bind(int index, std::int64_t value) {

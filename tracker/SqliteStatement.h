@@ -11,17 +11,36 @@
 #include <sqlite3.h>
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace makiru::tracker {
+
+// Prepared statements of one connection kept for reuse, by their SQL: preparing costs more than
+// running most of the server's statements. Used under the store's lock, like its connection;
+// ended before the connection closes.
+class SqliteStatementCache {
+ public:
+  explicit SqliteStatementCache(sqlite3* db) : _db(db) {}
+  ~SqliteStatementCache();
+  SqliteStatementCache(const SqliteStatementCache&) = delete;
+  SqliteStatementCache& operator=(const SqliteStatementCache&) = delete;
+
+ private:
+  friend class SqliteStatement;
+  using Idle = std::unordered_map<std::string, std::vector<sqlite3_stmt*>>;
+  sqlite3* _db;
+  Idle _idle;  // by SQL, those not in use (a statement in use twice at once is prepared twice)
+};
 
 class SqliteStatement {
  public:
   SqliteStatement(sqlite3* db, std::string_view sql);
+  // A statement of the cache, given back reset and unbound when this goes out of scope.
+  SqliteStatement(SqliteStatementCache& cache, std::string_view sql);
   ~SqliteStatement();
   SqliteStatement(const SqliteStatement&) = delete;
   SqliteStatement& operator=(const SqliteStatement&) = delete;
@@ -48,34 +67,7 @@ class SqliteStatement {
  private:
   sqlite3* _db;
   sqlite3_stmt* _statement = nullptr;
-};
-
-// The statements of the requests' paths, each prepared once per connection: preparing one
-// costs more than running it. A use hands the statement out ready to bind and resets it when
-// the use ends, so that none is left part-way, holding its read transaction open. Not
-// thread-safe: used under the store's lock, and emptied before the connection closes.
-//
-//   auto find = statements.Use(db, "SELECT level FROM quality_levels WHERE game_id = ?");
-//   if (find->Bind(1, gameId).Step()) level = find->Int64(0);
-class SqliteStatementCache {
- public:
-  class InUse {
-   public:
-    explicit InUse(SqliteStatement& statement) : _statement(statement) {}
-    ~InUse() { _statement.Reset(); }
-    InUse(const InUse&) = delete;
-    InUse& operator=(const InUse&) = delete;
-    SqliteStatement* operator->() const { return &_statement; }
-    SqliteStatement& operator*() const { return _statement; }
-
-   private:
-    SqliteStatement& _statement;
-  };
-
-  InUse Use(sqlite3* db, std::string_view sql);
-
- private:
-  std::unordered_map<std::string, std::unique_ptr<SqliteStatement>> _statements;
+  SqliteStatementCache::Idle::value_type* _cached = nullptr;  // its SQL's place in the cache
 };
 
 // One transaction: BEGIN IMMEDIATE takes the write lock at once, so two writers wait on the

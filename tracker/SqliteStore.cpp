@@ -1,6 +1,12 @@
 #include "tracker/SqliteStore.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 
 #include "tracker/SqliteStatement.h"
 #include "tracker/StoreMigrations.h"
@@ -218,6 +224,13 @@ std::int64_t NowMs() {
       .count();
 }
 
+// The device and inode of the file at the path, if there is one.
+std::optional<std::pair<std::uint64_t, std::uint64_t>> FileAt(const std::string& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) return std::nullopt;
+  return std::pair<std::uint64_t, std::uint64_t>(status.st_dev, status.st_ino);
+}
+
 }  // namespace
 
 SqliteStore::SqliteStore(const std::string& path, PlayerIdSource newPlayerId)
@@ -226,6 +239,7 @@ SqliteStore::SqliteStore(const std::string& path, PlayerIdSource newPlayerId)
   int code = sqlite3_open_v2(
       path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   _db.reset(db);
+  _cache = std::make_unique<SqliteStatementCache>(db);
   if (code != SQLITE_OK) {
     throw StoreError("cannot open " + path + ": " +
                      (db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code)));
@@ -251,6 +265,13 @@ SqliteStore::SqliteStore(const std::string& path, PlayerIdSource newPlayerId)
   } catch (const StoreError& error) {
     throw notOurs(error);
   }
+  _path = path;
+  _file = FileAt(path);
+  if (_file) _log.fd = open((path + "-wal").c_str(), O_RDONLY | O_CLOEXEC);
+}
+
+SqliteStore::Descriptor::~Descriptor() {
+  if (fd >= 0) close(fd);
 }
 
 std::int64_t SqliteStore::SchemaVersion(sqlite3* db) {
@@ -345,17 +366,68 @@ void SqliteStore::InOneTransaction(const std::function<void()>& calls) {
 
 void SqliteStore::Ping() {
   std::lock_guard lock(_mutex);
-  // Reads the schema from the file, so a store whose file cannot be read fails here.
-  SqliteStatement ask(_db.get(), "SELECT count(*) FROM sqlite_schema");
+  SqliteStatement ask(*_cache, "SELECT count(*) FROM sqlite_schema");
   ask.Step();
+  // A file removed or replaced under the server still answers through its open handle, but
+  // what is written to it is lost at the next start.
+  if (_file && FileAt(_path) != _file) throw StoreError(_path + " is no longer the store's file");
+}
+
+void SqliteStore::InSharedCommit(const std::function<void()>& calls) {
+  _commits.Run(calls);
+}
+
+void SqliteStore::Begin() {
+  _groupLock.lock();
+  SqliteExecute(_db.get(),
+                _log.fd >= 0 ? "PRAGMA synchronous=NORMAL; BEGIN IMMEDIATE" : "BEGIN IMMEDIATE");
+}
+
+void SqliteStore::Savepoint() {
+  SqliteExecute(_db.get(), "SAVEPOINT request");
+}
+
+void SqliteStore::ReleaseSavepoint() {
+  SqliteExecute(_db.get(), "RELEASE request");
+}
+
+void SqliteStore::RollBackSavepoint() {
+  SqliteExecute(_db.get(), "ROLLBACK TO request; RELEASE request");
+  // Some failures (a full disk, an I/O error) end the whole transaction by themselves: the
+  // calls before this one are gone too, and must not be told they were kept.
+  if (sqlite3_get_autocommit(_db.get()) != 0) throw StoreError("the transaction was rolled back");
+}
+
+void SqliteStore::Commit() {
+  SqliteExecute(_db.get(), "COMMIT");
+  SqliteExecute(_db.get(), "PRAGMA synchronous=FULL");
+  _groupLock.unlock();
+}
+
+// The log's pages, the commit's included, reach the disk; a checkpoint has synced the log
+// before it copied any of it into the database, and the database after, so what a commit
+// wrote is on disk in the one or the other.
+void SqliteStore::Sync() {
+  if (_log.fd >= 0 && fdatasync(_log.fd) != 0) {
+    throw StoreError(std::string("cannot sync the write-ahead log: ") + std::strerror(errno));
+  }
+}
+
+void SqliteStore::RollBack() noexcept {
+  if (!_groupLock.owns_lock()) return;
+  if (sqlite3_get_autocommit(_db.get()) == 0) {
+    sqlite3_exec(_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  sqlite3_exec(_db.get(), "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+  _groupLock.unlock();
 }
 
 void SqliteStore::AddGame(std::int64_t id, const SecretDigest& secret) {
   std::lock_guard lock(_mutex);
   SqliteTransaction transaction(_db.get());
-  SqliteStatement exists(_db.get(), "SELECT 1 FROM games WHERE id = ?");
+  SqliteStatement exists(*_cache, "SELECT 1 FROM games WHERE id = ?");
   if (exists.Bind(1, id).Step()) throw StoreError("game " + std::to_string(id) + " exists");
-  SqliteStatement insert(_db.get(),
+  SqliteStatement insert(*_cache,
                          "INSERT INTO games (id, secret_salt, secret_digest) VALUES (?, ?, ?)");
   insert.Bind(1, id).Bind(2, secret.salt).Bind(3, secret.digest).Run();
   transaction.Commit();
@@ -363,34 +435,34 @@ void SqliteStore::AddGame(std::int64_t id, const SecretDigest& secret) {
 
 std::optional<Game> SqliteStore::FindGame(std::int64_t id) {
   std::lock_guard lock(_mutex);
-  auto find = _statements.Use(_db.get(),
-                              "SELECT secret_salt, secret_digest, game_settings, remote_settings, "
-                              "ab_test_id, ab_test_group FROM games WHERE id = ?");
-  if (!find->Bind(1, id).Step()) return std::nullopt;
+  SqliteStatement find(*_cache,
+                       "SELECT secret_salt, secret_digest, game_settings, remote_settings, "
+                       "ab_test_id, ab_test_group FROM games WHERE id = ?");
+  if (!find.Bind(1, id).Step()) return std::nullopt;
   Game game;
   game.id = id;
-  game.secret = {find->Text(0), find->Text(1)};
-  game.gameSettings = find->Text(2);
-  game.remoteSettings = find->OptionalText(3);
-  if (!find->IsNull(4)) game.abTest = AbTest{find->Int64(4), find->Int64(5)};
+  game.secret = {find.Text(0), find.Text(1)};
+  game.gameSettings = find.Text(2);
+  game.remoteSettings = find.OptionalText(3);
+  if (!find.IsNull(4)) game.abTest = AbTest{find.Int64(4), find.Int64(5)};
   return game;
 }
 
 void SqliteStore::ChangeGame(std::int64_t id, const GameChange& change) {
   std::lock_guard lock(_mutex);
   SqliteTransaction transaction(_db.get());
-  SqliteStatement exists(_db.get(), "SELECT 1 FROM games WHERE id = ?");
+  SqliteStatement exists(*_cache, "SELECT 1 FROM games WHERE id = ?");
   if (!exists.Bind(1, id).Step()) throw StoreError("there is no game " + std::to_string(id));
   if (change.gameSettings) {
-    SqliteStatement update(_db.get(), "UPDATE games SET game_settings = ? WHERE id = ?");
+    SqliteStatement update(*_cache, "UPDATE games SET game_settings = ? WHERE id = ?");
     update.Bind(1, *change.gameSettings).Bind(2, id).Run();
   }
   if (change.remoteSettings) {
-    SqliteStatement update(_db.get(), "UPDATE games SET remote_settings = ? WHERE id = ?");
+    SqliteStatement update(*_cache, "UPDATE games SET remote_settings = ? WHERE id = ?");
     update.BindOrNull(1, *change.remoteSettings).Bind(2, id).Run();
   }
   if (change.abTest) {
-    SqliteStatement update(_db.get(),
+    SqliteStatement update(*_cache,
                            "UPDATE games SET ab_test_id = ?, ab_test_group = ? WHERE id = ?");
     std::optional<std::int64_t> testId, group;
     if (*change.abTest) {
@@ -409,35 +481,32 @@ std::int64_t SqliteStore::FindOrCreatePlayer(std::int64_t gameId, const DeviceFa
                                              std::int64_t nowMs) {
   std::lock_guard lock(_mutex);
   SqliteTransaction transaction(_db.get());
+  SqliteStatement find(*_cache, "SELECT id FROM players WHERE game_id = ? AND device_id = ?");
   std::optional<std::int64_t> id;
-  bool found = false;
-  {
-    auto find =
-        _statements.Use(_db.get(), "SELECT id FROM players WHERE game_id = ? AND device_id = ?");
-    found = find->Bind(1, gameId).Bind(2, facts.deviceId).Step();
-    if (found) id = find->Int64(0);
-  }
-  if (!found) {
+  bool found = find.Bind(1, gameId).Bind(2, facts.deviceId).Step();
+  if (found) {
+    id = find.Int64(0);
+  } else {
     // The transaction holds the write lock: an id found free here is still free at the insert.
     for (int draw = 0; draw < kPlayerIdDraws && !id; ++draw) {
       std::int64_t candidate = _newPlayerId();
-      SqliteStatement taken(_db.get(), "SELECT 1 FROM players WHERE id = ?");
+      SqliteStatement taken(*_cache, "SELECT 1 FROM players WHERE id = ?");
       if (candidate > 0 && !taken.Bind(1, candidate).Step()) id = candidate;
     }
     if (!id) throw StoreError("no free player id was drawn");
   }
   // The device's latest facts win; an advertiser id, once known, is kept when a later
   // handshake has none.
-  auto write = _statements.Use(
-      _db.get(),
+  SqliteStatement write(
+      *_cache,
       found ? "UPDATE players SET last_seen_ms = ?3, platform = ?4, device_model = ?5, "
               "device_os = ?6, language = ?7, client_version = ?8, user_age = ?9, "
               "advertiser_id = coalesce(?10, advertiser_id) WHERE id = ?11"
             : "INSERT INTO players (game_id, device_id, created_ms, last_seen_ms, platform, "
               "device_model, device_os, language, client_version, user_age, advertiser_id, id) "
               "VALUES (?1, ?2, ?3, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
-  if (!found) write->Bind(1, gameId).Bind(2, facts.deviceId);
-  write->Bind(3, nowMs)
+  if (!found) write.Bind(1, gameId).Bind(2, facts.deviceId);
+  write.Bind(3, nowMs)
       .Bind(4, facts.platform)
       .Bind(5, facts.deviceModel)
       .Bind(6, facts.deviceOs)
@@ -454,28 +523,28 @@ std::int64_t SqliteStore::FindOrCreatePlayer(std::int64_t gameId, const DeviceFa
 
 bool SqliteStore::HasPlayer(std::int64_t gameId, std::int64_t playerId) {
   std::lock_guard lock(_mutex);
-  auto find = _statements.Use(_db.get(), "SELECT 1 FROM players WHERE id = ? AND game_id = ?");
-  return find->Bind(1, playerId).Bind(2, gameId).Step();
+  SqliteStatement find(*_cache, "SELECT 1 FROM players WHERE id = ? AND game_id = ?");
+  return find.Bind(1, playerId).Bind(2, gameId).Step();
 }
 
 std::optional<int> SqliteStore::QualityLevel(std::int64_t gameId, const std::string& model) {
   std::lock_guard lock(_mutex);
-  auto find = _statements.Use(_db.get(),
-                              "SELECT level FROM quality_levels WHERE game_id = ? AND device_model "
-                              "IN (?, '*') ORDER BY device_model = '*' LIMIT 1");
-  if (!find->Bind(1, gameId).Bind(2, model).Step()) return std::nullopt;
-  return static_cast<int>(find->Int64(0));
+  SqliteStatement find(*_cache,
+                       "SELECT level FROM quality_levels WHERE game_id = ? AND device_model IN "
+                       "(?, '*') ORDER BY device_model = '*' LIMIT 1");
+  if (!find.Bind(1, gameId).Bind(2, model).Step()) return std::nullopt;
+  return static_cast<int>(find.Int64(0));
 }
 
 void SqliteStore::SetQualityLevel(std::int64_t gameId, const std::string& model, int level,
                                   const std::string& changedBy, std::int64_t changedMs) {
   std::lock_guard lock(_mutex);
   SqliteTransaction transaction(_db.get());
-  SqliteStatement exists(_db.get(), "SELECT 1 FROM games WHERE id = ?");
+  SqliteStatement exists(*_cache, "SELECT 1 FROM games WHERE id = ?");
   if (!exists.Bind(1, gameId).Step()) {
     throw StoreError("there is no game " + std::to_string(gameId));
   }
-  SqliteStatement upsert(_db.get(),
+  SqliteStatement upsert(*_cache,
                          "INSERT INTO quality_levels (game_id, device_model, level) VALUES "
                          "(?, ?, ?) ON CONFLICT (game_id, device_model) DO UPDATE SET level = "
                          "excluded.level");
@@ -486,14 +555,13 @@ void SqliteStore::SetQualityLevel(std::int64_t gameId, const std::string& model,
 
 namespace {
 
-// Read on every request.
-Fault ReadFault(sqlite3* db, SqliteStatementCache& statements) {
-  auto find = statements.Use(db, "SELECT mode, endpoint, remaining FROM fault WHERE id = 1");
-  if (!find->Step()) return {};
-  Fault fault = Fault::Parse(find->Text(0)).value_or(Fault{});
+Fault ReadFault(SqliteStatementCache& cache) {
+  SqliteStatement find(cache, "SELECT mode, endpoint, remaining FROM fault WHERE id = 1");
+  if (!find.Step()) return {};
+  Fault fault = Fault::Parse(find.Text(0)).value_or(Fault{});
   if (fault.mode == Fault::Mode::None) return {};
-  fault.endpoint = find->OptionalText(1);
-  fault.remaining = find->OptionalInt64(2);
+  fault.endpoint = find.OptionalText(1);
+  fault.remaining = find.OptionalInt64(2);
   return fault;
 }
 
@@ -516,7 +584,7 @@ bool AppliesTo(const Fault& fault, std::string_view endpoint) {
 
 Fault SqliteStore::CurrentFault() {
   std::lock_guard lock(_mutex);
-  return ReadFault(_db.get(), _statements);
+  return ReadFault(*_cache);
 }
 
 void SqliteStore::SetFault(const Fault& fault) {
@@ -526,13 +594,13 @@ void SqliteStore::SetFault(const Fault& fault) {
 
 Fault SqliteStore::TakeFault(std::string_view endpoint) {
   std::lock_guard lock(_mutex);
-  Fault fault = ReadFault(_db.get(), _statements);
+  Fault fault = ReadFault(*_cache);
   if (!AppliesTo(fault, endpoint)) return {};
   if (!fault.remaining) return fault;
   // A counted fault: read again under the write lock, so that two servers (or two requests)
   // never both take the last one.
   SqliteTransaction transaction(_db.get());
-  fault = ReadFault(_db.get(), _statements);
+  fault = ReadFault(*_cache);
   if (!AppliesTo(fault, endpoint)) return {};
   if (fault.remaining) {
     Fault left = fault;

@@ -5,7 +5,12 @@
 //   SqliteStore store("tracker.db");   // made with its tables when it does not exist
 //
 // One connection per store object, used under a mutex by the server's worker threads; SQLite's
-// busy time-out lets the admin commands and the server wait for each other's writes.
+// busy time-out lets the admin commands and the server wait for each other's writes. The calls
+// of requests at the same moment share one transaction and one commit (InSharedCommit, by a
+// CommitGroup): the connection is the group's for as long as its transaction lasts. A group
+// commits without a sync of its own and then syncs the write-ahead log itself, outside the
+// lock, while the next group runs; every other transaction syncs at its commit (SQLite's full
+// synchronous mode).
 //
 // A new player's id is drawn at random (RandomPlayerId), so that knowing one's own id tells
 // nothing of another's; a drawn id already taken is drawn again. Players of stores made when
@@ -18,13 +23,14 @@
 #include <mutex>
 #include <string>
 
+#include "tracker/CommitGroup.h"
 #include "tracker/PlayerIds.h"
 #include "tracker/SqliteStatement.h"
 #include "tracker/Store.h"
 
 namespace makiru::tracker {
 
-class SqliteStore final : public Store {
+class SqliteStore final : public Store, private CommitGroup::Transaction {
  public:
   using PlayerIdSource = std::function<std::int64_t()>;
 
@@ -32,6 +38,7 @@ class SqliteStore final : public Store {
 
   void InOneTransaction(const std::function<void()>& calls) override;
   void Ping() override;
+  void InSharedCommit(const std::function<void()>& calls) override;
   void AddGame(std::int64_t id, const SecretDigest& secret) override;
   std::optional<Game> FindGame(std::int64_t id) override;
   void ChangeGame(std::int64_t id, const GameChange& change) override;
@@ -138,32 +145,52 @@ class SqliteStore final : public Store {
   // The same from a handshake, whose client the day takes.
   void MarkActive(std::int64_t playerId, std::int64_t gameId, std::int64_t nowMs,
                   const DeviceFacts& facts);
-  // The game of a player of the store; StoreError for no such player. With the mutex held.
-  std::int64_t GameOfPlayer(std::int64_t playerId);
   // Sessions and play seconds that count on the player's day (which is marked active).
   void AddActivity(std::int64_t playerId, std::int64_t day, std::int64_t sessions,
                    std::int64_t seconds);
   // The impressions of a session record counted `copies` more times on its day.
-  static void AddAds(sqlite3* db, SqliteStatementCache& statements, std::int64_t gameId,
-                     std::int64_t day, const std::string& impressions, std::int64_t copies);
+  static void AddAds(SqliteStatementCache& cache, std::int64_t gameId, std::int64_t day,
+                     const std::string& impressions, std::int64_t copies);
   // A store from before the advert days has them added up from its records once.
   static void AddMissingAdDays(sqlite3* db);
   // A settings version of the game as it is now.
   static void AddSettingsVersion(sqlite3* db, std::int64_t gameId, const std::string& changedBy,
                                  std::int64_t changedMs);
 
+  // The commit group's transaction: the mutex is held from its begin to its end.
+  void Begin() override;
+  void Savepoint() override;
+  void ReleaseSavepoint() override;
+  void RollBackSavepoint() override;
+  void Commit() override;
+  void Sync() override;
+  void RollBack() noexcept override;
+
   struct Close {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
   };
 
-  std::mutex _mutex;
+  // Recursive: a commit group holds it across the calls it runs, which take it again.
+  std::recursive_mutex _mutex;
+  std::unique_lock<std::recursive_mutex> _groupLock{_mutex, std::defer_lock};
   std::unique_ptr<sqlite3, Close> _db;
+  std::unique_ptr<SqliteStatementCache> _cache;  // after _db: ends before it closes
+  // The write-ahead log, opened for the groups' syncs (none for a store in memory: the groups
+  // then sync at their commit).
+  struct Descriptor {
+    int fd = -1;
+    ~Descriptor();
+  };
+  Descriptor _log;
   PlayerIdSource _newPlayerId;
   // Finalized before the database closes.
   std::unique_ptr<SqliteStatement> _markActive;
   std::unique_ptr<SqliteStatement> _markHandshake;
-  SqliteStatementCache _statements;  // of the endpoints' paths
   std::unique_ptr<SqliteStatement> _addActivity;
+  // The path and the file it named at the open (none for a store in memory), for Ping.
+  std::string _path;
+  std::optional<std::pair<std::uint64_t, std::uint64_t>> _file;
+  CommitGroup _commits{*this};
 };
 
 }  // namespace makiru::tracker

@@ -78,37 +78,37 @@ void SqliteStore::AddMissingAdDays(sqlite3* db) {
                           "SELECT p.game_id, s.received_day, s.impressions, s.copies FROM "
                           "session_records s JOIN players p ON p.id = s.player_id WHERE "
                           "s.watch_count > 0 AND s.received_day IS NOT NULL");
-  SqliteStatementCache statements;
+  SqliteStatementCache cache(db);
   while (records.Step()) {
-    AddAds(db, statements, records.Int64(0), records.Int64(1), records.Text(2), records.Int64(3));
+    AddAds(cache, records.Int64(0), records.Int64(1), records.Text(2), records.Int64(3));
   }
   transaction.Commit();
 }
 
-void SqliteStore::AddAds(sqlite3* db, SqliteStatementCache& statements, std::int64_t gameId,
-                         std::int64_t day, const std::string& impressions, std::int64_t copies) {
-  auto add = statements.Use(db,
-                            "INSERT INTO ad_days (game_id, day, unreadable, format, network, "
-                            "impressions, revenue) VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO "
-                            "UPDATE SET impressions = impressions + excluded.impressions, "
-                            "revenue = revenue + excluded.revenue");
+void SqliteStore::AddAds(SqliteStatementCache& cache, std::int64_t gameId, std::int64_t day,
+                         const std::string& impressions, std::int64_t copies) {
+  SqliteStatement add(cache,
+                      "INSERT INTO ad_days (game_id, day, unreadable, format, network, "
+                      "impressions, revenue) VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO UPDATE "
+                      "SET impressions = impressions + excluded.impressions, "
+                      "revenue = revenue + excluded.revenue");
   auto list = ReadImpressions(impressions);
   if (!list) {
-    add->Bind(1, gameId).Bind(2, day).Bind(3, 1).Bind(4, "").Bind(5, "").Bind(6, 1);
-    sqlite3_bind_double(add->Handle(), 7, 0.0);
-    add->Run();
+    add.Bind(1, gameId).Bind(2, day).Bind(3, 1).Bind(4, "").Bind(5, "").Bind(6, 1);
+    sqlite3_bind_double(add.Handle(), 7, 0.0);
+    add.Run();
     return;
   }
   for (const Impression& impression : *list) {
-    add->Reset();
-    add->Bind(1, gameId)
+    add.Reset();
+    add.Bind(1, gameId)
         .Bind(2, day)
         .Bind(3, 0)
         .Bind(4, impression.format)
         .Bind(5, impression.network)
         .Bind(6, impression.count * copies);
-    sqlite3_bind_double(add->Handle(), 7, impression.revenue * static_cast<double>(copies));
-    add->Run();
+    sqlite3_bind_double(add.Handle(), 7, impression.revenue * static_cast<double>(copies));
+    add.Run();
   }
 }
 
@@ -174,7 +174,7 @@ void SqliteStore::AddSettingsVersion(sqlite3* db, std::int64_t gameId, const std
 
 std::vector<SettingsVersion> SqliteStore::SettingsVersions(std::int64_t gameId) {
   std::lock_guard lock(_mutex);
-  SqliteStatement all(_db.get(),
+  SqliteStatement all(*_cache,
                       "SELECT version, changed_by, changed_ms, game_settings, remote_settings, "
                       "quality_levels, experiment FROM settings_versions WHERE game_id = ? "
                       "ORDER BY version DESC");
@@ -191,7 +191,7 @@ void SqliteStore::AddAccount(const ConsoleAccount& account) {
   std::lock_guard lock(_mutex);
   SqliteTransaction transaction(_db.get());
   SqliteStatement insert(
-      _db.get(),
+      *_cache,
       "INSERT INTO console_accounts (user, password_hash, role) VALUES (?, ?, ?) "
       "ON CONFLICT DO NOTHING");
   insert.Bind(1, account.user)
@@ -207,11 +207,11 @@ bool SqliteStore::RemoveAccount(const std::string& user) {
   SqliteTransaction transaction(_db.get());
   // Said out loud as well as by the cascade, so that a store opened without foreign keys
   // keeps no session of a removed account.
-  SqliteStatement sessions(_db.get(), "DELETE FROM console_sessions WHERE user = ?");
+  SqliteStatement sessions(*_cache, "DELETE FROM console_sessions WHERE user = ?");
   sessions.Bind(1, user).Run();
-  SqliteStatement grants(_db.get(), "DELETE FROM console_grants WHERE user = ?");
+  SqliteStatement grants(*_cache, "DELETE FROM console_grants WHERE user = ?");
   grants.Bind(1, user).Run();
-  SqliteStatement remove(_db.get(), "DELETE FROM console_accounts WHERE user = ?");
+  SqliteStatement remove(*_cache, "DELETE FROM console_accounts WHERE user = ?");
   remove.Bind(1, user).Run();
   bool removed = sqlite3_changes(_db.get()) > 0;
   transaction.Commit();
@@ -220,15 +220,14 @@ bool SqliteStore::RemoveAccount(const std::string& user) {
 
 std::optional<ConsoleAccount> SqliteStore::FindAccount(const std::string& user) {
   std::lock_guard lock(_mutex);
-  SqliteStatement find(_db.get(),
-                       "SELECT password_hash, role FROM console_accounts WHERE user = ?");
+  SqliteStatement find(*_cache, "SELECT password_hash, role FROM console_accounts WHERE user = ?");
   if (!find.Bind(1, user).Step()) return std::nullopt;
   return ConsoleAccount{user, find.Text(0), RoleFrom(find.Text(1)), GrantedGames(_db.get(), user)};
 }
 
 std::vector<ConsoleAccount> SqliteStore::Accounts() {
   std::lock_guard lock(_mutex);
-  SqliteStatement all(_db.get(),
+  SqliteStatement all(*_cache,
                       "SELECT user, password_hash, role FROM console_accounts ORDER BY user");
   std::vector<ConsoleAccount> accounts;
   while (all.Step()) accounts.push_back({all.Text(0), all.Text(1), RoleFrom(all.Text(2)), {}});
@@ -239,11 +238,11 @@ std::vector<ConsoleAccount> SqliteStore::Accounts() {
 void SqliteStore::GrantGame(const std::string& user, std::int64_t gameId) {
   std::lock_guard lock(_mutex);
   SqliteTransaction transaction(_db.get());
-  SqliteStatement account(_db.get(), "SELECT 1 FROM console_accounts WHERE user = ?");
+  SqliteStatement account(*_cache, "SELECT 1 FROM console_accounts WHERE user = ?");
   if (!account.Bind(1, user).Step()) throw StoreError("there is no user " + user);
-  SqliteStatement game(_db.get(), "SELECT 1 FROM games WHERE id = ?");
+  SqliteStatement game(*_cache, "SELECT 1 FROM games WHERE id = ?");
   if (!game.Bind(1, gameId).Step()) throw StoreError("there is no game " + std::to_string(gameId));
-  SqliteStatement grant(_db.get(),
+  SqliteStatement grant(*_cache,
                         "INSERT INTO console_grants (user, game_id) VALUES (?, ?) "
                         "ON CONFLICT DO NOTHING");
   grant.Bind(1, user).Bind(2, gameId).Run();
@@ -253,7 +252,7 @@ void SqliteStore::GrantGame(const std::string& user, std::int64_t gameId) {
 void SqliteStore::AddConsoleSession(const std::string& tokenDigest, const std::string& user,
                                     std::int64_t nowMs) {
   std::lock_guard lock(_mutex);
-  SqliteStatement insert(_db.get(),
+  SqliteStatement insert(*_cache,
                          "INSERT INTO console_sessions (token_digest, user, created_ms, "
                          "last_seen_ms) VALUES (?, ?, ?, ?)");
   insert.Bind(1, tokenDigest).Bind(2, user).Bind(3, nowMs).Bind(4, nowMs).Run();
@@ -261,7 +260,7 @@ void SqliteStore::AddConsoleSession(const std::string& tokenDigest, const std::s
 
 std::optional<ConsoleSession> SqliteStore::FindConsoleSession(const std::string& tokenDigest) {
   std::lock_guard lock(_mutex);
-  SqliteStatement find(_db.get(),
+  SqliteStatement find(*_cache,
                        "SELECT user, created_ms, last_seen_ms FROM console_sessions WHERE "
                        "token_digest = ?");
   if (!find.Bind(1, tokenDigest).Step()) return std::nullopt;
@@ -270,7 +269,7 @@ std::optional<ConsoleSession> SqliteStore::FindConsoleSession(const std::string&
 
 void SqliteStore::TouchConsoleSession(const std::string& tokenDigest, std::int64_t nowMs) {
   std::lock_guard lock(_mutex);
-  SqliteStatement touch(_db.get(),
+  SqliteStatement touch(*_cache,
                         "UPDATE console_sessions SET last_seen_ms = max(last_seen_ms, ?) WHERE "
                         "token_digest = ?");
   touch.Bind(1, nowMs).Bind(2, tokenDigest).Run();
@@ -278,7 +277,7 @@ void SqliteStore::TouchConsoleSession(const std::string& tokenDigest, std::int64
 
 void SqliteStore::EndConsoleSession(const std::string& tokenDigest) {
   std::lock_guard lock(_mutex);
-  SqliteStatement end(_db.get(), "DELETE FROM console_sessions WHERE token_digest = ?");
+  SqliteStatement end(*_cache, "DELETE FROM console_sessions WHERE token_digest = ?");
   end.Bind(1, tokenDigest).Run();
 }
 
@@ -286,9 +285,9 @@ void SqliteStore::AddLoginFailure(const std::string& user, const std::string& pe
                                   std::int64_t nowMs) {
   std::lock_guard lock(_mutex);
   SqliteTransaction transaction(_db.get());
-  SqliteStatement old(_db.get(), "DELETE FROM console_login_failures WHERE at_ms < ?");
+  SqliteStatement old(*_cache, "DELETE FROM console_login_failures WHERE at_ms < ?");
   old.Bind(1, nowMs - kFailureKeptMs).Run();
-  SqliteStatement add(_db.get(),
+  SqliteStatement add(*_cache,
                       "INSERT INTO console_login_failures (user, peer, at_ms) VALUES (?, ?, ?)");
   add.Bind(1, user).Bind(2, peer).Bind(3, nowMs).Run();
   transaction.Commit();
@@ -298,7 +297,7 @@ std::pair<std::int64_t, std::int64_t> SqliteStore::LoginFailuresSince(const std:
                                                                       const std::string& peer,
                                                                       std::int64_t sinceMs) {
   std::lock_guard lock(_mutex);
-  SqliteStatement count(_db.get(),
+  SqliteStatement count(*_cache,
                         "SELECT coalesce(sum(user = ?1), 0), coalesce(sum(peer = ?2), 0) FROM "
                         "console_login_failures WHERE at_ms >= ?3");
   count.Bind(1, user).Bind(2, peer).Bind(3, sinceMs).Step();
@@ -332,7 +331,7 @@ constexpr const char* kInstallsQuery =
 
 std::vector<PlayerInstall> SqliteStore::Installs(std::int64_t gameId) {
   std::lock_guard lock(_mutex);
-  SqliteStatement all(_db.get(), kInstallsQuery);
+  SqliteStatement all(*_cache, kInstallsQuery);
   all.Bind(1, gameId);
   return InstallsOf(all);
 }
@@ -341,7 +340,7 @@ std::vector<PlayerInstall> SqliteStore::InstallsBetween(std::int64_t gameId, std
                                                         std::int64_t toDay) {
   std::lock_guard lock(_mutex);
   // By the players' index on (game, created_ms): the install days' rows only.
-  SqliteStatement all(_db.get(),
+  SqliteStatement all(*_cache,
                       std::string(kInstallsQuery) + " AND p.created_ms >= ? AND p.created_ms < ?");
   all.Bind(1, gameId).Bind(2, fromDay * kDayMs).Bind(3, (toDay + 1) * kDayMs);
   return InstallsOf(all);
@@ -349,7 +348,7 @@ std::vector<PlayerInstall> SqliteStore::InstallsBetween(std::int64_t gameId, std
 
 std::int64_t SqliteStore::PlayerCount(std::int64_t gameId) {
   std::lock_guard lock(_mutex);
-  SqliteStatement count(_db.get(), "SELECT count(*) FROM players WHERE game_id = ?");
+  SqliteStatement count(*_cache, "SELECT count(*) FROM players WHERE game_id = ?");
   count.Bind(1, gameId).Step();
   return count.Int64(0);
 }
@@ -357,7 +356,7 @@ std::int64_t SqliteStore::PlayerCount(std::int64_t gameId) {
 std::optional<std::int64_t> SqliteStore::PlayerOfDevice(std::int64_t gameId,
                                                         const std::string& deviceId) {
   std::lock_guard lock(_mutex);
-  SqliteStatement find(_db.get(), "SELECT id FROM players WHERE game_id = ? AND device_id = ?");
+  SqliteStatement find(*_cache, "SELECT id FROM players WHERE game_id = ? AND device_id = ?");
   if (!find.Bind(1, gameId).Bind(2, deviceId).Step()) return std::nullopt;
   return find.Int64(0);
 }
@@ -366,7 +365,7 @@ std::vector<std::pair<std::int64_t, std::int64_t>> SqliteStore::InstallsPerDay(s
                                                                                std::int64_t fromDay,
                                                                                std::int64_t toDay) {
   std::lock_guard lock(_mutex);
-  SqliteStatement days(_db.get(),
+  SqliteStatement days(*_cache,
                        "SELECT created_ms / 86400000, count(*) FROM players WHERE game_id = ? AND "
                        "created_ms >= ? AND created_ms < ? GROUP BY 1 ORDER BY 1");
   days.Bind(1, gameId).Bind(2, fromDay * 86'400'000).Bind(3, (toDay + 1) * 86'400'000);
@@ -379,7 +378,7 @@ std::vector<ClientInstalls> SqliteStore::InstallsPerDayByClient(std::int64_t gam
                                                                 std::int64_t fromDay,
                                                                 std::int64_t toDay) {
   std::lock_guard lock(_mutex);
-  SqliteStatement days(_db.get(),
+  SqliteStatement days(*_cache,
                        "SELECT a.day, a.client_version, a.platform, count(*) FROM players p JOIN "
                        "activity_days a ON a.player_id = p.id AND a.day = p.created_ms / 86400000 "
                        "WHERE p.game_id = ? AND p.created_ms >= ? AND p.created_ms < ? "
@@ -395,7 +394,7 @@ std::vector<ClientInstalls> SqliteStore::InstallsPerDayByClient(std::int64_t gam
 std::vector<AdDay> SqliteStore::AdDays(std::int64_t gameId, std::int64_t fromDay,
                                        std::int64_t toDay) {
   std::lock_guard lock(_mutex);
-  SqliteStatement all(_db.get(),
+  SqliteStatement all(*_cache,
                       "SELECT day, unreadable, format, network, impressions, revenue FROM ad_days "
                       "WHERE game_id = ? AND day BETWEEN ? AND ? ORDER BY day, unreadable, format, "
                       "network");
@@ -425,7 +424,7 @@ std::vector<PlayerProgressTotal> ProgressTotalRows(SqliteStatement& rows) {
 
 std::vector<PlayerProgressTotal> SqliteStore::ProgressTotals(std::int64_t gameId) {
   std::lock_guard lock(_mutex);
-  SqliteStatement all(_db.get(),
+  SqliteStatement all(*_cache,
                       "SELECT t.player_id, t.step_name, t.status, t.step_count, t.step_duration "
                       "FROM progress_totals t JOIN players p ON p.id = t.player_id WHERE "
                       "p.game_id = ?");
@@ -438,7 +437,7 @@ std::vector<PlayerProgressDay> SqliteStore::ProgressReceived(std::int64_t gameId
                                                              std::int64_t fromDay,
                                                              std::int64_t toDay) {
   std::lock_guard lock(_mutex);
-  SqliteStatement all(_db.get(),
+  SqliteStatement all(*_cache,
                       "SELECT d.player_id, d.day, d.step_name, d.status, d.step_count, "
                       "d.step_duration FROM progress_days d WHERE d.game_id = ?1 AND d.day "
                       "BETWEEN ?2 AND ?3");
@@ -474,7 +473,7 @@ std::vector<PlayerDay> PlayerDayRows(SqliteStatement& all) {
 std::vector<PlayerDay> SqliteStore::Activity(std::int64_t gameId, std::int64_t fromDay,
                                              std::int64_t toDay) {
   std::lock_guard lock(_mutex);
-  SqliteStatement all(_db.get(),
+  SqliteStatement all(*_cache,
                       "SELECT a.player_id, a.day, a.sessions, a.seconds, a.client_version, "
                       "a.platform FROM activity_days a WHERE a.game_id = ?1 AND a.day BETWEEN ?2 "
                       "AND ?3");
@@ -490,7 +489,7 @@ std::vector<PlayerDay> SqliteStore::ActivityOfInstalls(std::int64_t gameId,
                                                        std::int64_t toInstallDay,
                                                        std::int64_t fromDay, std::int64_t toDay) {
   std::lock_guard lock(_mutex);
-  SqliteStatement all(_db.get(),
+  SqliteStatement all(*_cache,
                       "SELECT a.player_id, a.day, a.sessions, a.seconds, a.client_version, "
                       "a.platform FROM activity_days a WHERE a.day BETWEEN ?4 AND ?5 AND "
                       "+a.player_id IN (SELECT id FROM players WHERE game_id = ?1 AND "

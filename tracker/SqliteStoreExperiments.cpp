@@ -62,20 +62,20 @@ void SqliteStore::StartExperiment(const Experiment& experiment, const std::strin
   std::lock_guard lock(_mutex);
   SqliteTransaction transaction(_db.get());
   const std::string game = "game " + std::to_string(experiment.gameId);
-  SqliteStatement exists(_db.get(), "SELECT 1 FROM games WHERE id = ?");
+  SqliteStatement exists(*_cache, "SELECT 1 FROM games WHERE id = ?");
   if (!exists.Bind(1, experiment.gameId).Step()) throw StoreError("there is no " + game);
-  SqliteStatement same(_db.get(), "SELECT 1 FROM experiments WHERE game_id = ? AND id = ?");
+  SqliteStatement same(*_cache, "SELECT 1 FROM experiments WHERE game_id = ? AND id = ?");
   if (same.Bind(1, experiment.gameId).Bind(2, experiment.id).Step()) {
     throw StoreError(game + " has an experiment " + std::to_string(experiment.id) +
                      " already (an experiment's id is used once)");
   }
-  SqliteStatement running(_db.get(),
+  SqliteStatement running(*_cache,
                           "SELECT id FROM experiments WHERE game_id = ? AND stopped_ms IS NULL");
   if (running.Bind(1, experiment.gameId).Step()) {
     throw StoreError("experiment " + std::to_string(running.Int64(0)) + " of " + game +
                      " is running: stop it first");
   }
-  SqliteStatement insert(_db.get(),
+  SqliteStatement insert(*_cache,
                          "INSERT INTO experiments (game_id, id, groups, new_players_only, "
                          "started_ms) VALUES (?, ?, ?, ?, ?)");
   insert.Bind(1, experiment.gameId)
@@ -92,7 +92,7 @@ void SqliteStore::StopExperiment(std::int64_t gameId, std::int64_t experimentId,
                                  const std::string& changedBy) {
   std::lock_guard lock(_mutex);
   SqliteTransaction transaction(_db.get());
-  SqliteStatement update(_db.get(),
+  SqliteStatement update(*_cache,
                          "UPDATE experiments SET stopped_ms = ? WHERE game_id = ? AND id = ? AND "
                          "stopped_ms IS NULL");
   update.Bind(1, nowMs).Bind(2, gameId).Bind(3, experimentId).Run();
@@ -107,7 +107,7 @@ void SqliteStore::StopExperiment(std::int64_t gameId, std::int64_t experimentId,
 std::vector<Experiment> SqliteStore::Experiments(std::int64_t gameId) {
   std::lock_guard lock(_mutex);
   SqliteStatement find(
-      _db.get(), std::string(kExperimentColumns) + "WHERE game_id = ? ORDER BY started_ms, id");
+      *_cache, std::string(kExperimentColumns) + "WHERE game_id = ? ORDER BY started_ms, id");
   find.Bind(1, gameId);
   std::vector<Experiment> experiments;
   while (find.Step()) experiments.push_back(ReadExperiment(find));
@@ -116,23 +116,22 @@ std::vector<Experiment> SqliteStore::Experiments(std::int64_t gameId) {
 
 std::optional<Experiment> SqliteStore::RunningExperiment(std::int64_t gameId) {
   std::lock_guard lock(_mutex);
-  // Asked on every handshake.
-  auto find = _statements.Use(
-      _db.get(), std::string(kExperimentColumns) + "WHERE game_id = ? AND stopped_ms IS NULL");
-  if (!find->Bind(1, gameId).Step()) return std::nullopt;
-  return ReadExperiment(*find);
+  SqliteStatement find(
+      *_cache, std::string(kExperimentColumns) + "WHERE game_id = ? AND stopped_ms IS NULL");
+  if (!find.Bind(1, gameId).Step()) return std::nullopt;
+  return ReadExperiment(find);
 }
 
 std::string SqliteStore::ExperimentKey() {
   std::lock_guard lock(_mutex);
-  SqliteStatement find(_db.get(), "SELECT key_hex FROM experiment_key WHERE id = 1");
+  SqliteStatement find(*_cache, "SELECT key_hex FROM experiment_key WHERE id = 1");
   if (find.Step()) return ExperimentKeyFromHex(find.Text(0));
   // Two processes may both get here: the first insert wins, and both read what it kept.
-  SqliteStatement insert(_db.get(),
+  SqliteStatement insert(*_cache,
                          "INSERT INTO experiment_key (id, key_hex) VALUES (1, ?) "
                          "ON CONFLICT DO NOTHING");
   insert.Bind(1, NewExperimentKeyHex()).Run();
-  SqliteStatement kept(_db.get(), "SELECT key_hex FROM experiment_key WHERE id = 1");
+  SqliteStatement kept(*_cache, "SELECT key_hex FROM experiment_key WHERE id = 1");
   if (!kept.Step()) throw StoreError("the experiment key was not kept");
   return ExperimentKeyFromHex(kept.Text(0));
 }
@@ -141,11 +140,11 @@ std::string SqliteStore::SetExperimentKey(const std::string& bytes) {
   const std::string hex = ExperimentKeyHex(bytes);
   std::lock_guard lock(_mutex);
   SqliteTransaction transaction(_db.get());
-  SqliteStatement insert(_db.get(),
+  SqliteStatement insert(*_cache,
                          "INSERT INTO experiment_key (id, key_hex) VALUES (1, ?) "
                          "ON CONFLICT DO NOTHING");
   insert.Bind(1, hex).Run();
-  SqliteStatement kept(_db.get(), "SELECT key_hex FROM experiment_key WHERE id = 1");
+  SqliteStatement kept(*_cache, "SELECT key_hex FROM experiment_key WHERE id = 1");
   if (!kept.Step()) throw StoreError("the experiment key was not kept");
   std::string key = ExperimentKeyFromHex(kept.Text(0));
   transaction.Commit();
@@ -155,7 +154,7 @@ std::string SqliteStore::SetExperimentKey(const std::string& bytes) {
 std::optional<std::int64_t> SqliteStore::PlayerCreatedMs(std::int64_t gameId,
                                                          std::int64_t playerId) {
   std::lock_guard lock(_mutex);
-  SqliteStatement find(_db.get(), "SELECT created_ms FROM players WHERE id = ? AND game_id = ?");
+  SqliteStatement find(*_cache, "SELECT created_ms FROM players WHERE id = ? AND game_id = ?");
   if (!find.Bind(1, playerId).Bind(2, gameId).Step()) return std::nullopt;
   return find.Int64(0);
 }
@@ -189,7 +188,7 @@ std::int64_t SqliteStore::AddAssignment(std::int64_t gameId, std::int64_t experi
                                         std::int64_t nowMs) {
   std::lock_guard lock(_mutex);
   SqliteTransaction transaction(_db.get());
-  SqliteStatement insert(_db.get(),
+  SqliteStatement insert(*_cache,
                          "INSERT INTO experiment_assignments (game_id, experiment_id, player_id, "
                          "group_index, assigned_ms) VALUES (?, ?, ?, ?, ?) ON CONFLICT DO NOTHING");
   insert.Bind(1, gameId).Bind(2, experimentId).Bind(3, playerId).Bind(4, group).Bind(5, nowMs);
@@ -202,7 +201,7 @@ std::int64_t SqliteStore::AddAssignment(std::int64_t gameId, std::int64_t experi
 void SqliteStore::SetAssignmentReport(std::int64_t gameId, std::int64_t experimentId,
                                       std::int64_t playerId, bool matched) {
   std::lock_guard lock(_mutex);
-  SqliteStatement update(_db.get(),
+  SqliteStatement update(*_cache,
                          "UPDATE experiment_assignments SET report_matched = ? WHERE game_id = ? "
                          "AND experiment_id = ? AND player_id = ?");
   update.Bind(1, std::int64_t{matched ? 1 : 0})
@@ -215,7 +214,7 @@ void SqliteStore::SetAssignmentReport(std::int64_t gameId, std::int64_t experime
 std::vector<ExperimentAssignment> SqliteStore::Assignments(std::int64_t gameId,
                                                            std::int64_t experimentId) {
   std::lock_guard lock(_mutex);
-  SqliteStatement find(_db.get(),
+  SqliteStatement find(*_cache,
                        "SELECT player_id, group_index, assigned_ms, report_matched FROM "
                        "experiment_assignments WHERE game_id = ? AND experiment_id = ? "
                        "ORDER BY player_id");

@@ -26,13 +26,13 @@ void CountDuplicates(sqlite3* db, std::int64_t playerId, std::int64_t duplicates
   count.Bind(1, duplicates).Bind(2, playerId).Run();
 }
 
-}  // namespace
-
-std::int64_t SqliteStore::GameOfPlayer(std::int64_t playerId) {
-  auto game = _statements.Use(_db.get(), "SELECT game_id FROM players WHERE id = ?");
-  if (!game->Bind(1, playerId).Step()) throw StoreError("no player " + std::to_string(playerId));
-  return game->Int64(0);
+std::int64_t GameOfPlayer(SqliteStatementCache& cache, std::int64_t playerId) {
+  SqliteStatement game(cache, "SELECT game_id FROM players WHERE id = ?");
+  if (!game.Bind(1, playerId).Step()) throw StoreError("no player " + std::to_string(playerId));
+  return game.Int64(0);
 }
+
+}  // namespace
 
 Counted SqliteStore::AddProgress(std::int64_t playerId, const std::optional<std::string>& uploadId,
                                  const std::vector<ProgressStep>& steps, std::int64_t receivedMs) {
@@ -41,10 +41,10 @@ Counted SqliteStore::AddProgress(std::int64_t playerId, const std::optional<std:
   MarkActive(playerId, receivedMs);
   Counted result;
   if (uploadId) {
-    auto seen = _statements.Use(_db.get(),
-                                "INSERT INTO progress_uploads (player_id, upload_id) VALUES (?, ?) "
-                                "ON CONFLICT DO NOTHING");
-    seen->Bind(1, playerId).Bind(2, *uploadId).Run();
+    SqliteStatement seen(*_cache,
+                         "INSERT INTO progress_uploads (player_id, upload_id) VALUES (?, ?) "
+                         "ON CONFLICT DO NOTHING");
+    seen.Bind(1, playerId).Bind(2, *uploadId).Run();
     if (sqlite3_changes(_db.get()) == 0) {
       result.duplicates = static_cast<std::int64_t>(steps.size());
       CountDuplicates(_db.get(), playerId, result.duplicates);
@@ -54,21 +54,21 @@ Counted SqliteStore::AddProgress(std::int64_t playerId, const std::optional<std:
   }
   // The player's totals, and the totals of the day it was received on, which the level funnel
   // of a date range reads.
-  std::int64_t gameId = GameOfPlayer(playerId);
-  auto total = _statements.Use(
-      _db.get(),
-      "INSERT INTO progress_totals (player_id, step_name, status, step_count, step_duration) "
-      "VALUES (?, ?, ?, ?, ?) ON CONFLICT DO UPDATE SET step_count = min(step_count + "
-      "excluded.step_count, 9007199254740991), step_duration = min(step_duration + "
-      "excluded.step_duration, 9007199254740991)");
-  auto day = _statements.Use(
-      _db.get(),
-      "INSERT INTO progress_days (player_id, step_name, status, step_count, step_duration, day, "
-      "game_id) VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO UPDATE SET step_count = "
-      "min(step_count + excluded.step_count, 9007199254740991), step_duration = "
-      "min(step_duration + excluded.step_duration, 9007199254740991)");
+  SqliteStatement total(*_cache,
+                        "INSERT INTO progress_totals (player_id, step_name, status, step_count, "
+                        "step_duration) VALUES (?, ?, ?, ?, ?) ON CONFLICT DO UPDATE SET "
+                        "step_count = min(step_count + excluded.step_count, 9007199254740991), "
+                        "step_duration = min(step_duration + excluded.step_duration, "
+                        "9007199254740991)");
+  SqliteStatement day(*_cache,
+                      "INSERT INTO progress_days (player_id, step_name, status, step_count, "
+                      "step_duration, day, game_id) VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO "
+                      "UPDATE SET step_count = min(step_count + excluded.step_count, "
+                      "9007199254740991), step_duration = min(step_duration + "
+                      "excluded.step_duration, 9007199254740991)");
+  std::int64_t gameId = GameOfPlayer(*_cache, playerId);
   for (const ProgressStep& step : steps) {
-    for (SqliteStatement* add : {&*total, &*day}) {
+    for (SqliteStatement* add : {&total, &day}) {
       add->Reset();
       add->Bind(1, playerId)
           .Bind(2, step.stepName)
@@ -76,8 +76,8 @@ Counted SqliteStore::AddProgress(std::int64_t playerId, const std::optional<std:
           .Bind(4, step.stepCount)
           .Bind(5, step.stepDuration);
     }
-    total->Run();
-    day->Bind(6, DayOf(receivedMs)).Bind(7, gameId).Run();
+    total.Run();
+    day.Bind(6, DayOf(receivedMs)).Bind(7, gameId).Run();
   }
   result.counted = static_cast<std::int64_t>(steps.size());
   transaction.Commit();
@@ -105,32 +105,23 @@ Counted SqliteStore::AddSessionRecords(std::int64_t playerId,
   std::optional<std::int64_t> gameId;
   for (const auto& [record, entry] : copies) {
     const auto& [key, duration, impressions] = record;
-    bool found = false;
-    std::int64_t before = 0;
+    SqliteStatement find(*_cache,
+                         "SELECT copies, received_day, watch_count FROM session_records WHERE "
+                         "player_id = ? AND record_key = ? AND duration = ? AND impressions = ?");
+    find.Bind(1, playerId).Bind(2, key).Bind(3, duration).Bind(4, impressions);
+    bool found = find.Step();
+    std::int64_t before = found ? find.Int64(0) : 0;
     // More copies of a record count on the day it was first received.
-    std::optional<std::int64_t> day = DayOf(receivedMs);
-    std::int64_t watched = entry.second;
-    {
-      auto find = _statements.Use(_db.get(),
-                                  "SELECT copies, received_day, watch_count FROM session_records "
-                                  "WHERE player_id = ? AND record_key = ? AND duration = ? AND "
-                                  "impressions = ?");
-      find->Bind(1, playerId).Bind(2, key).Bind(3, duration).Bind(4, impressions);
-      found = find->Step();
-      if (found) {
-        before = find->Int64(0);
-        day = find->OptionalInt64(1);
-        watched = find->Int64(2);
-      }
-    }
+    std::optional<std::int64_t> day = found ? find.OptionalInt64(1) : DayOf(receivedMs);
+    std::int64_t watched = found ? find.Int64(2) : entry.second;
     std::int64_t now = entry.first;
     if (now > before) {
-      auto write = _statements.Use(
-          _db.get(),
+      SqliteStatement write(
+          *_cache,
           "INSERT INTO session_records (player_id, record_key, duration, impressions, watch_count, "
           "copies, received_day) VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO UPDATE SET "
           "copies = excluded.copies");
-      write->Bind(1, playerId)
+      write.Bind(1, playerId)
           .Bind(2, key)
           .Bind(3, duration)
           .Bind(4, impressions)
@@ -145,8 +136,8 @@ Counted SqliteStore::AddSessionRecords(std::int64_t playerId,
         sessions += now - before;
         seconds += duration * (now - before);
         if (watched > 0) {
-          if (!gameId) gameId = GameOfPlayer(playerId);
-          AddAds(_db.get(), _statements, *gameId, *day, impressions, now - before);
+          if (!gameId) gameId = GameOfPlayer(*_cache, playerId);
+          AddAds(*_cache, *gameId, *day, impressions, now - before);
         }
       }
     } else {
@@ -172,7 +163,7 @@ Counted SqliteStore::ConfirmSessionKeys(std::int64_t gameId, const std::vector<s
         player.reset();
       }
     }
-    SqliteStatement add(_db.get(),
+    SqliteStatement add(*_cache,
                         "INSERT INTO session_confirmations (game_id, record_key, player_id) "
                         "VALUES (?, ?, ?) ON CONFLICT DO NOTHING");
     add.Bind(1, gameId).Bind(2, key).BindOrNull(3, player).Run();
@@ -192,7 +183,7 @@ void SqliteStore::AddLegacySession(std::int64_t playerId, const LegacySession& s
   SqliteTransaction transaction(_db.get());
   MarkActive(playerId, receivedMs);
   AddActivity(playerId, DayOf(receivedMs), 1, session.duration);
-  SqliteStatement add(_db.get(),
+  SqliteStatement add(*_cache,
                       "INSERT INTO legacy_sessions (player_id, duration, rewarded, interstitial, "
                       "banner, est_banner, est_interstitial, est_rewarded, received_day) VALUES "
                       "(?, ?, ?, ?, ?, ?, ?, ?, ?)");
@@ -212,7 +203,7 @@ void SqliteStore::AddLegacySession(std::int64_t playerId, const LegacySession& s
 void SqliteStore::SetAccountFact(std::int64_t playerId, AccountFact fact,
                                  const std::string& value) {
   std::lock_guard lock(_mutex);
-  SqliteStatement set(_db.get(),
+  SqliteStatement set(*_cache,
                       "INSERT INTO account_facts (player_id, fact, value, reports) VALUES "
                       "(?, ?, ?, 1) ON CONFLICT DO UPDATE SET value = excluded.value, "
                       "reports = reports + 1");
@@ -221,7 +212,7 @@ void SqliteStore::SetAccountFact(std::int64_t playerId, AccountFact fact,
 
 void SqliteStore::AddPerformance(std::int64_t gameId, const PerformanceReport& report) {
   std::lock_guard lock(_mutex);
-  SqliteStatement add(_db.get(),
+  SqliteStatement add(*_cache,
                       "INSERT INTO performance_reports (game_id, player_id, device_model, "
                       "device_os, quality_setting, initial_fps, final_fps, received_ms) VALUES "
                       "(?, ?, ?, ?, ?, ?, ?, ?)");
@@ -251,7 +242,7 @@ PerformanceReport ReadPerformance(const SqliteStatement& row) {
 
 std::vector<PerformanceReport> SqliteStore::PerformanceReports(std::int64_t gameId) {
   std::lock_guard lock(_mutex);
-  SqliteStatement all(_db.get(), std::string(kPerformanceColumns) + " ORDER BY id");
+  SqliteStatement all(*_cache, std::string(kPerformanceColumns) + " ORDER BY id");
   all.Bind(1, gameId);
   std::vector<PerformanceReport> reports;
   while (all.Step()) reports.push_back(ReadPerformance(all));
@@ -267,7 +258,7 @@ std::optional<PlayerReport> SqliteStore::Report(std::int64_t gameId, std::int64_
     ~End() { sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); }
   } end{_db.get()};
 
-  SqliteStatement player(_db.get(),
+  SqliteStatement player(*_cache,
                          "SELECT advertiser_id, duplicates_ignored FROM players WHERE id = ? AND "
                          "game_id = ?");
   if (!player.Bind(1, playerId).Bind(2, gameId).Step()) return std::nullopt;
@@ -275,19 +266,19 @@ std::optional<PlayerReport> SqliteStore::Report(std::int64_t gameId, std::int64_
   report.advertiserId = player.OptionalText(0);
   report.duplicatesIgnored = player.Int64(1);
 
-  SqliteStatement sessions(_db.get(), "SELECT " + Total("duration * copies") + ", " +
-                                          Total("copies") + ", " + Total("watch_count * copies") +
-                                          " FROM session_records WHERE player_id = ?");
+  SqliteStatement sessions(*_cache, "SELECT " + Total("duration * copies") + ", " +
+                                        Total("copies") + ", " + Total("watch_count * copies") +
+                                        " FROM session_records WHERE player_id = ?");
   sessions.Bind(1, playerId).Step();
   report.sessionSeconds = sessions.Int64(0);
   report.sessionRecords = sessions.Int64(1);
   report.impressions = sessions.Int64(2);
 
-  SqliteStatement legacy(_db.get(), "SELECT count(*), " + Total("duration") + ", " +
-                                        Total("rewarded") + ", " + Total("interstitial") + ", " +
-                                        Total("banner") + ", " + Total("est_banner") + ", " +
-                                        Total("est_interstitial") + ", " + Total("est_rewarded") +
-                                        " FROM legacy_sessions WHERE player_id = ?");
+  SqliteStatement legacy(*_cache, "SELECT count(*), " + Total("duration") + ", " +
+                                      Total("rewarded") + ", " + Total("interstitial") + ", " +
+                                      Total("banner") + ", " + Total("est_banner") + ", " +
+                                      Total("est_interstitial") + ", " + Total("est_rewarded") +
+                                      " FROM legacy_sessions WHERE player_id = ?");
   legacy.Bind(1, playerId).Step();
   report.legacyReports = legacy.Int64(0);
   report.legacyTotals = {legacy.Int64(1), legacy.Int64(2), legacy.Int64(3), legacy.Int64(4),
@@ -295,13 +286,13 @@ std::optional<PlayerReport> SqliteStore::Report(std::int64_t gameId, std::int64_
   report.sessionSeconds = std::min(report.sessionSeconds + report.legacyTotals.duration, kMaxTotal);
   report.sessionRecords += report.legacyReports;
 
-  SqliteStatement confirmed(_db.get(),
+  SqliteStatement confirmed(*_cache,
                             "SELECT count(*) FROM session_confirmations WHERE game_id = ? AND "
                             "player_id = ?");
   confirmed.Bind(1, gameId).Bind(2, playerId).Step();
   report.sessionKeysConfirmed = confirmed.Int64(0);
 
-  SqliteStatement progress(_db.get(),
+  SqliteStatement progress(*_cache,
                            "SELECT step_name, status, step_count, step_duration FROM "
                            "progress_totals WHERE player_id = ? ORDER BY step_name, status");
   progress.Bind(1, playerId);
@@ -310,7 +301,7 @@ std::optional<PlayerReport> SqliteStore::Report(std::int64_t gameId, std::int64_
         {progress.Text(0), progress.Int64(1), progress.Int64(2), progress.Int64(3)});
   }
 
-  SqliteStatement facts(_db.get(),
+  SqliteStatement facts(*_cache,
                         "SELECT fact, value, reports FROM account_facts WHERE player_id = ?");
   facts.Bind(1, playerId);
   while (facts.Step()) {
@@ -332,7 +323,7 @@ std::optional<PlayerReport> SqliteStore::Report(std::int64_t gameId, std::int64_
     }
   }
 
-  SqliteStatement performance(_db.get(),
+  SqliteStatement performance(*_cache,
                               std::string(kPerformanceColumns) + " AND player_id = ? ORDER BY id");
   performance.Bind(1, gameId).Bind(2, playerId);
   while (performance.Step()) report.performance.push_back(ReadPerformance(performance));
@@ -343,11 +334,11 @@ void SqliteStore::SetCampaignInstall(std::int64_t gameId, const std::string& dev
                                      const CampaignInstall& install) {
   std::lock_guard lock(_mutex);
   SqliteTransaction transaction(_db.get());
-  SqliteStatement exists(_db.get(), "SELECT 1 FROM games WHERE id = ?");
+  SqliteStatement exists(*_cache, "SELECT 1 FROM games WHERE id = ?");
   if (!exists.Bind(1, gameId).Step()) {
     throw StoreError("there is no game " + std::to_string(gameId));
   }
-  SqliteStatement set(_db.get(),
+  SqliteStatement set(*_cache,
                       "INSERT INTO campaign_installs (game_id, device_id, media_source, campaign, "
                       "ad_group, creative) VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT DO UPDATE SET "
                       "media_source = excluded.media_source, campaign = excluded.campaign, "
@@ -365,7 +356,7 @@ void SqliteStore::SetCampaignInstall(std::int64_t gameId, const std::string& dev
 std::optional<CampaignInstall> SqliteStore::FindCampaignInstall(std::int64_t gameId,
                                                                 const std::string& deviceId) {
   std::lock_guard lock(_mutex);
-  SqliteStatement find(_db.get(),
+  SqliteStatement find(*_cache,
                        "SELECT media_source, campaign, ad_group, creative FROM campaign_installs "
                        "WHERE game_id = ? AND device_id = ?");
   if (!find.Bind(1, gameId).Bind(2, deviceId).Step()) return std::nullopt;
@@ -375,7 +366,7 @@ std::optional<CampaignInstall> SqliteStore::FindCampaignInstall(std::int64_t gam
 
 bool SqliteStore::MarkConversionDataAsked(std::int64_t gameId, const std::string& deviceId) {
   std::lock_guard lock(_mutex);
-  SqliteStatement mark(_db.get(),
+  SqliteStatement mark(*_cache,
                        "INSERT INTO conversion_data_asked (game_id, device_id) VALUES (?, ?) "
                        "ON CONFLICT DO NOTHING");
   mark.Bind(1, gameId).Bind(2, deviceId).Run();

@@ -1,9 +1,10 @@
 // The browser half of experiments_installations.sh: argv[2] is a JSON file with the base
 // address, the editor's account, the server key's SPKI digest, the screenshot folder, the
 // experiment and its groups with the players the script counted from the installations'
-// summaries. Checks the experiments page, saves its screenshot, stops the experiment there and
-// reads the stop in the settings history (a screenshot of that too). Exits non-zero with a message on the first thing that
-// is wrong.
+// summaries, and whether their split should raise the sample-ratio warning. Checks the
+// experiments page, saves its screenshot, stops the experiment there and reads the stop in the
+// settings history (a screenshot of that too). Exits non-zero with a message on the first
+// thing that is wrong.
 import { createRequire } from "node:module";
 import fs from "node:fs";
 import path from "node:path";
@@ -57,7 +58,8 @@ try {
     check(Number(shown[i][1]) === players, name + ": the page shows " + shown[i][1] +
       " players, the installations counted " + players);
   });
-  check(await page.isHidden("#ratio-warning"), "a sample ratio warning on a split within its limits");
+  check(await page.isVisible("#ratio-warning") === want.warning,
+    want.warning ? "no sample ratio warning at p < 0.001" : "a sample ratio warning at p >= 0.001");
   // Play time and the first level have intervals on the day the players came; retention has
   // none before day 1.
   await page.waitForFunction(() => document.querySelectorAll("#experiment-charts canvas").length >= 2);

@@ -35,7 +35,8 @@ _pg_cluster_fail() {
 # Runs a command as the cluster's owner: `nobody` when we are root, else ourselves.
 _pg_cluster_as_owner() {
   if [ "$(id -u)" -eq 0 ]; then
-    setpriv --reuid=nobody --regid=nogroup --clear-groups --reset-env -- "$@"
+    # From / : the caller's folder may be closed to that user.
+    (cd / && setpriv --reuid=nobody --regid=nogroup --clear-groups --reset-env -- "$@")
   else
     "$@"
   fi

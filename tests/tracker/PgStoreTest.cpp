@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "StoreKinds.h"
+#include "tracker/StoreMigrations.h"
 
 namespace makiru::tracker_test {
 namespace {
@@ -68,19 +69,46 @@ TEST(PgStoreTest, CallsFailWhilePostgresIsAwayAndWorkAgainOnceItIsBack) {
   EXPECT_TRUE(store.FindGame(1));
   store.AddGame(2, SecretDigest::Make("k"));
 
-  // A restart between two calls: the pool's connections are dead; at most the first call
-  // hears of it.
+  // A restart between two calls: the pool's connections, closed by the server, are found out
+  // before use, and no call hears of it.
   cluster.Script("restart");
-  int failed = 0;
-  for (int call = 0; call < 3; ++call) {
-    try {
-      EXPECT_TRUE(store.FindGame(2));
-    } catch (const StoreError&) {
-      ++failed;
-    }
-  }
-  EXPECT_LE(failed, 1);
   EXPECT_TRUE(store.FindGame(2));
+  store.AddGame(3, SecretDigest::Make("k"));
+}
+
+// A database of the first schema (as the first program with numbered migrations made it) is
+// brought up to date by the later migrations, keeping its rows.
+TEST(PgStoreTest, ADatabaseOfAnOlderSchemaIsMigratedWithoutLoss) {
+  TempDatabase database(StoreKind::Postgres);
+  {
+    auto store = database.Open();
+    store->AddGame(1, SecretDigest::Make("k"));
+    tracker::DeviceFacts facts;
+    facts.deviceId = "d";
+    facts.clientVersion = "1.3";
+    facts.platform = 2;
+    std::int64_t player = store->FindOrCreatePlayer(1, facts, 5 * tracker::kDayMs);
+    store->AddSessionRecords(player, {{"k", 40, "{}", 0}}, 5 * tracker::kDayMs);
+    store->SetQualityLevel(1, "*", 3, "test", 7);
+  }
+  database.Execute(
+      "ALTER TABLE settings_versions DROP COLUMN experiment; "
+      "ALTER TABLE activity_days DROP COLUMN client_version, DROP COLUMN platform, "
+      "DROP COLUMN game_id; "
+      "DROP TABLE progress_days; DELETE FROM schema_migrations WHERE version > 1");
+  auto store = database.Open();
+  EXPECT_EQ(database.Number("SELECT max(version) FROM schema_migrations"),
+            tracker::kStoreSchemaVersion);
+  EXPECT_EQ(store->PlayerCount(1), 1);
+  auto days = store->Activity(1, 5, 5);
+  ASSERT_EQ(days.size(), 1u);
+  EXPECT_EQ(days[0].seconds, 40);
+  EXPECT_EQ(days[0].clientVersion, "1.3") << "the day put down to the player's client";
+  EXPECT_EQ(days[0].platform, 2);
+  auto versions = store->SettingsVersions(1);
+  ASSERT_EQ(versions.size(), 1u);
+  EXPECT_EQ(versions[0].qualityLevels, R"({"*":3})");
+  EXPECT_FALSE(versions[0].experiment);
 }
 
 TEST(PgStoreTest, APasswordIsNeverShown) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -212,6 +213,21 @@ TEST_F(SqliteStoreTest, AFileThatIsNoDatabaseIsRefusedWithItsName) {
               std::string::npos)
         << error.what();
   }
+}
+
+// The health check asks the store a question: answered while the file is the store's, refused
+// once the file has been removed or replaced under the server.
+TEST_F(SqliteStoreTest, APingIsAnsweredWhileTheFileIsTheStores) {
+  const std::string& path = database.Db();
+  store->AddGame(1, SecretDigest::Make("k"));
+  EXPECT_NO_THROW(store->Ping());
+  std::filesystem::rename(path, path + ".moved");
+  EXPECT_THROW(store->Ping(), StoreError);
+  tracker::SqliteStore{path};  // a new, empty store at the path is not this one either
+  EXPECT_THROW(store->Ping(), StoreError);
+  std::filesystem::remove(path);
+  std::filesystem::rename(path + ".moved", path);
+  EXPECT_NO_THROW(store->Ping());
 }
 
 TEST(FaultTest, ModesAreReadAndWrittenAsTheCommandTakesThem) {

@@ -363,6 +363,35 @@ TEST_P(StoreContract, ServersOnOneStoreWriteAtOnceWithoutLosingAWrite) {
   EXPECT_EQ(seconds, kServers * kDevices);
 }
 
+// The server's worker threads share one store object, more of them than it holds connections.
+TEST_P(StoreContract, OneStoreServesManyThreadsAtOnce) {
+  store->AddGame(1, SecretDigest::Make("a"));
+  auto shared = database.Open();
+  constexpr int kThreads = 40, kCalls = 10;
+  std::latch start(kThreads);
+  std::vector<std::thread> threads;
+  for (int index = 0; index < kThreads; ++index) {
+    threads.emplace_back([&, index] {
+      start.arrive_and_wait();
+      for (int call = 0; call < kCalls; ++call) {
+        std::int64_t player =
+            shared->FindOrCreatePlayer(1, Device("d" + std::to_string(index)), kFirst * kDay);
+        shared->AddSessionRecords(player, {{"k" + std::to_string(call), 2, "{}", 0}},
+                                  kFirst * kDay);
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(store->PlayerCount(1), kThreads);
+  std::int64_t sessions = 0, seconds = 0;
+  for (const tracker::PlayerDay& day : store->Activity(1, kFirst, kFirst)) {
+    sessions += day.sessions;
+    seconds += day.seconds;
+  }
+  EXPECT_EQ(sessions, kThreads * kCalls);
+  EXPECT_EQ(seconds, 2 * kThreads * kCalls);
+}
+
 // A report whose answer was lost is sent again, and may reach two server processes at the same
 // moment: each record, progress batch and confirmation counts once, the others as duplicates.
 TEST_P(StoreContract, AResentReportReachingServersAtOnceCountsOnce) {

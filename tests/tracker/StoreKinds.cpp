@@ -18,6 +18,10 @@ std::string StoreKindName(const ::testing::TestParamInfo<StoreKind>& info) {
   return info.param == StoreKind::Sqlite ? "sqlite" : "postgresql";
 }
 
+void PrintTo(StoreKind kind, std::ostream* out) {
+  *out << (kind == StoreKind::Sqlite ? "sqlite" : "postgresql");
+}
+
 std::function<std::int64_t()> SequentialIds() {
   return [next = std::int64_t{0}]() mutable { return ++next; };
 }

@@ -28,6 +28,7 @@ inline auto EveryStore() {
   return ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres);
 }
 std::string StoreKindName(const ::testing::TestParamInfo<StoreKind>& info);
+void PrintTo(StoreKind kind, std::ostream* out);
 
 // Player ids 1, 2, 3... in turn, so that a test can name the player a call makes.
 std::function<std::int64_t()> SequentialIds();

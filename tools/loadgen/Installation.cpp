@@ -40,6 +40,8 @@ class Connection {
 
   // Posts the form to the endpoint and records the request; the answer when it was accepted.
   std::optional<ServerAnswer> Post(const std::string& endpoint, const RequestForm& form) {
+    if (sent_ && setup_.pause.count() > 0) std::this_thread::sleep_for(setup_.pause);
+    sent_ = true;
     EndpointTally& counts = tally_.endpoints[endpoint];
     ++counts.requests;
     Clock::time_point start = Clock::now();
@@ -68,6 +70,7 @@ class Connection {
   const InstallationSetup& setup_;
   Tally& tally_;
   httplib::SSLClient client_;
+  bool sent_ = false;
 };
 
 void PauseAfterFailure(Clock::time_point deadline) {
@@ -123,7 +126,9 @@ void RunSessions(Connection& connection, const InstallationSetup& setup, Tally& 
     std::optional<ServerAnswer> confirmed =
         connection.Post("updateSessionDataSuccess", ConfirmationForm(setup.game, toConfirm));
     if (confirmed) {
-      tally.keysConfirmed += confirmed->Integer("counted").value_or(0);
+      // Every key of the batch is held now: those the server counted, and those it had taken
+      // from an earlier attempt whose answer was lost.
+      tally.keysConfirmed += static_cast<std::int64_t>(toConfirm.size());
       toConfirm.clear();
     } else {
       PauseAfterFailure(deadline);
@@ -163,6 +168,7 @@ void RunProgress(Connection& connection, const InstallationSetup& setup, Tally& 
 
 Tally Installation::Run(Clock::time_point deadline) {
   Tally tally;
+  std::this_thread::sleep_until(std::min(deadline, Clock::now() + setup_.startDelay));
   Connection connection(setup_, tally);
   std::optional<std::pair<std::int64_t, std::int64_t>> player =
       Handshake(connection, setup_, tally, deadline);

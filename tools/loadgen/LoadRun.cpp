@@ -43,8 +43,13 @@ LoadResult RunLoad(const LoadSetup& setup) {
   Clock::time_point start = Clock::now();
   Clock::time_point deadline = start + std::chrono::seconds(setup.seconds);
   for (int i = 0; i < setup.clients; ++i) {
-    InstallationSetup installation{setup.url, setup.game, setup.caFile,
-                                   "loadgen-" + tag + "-" + std::to_string(i), setup.kind};
+    InstallationSetup installation{setup.url,
+                                   setup.game,
+                                   setup.caFile,
+                                   "loadgen-" + tag + "-" + std::to_string(i),
+                                   setup.kind,
+                                   setup.pause,
+                                   setup.ramp * i / setup.clients};
     running.push_back(std::async(std::launch::async, [installation, deadline]() mutable {
       return Installation(std::move(installation)).Run(deadline);
     }));
@@ -83,6 +88,8 @@ nlohmann::ordered_json ResultJson(const LoadSetup& setup, const LoadResult& resu
   }
   out["clients"] = setup.clients;
   out["seconds"] = setup.seconds;
+  out["pause_ms"] = setup.pause.count();
+  out["ramp_ms"] = setup.ramp.count();
   out["elapsed_s"] = result.elapsedSeconds;
   out["requests"] = requests;
   out["requests_per_second"] =

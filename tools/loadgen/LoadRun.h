@@ -17,6 +17,10 @@ struct LoadSetup {
   int clients = 1;
   int seconds = 1;
   LoadKind kind = LoadKind::kSession;
+  // Each installation's rest between an answer and its next request, and the time over which
+  // their first requests are spread evenly (phones come one by one, not all in one instant).
+  std::chrono::milliseconds pause{0};
+  std::chrono::milliseconds ramp{0};
 };
 
 struct LoadResult {

@@ -40,6 +40,8 @@ int main(int argc, char** argv) {
   std::string caFile;
   int clients = 1;
   int seconds = 1;
+  int pauseMs = 0;
+  int rampMs = -1;
   LoadKind kind = LoadKind::kSession;
   const std::map<std::string, LoadKind> kinds{{"initialize", LoadKind::kInitialize},
                                               {"session", LoadKind::kSession},
@@ -57,10 +59,18 @@ int main(int argc, char** argv) {
       ->check(CLI::ExistingFile);
   app.add_option("--clients", clients, "simulated installations, one connection each")
       ->required()
-      ->check(CLI::Range(1, 512));
+      ->check(CLI::Range(1, 4096));
   app.add_option("--seconds", seconds, "how long to send; requests under way then finish")
       ->required()
       ->check(CLI::Range(1, 3600));
+  app.add_option("--pause-ms", pauseMs,
+                 "each installation's rest between an answer and its next request, its "
+                 "connection kept open")
+      ->check(CLI::Range(0, 60'000));
+  app.add_option("--ramp-ms", rampMs,
+                 "the installations' first requests spread evenly over this time (default: "
+                 "one pause)")
+      ->check(CLI::Range(0, 600'000));
   app.add_option("--endpoint", kind,
                  "what each installation sends: handshakes, session records and their "
                  "confirmations, or progress uploads")
@@ -76,6 +86,8 @@ int main(int argc, char** argv) {
     setup.clients = clients;
     setup.seconds = seconds;
     setup.kind = kind;
+    setup.pause = std::chrono::milliseconds(pauseMs);
+    setup.ramp = std::chrono::milliseconds(rampMs >= 0 ? rampMs : pauseMs);
     // A connection the server closes while a request is written must fail that request, not
     // end the program.
     std::signal(SIGPIPE, SIG_IGN);

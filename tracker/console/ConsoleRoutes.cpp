@@ -2,33 +2,24 @@
 
 namespace makiru::tracker {
 
-void AddConsoleRoutes(httplib::Server& server, ConsoleService& console, ConsoleClock now,
-                      ConsoleLogLine log) {
-  auto handler = [&console, now = std::move(now), log = std::move(log)](
-                     const httplib::Request& request, httplib::Response& response) {
-    ConsoleRequest asked{request.method,
-                         request.path,
-                         request.get_header_value("Cookie"),
-                         request.get_header_value("X-CSRF-Token"),
-                         request.body,
-                         request.remote_addr,
-                         now(),
-                         {request.params.begin(), request.params.end()},
-                         request.get_header_value("Origin"),
-                         request.get_header_value("Referer"),
-                         request.get_header_value("Host")};
-    ConsoleAnswer answer = console.Handle(asked);
-    response.status = answer.status;
-    for (const auto& [name, value] : answer.headers) response.set_header(name, value);
-    response.set_content(answer.body, answer.contentType);
-    log(request, answer.status, answer.note);
-  };
-  const std::string paths = R"(/console(/[\s\S]*)?)";
-  server.Get(paths, handler);
-  server.Post(paths, handler);
-  server.Put(paths, handler);
-  server.Delete(paths, handler);
-  server.Patch(paths, handler);
+bool IsConsolePath(std::string_view path) {
+  constexpr std::string_view kRoot = "/console";
+  return path.substr(0, kRoot.size()) == kRoot &&
+         (path.size() == kRoot.size() || path[kRoot.size()] == '/');
+}
+
+ConsoleRequest ConsoleRequestOf(const HttpRequest& request, std::int64_t nowMs) {
+  return {request.method,
+          request.path,
+          request.Header("Cookie"),
+          request.Header("X-CSRF-Token"),
+          request.body,
+          request.peer,
+          nowMs,
+          request.query,
+          request.Header("Origin"),
+          request.Header("Referer"),
+          request.Header("Host")};
 }
 
 }  // namespace makiru::tracker

@@ -1,27 +1,20 @@
 #pragma once
 // The console on the HTTPS listener: every method on "/console" and below goes to the
-// ConsoleService, with the server's clock and its log line.
+// ConsoleService (Routes.h sends it there), which sees the request as a ConsoleRequest.
 //
-//   AddConsoleRoutes(server, console, [&] { return clock(); }, [&](auto& r, int s, auto& n) {...});
-//
-// Added before the server's catch-all routes, which would otherwise take these paths.
-
-#include <httplib.h>
+//   if (IsConsolePath(request.path)) answer = console.Handle(ConsoleRequestOf(request, now));
 
 #include <cstdint>
-#include <functional>
-#include <string>
+#include <string_view>
 
+#include "tracker/HttpRequest.h"
 #include "tracker/console/ConsoleService.h"
 
 namespace makiru::tracker {
 
-using ConsoleClock = std::function<std::int64_t()>;
-using ConsoleLogLine =
-    std::function<void(const httplib::Request&, int status, const std::string& note)>;
+// "/console" itself or a path below it.
+bool IsConsolePath(std::string_view path);
 
-// `console`, `now` and `log` must outlive the server's listening.
-void AddConsoleRoutes(httplib::Server& server, ConsoleService& console, ConsoleClock now,
-                      ConsoleLogLine log);
+ConsoleRequest ConsoleRequestOf(const HttpRequest& request, std::int64_t nowMs);
 
 }  // namespace makiru::tracker

@@ -28,9 +28,16 @@ std::map<std::string, std::string> Figures(const TempDatabase& database) {
   request.nowMs = kNow;
   request.query = {{"from", DayText(DayOf(kNow) - 39)}, {"to", DayText(DayOf(kNow))}};
   const std::pair<const char*, ConsoleAnswer (*)(const ApiCall&)> kFigures[] = {
-      {"overview", OverviewFigures},       {"retention", RetentionFigures},
-      {"funnel", FunnelFigures},           {"devices", DeviceFigures},
-      {"acquisition", AcquisitionFigures}, {"advertising", AdvertisingFigures}};
+      {"overview", OverviewFigures},
+      {"versions",
+       [](const ApiCall& c) { return ClientFigures(c, metrics::ClientSplit::Version); }},
+      {"platforms",
+       [](const ApiCall& c) { return ClientFigures(c, metrics::ClientSplit::Platform); }},
+      {"retention", RetentionFigures},
+      {"funnel", FunnelFigures},
+      {"devices", DeviceFigures},
+      {"acquisition", AcquisitionFigures},
+      {"advertising", AdvertisingFigures}};
   std::map<std::string, std::string> figures;
   for (const auto& [name, figure] : kFigures) {
     request.path = std::string("/console/api/games/7/") + name;

@@ -26,7 +26,14 @@ using Json = nlohmann::ordered_json;
 
 constexpr std::int64_t kNow = 1'798'000'000'000;
 constexpr std::int64_t kSessionsPerDay = 3;
+// The sanitized build runs the same code on the first fifth of the seeds, with the thresholds
+// scaled: under the sanitizers 400 stores take minutes, and it is the plain build that holds
+// the figures to 200 of each (the same seeds give the same counts in both builds).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kExperiments = 40;
+#else
 constexpr int kExperiments = 200;
+#endif
 constexpr double kPlayTimeFactor = 1.2;
 
 const char* const kMetrics[] = {"day1_retention", "day7_retention", "play_seconds_per_player",
@@ -133,8 +140,9 @@ TEST(ExperimentCalibrationTest, APlantedLongerPlayTimeIsFoundAndItsIntervalCover
   }
   std::cout << "planted difference " << planted << " s: found in " << found << ", covered in "
             << covered << " of " << kExperiments << "\n";
-  EXPECT_GE(found, 150) << "of " << kExperiments;
-  EXPECT_GE(covered, 180) << "of " << kExperiments << ", the planted difference " << planted;
+  EXPECT_GE(found, kExperiments * 3 / 4) << "of " << kExperiments;
+  EXPECT_GE(covered, kExperiments * 9 / 10)
+      << "of " << kExperiments << ", the planted difference " << planted;
 }
 
 }  // namespace

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Two makiru-tracker processes on one store receive the same report at the same moment, 1,000
+# times over (race_same_report.py): the first handshake of a device, a resent session record
+# with a new one, its confirmation and a progress batch with its upload id. Each is counted
+# once, in the answers and in the store: on an SQLite file shared by the two processes, and on a
+# PostgreSQL database of a cluster of the test's own.
+set -euo pipefail
+fail() {
+  echo "FAIL: $*" >&2
+  for log in "$work"/log-*; do [ -f "$log" ] && tail -n 20 "$log" | sed "s|^|$(basename "$log"): |" >&2; done
+  exit 1
+}
+driver="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/race_same_report.py"
+source "$(dirname "${BASH_SOURCE[0]}")/tracker_common.bash"
+source "$(dirname "$driver")/../support/pg_cluster.bash"
+rounds=${MAKIRU_RACE_ROUNDS:-1000}
+pids=()
+trap 'for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done; pg_cluster_stop "$work/race-pg" 2>/dev/null || true; cleanup' EXIT
+
+# Starts a server on store DB as process NAME; its URL in $started_url.
+start_on() { # db, name
+  "$tracker" serve --db "$1" --cert server.pem --key server.key --host 127.0.0.1 --port 0 \
+    >"out-$2" 2>"log-$2" &
+  pids+=($!)
+  local pid=$! first
+  for _ in $(seq 300); do
+    grep -q '^listening on ' "out-$2" && break
+    kill -0 "$pid" 2>/dev/null || fail "server $2 ended at start"
+    sleep 0.1
+  done
+  first=$(head -n 1 "out-$2")
+  [[ "$first" =~ ^listening\ on\ (https://127\.0\.0\.1:[0-9]+)$ ]] || fail "server $2: $first"
+  started_url="${BASH_REMATCH[1]}/tracker"
+}
+
+# The race on store DB, then the player's read-out against what the driver says it must be.
+race_on() { # db, name
+  local db=$1 name=$2 a b expected
+  "$tracker" game add --db "$db" --id 41 --secret-file secret.txt >/dev/null || fail "$name: game add"
+  start_on "$db" "$name-a"
+  a=$started_url
+  start_on "$db" "$name-b"
+  b=$started_url
+  expected=$(timeout 600 python3 "$driver" "$a" "$b" ca.pem 41 secret.txt "$rounds") ||
+    fail "$name: the race: $expected"
+  local player
+  player=$(field "$expected" player)
+  "$tracker" report --db "$db" --game 41 --player "$player" >report.json || fail "$name: report"
+  python3 - "$expected" report.json <<'PY' || fail "$name: the store holds $(cat report.json)"
+import json, sys
+expected = json.loads(sys.argv[1])
+report = json.load(open(sys.argv[2]))
+held = {name: report[name] for name in
+        ("session_records", "session_seconds", "session_keys_confirmed", "duplicates_ignored")}
+held["progress"] = sorted(report["progress"], key=lambda step: (step["stepName"], step["status"]))
+want = {name: expected[name] for name in held}
+assert held == want, f"held {held}, expected {want}"
+PY
+  echo "$name: $rounds rounds on two processes, each report counted once"
+}
+
+race_on "$work/race.db" sqlite
+pg_cluster_start "$work/race-pg" || fail "PostgreSQL did not start"
+export PGPASSFILE="$work/race-pg/pgpass"
+pg_cluster_createdb "$work/race-pg" race || fail "createdb"
+race_on "$(pg_cluster_url "$work/race-pg" race)" postgresql
+echo "PASS"

@@ -1,0 +1,49 @@
+#pragma once
+// Which part of the server answers a request. Called on a worker thread, never the event loop:
+// the answers block on the store.
+//
+//   POST /tracker/NAME        the endpoint NAME of TrackerService; its store calls share a commit
+//                             with the requests of the same moment (Store::InSharedCommit)
+//   /console and below        the console (ConsoleRoutes.h), any method
+//   GET /health               200 {"status":"ok"} while the store answers, 503 when it does not;
+//                             no secret needed, nothing of the store told
+//   GET, POST, PUT, DELETE, PATCH on anything else: 404; another method 405
+//
+// A HEAD request is answered as a GET (the connection leaves out the body). A failure of the
+// store is HTTP 500 with the code by which the client keeps its report and sends it again.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "tracker/HttpRequest.h"
+#include "tracker/Store.h"
+#include "tracker/TrackerService.h"
+#include "tracker/console/ConsoleService.h"
+
+namespace makiru::tracker {
+
+// A refusal's body: {"ServerReturnCode":CODE,"serverTime":...,"message":REASON}, with the note
+// "refused: REASON".
+HttpReply Refusal(int status, int code, const std::string& reason);
+
+class Routes {
+ public:
+  using Clock = std::function<std::int64_t()>;
+
+  // All must outlive the routes.
+  Routes(Store& store, TrackerService& service, ConsoleService& console, Clock clock);
+
+  HttpReply Answer(const HttpRequest& request);
+
+ private:
+  HttpReply Endpoint(const std::string& name, const std::string& body);
+  HttpReply Health();
+
+  Store& _store;
+  TrackerService& _service;
+  ConsoleService& _console;
+  Clock _clock;
+};
+
+}  // namespace makiru::tracker
