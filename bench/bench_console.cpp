@@ -120,9 +120,15 @@ BENCHMARK_CAPTURE(BM_ConsoleAnswer, overview, kGame + "/overview", std::string()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ConsoleAnswer, overview_90_days, kGame + "/overview", DaysAgo(89))
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ConsoleAnswer, versions, kGame + "/versions", std::string())
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ConsoleAnswer, platforms, kGame + "/platforms", std::string())
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ConsoleAnswer, retention, kGame + "/retention", std::string())
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ConsoleAnswer, funnel, kGame + "/funnel", std::string())
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ConsoleAnswer, funnel_90_days, kGame + "/funnel", DaysAgo(89))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ConsoleAnswer, devices, kGame + "/devices", std::string())
     ->Unit(benchmark::kMillisecond);

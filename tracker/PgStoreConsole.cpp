@@ -25,8 +25,8 @@ std::vector<std::int64_t> GrantedGames(PgConnection& db, const std::string& user
 
 void PgStore::MarkActive(PgConnection& db, std::int64_t playerId, std::int64_t nowMs) {
   db.Exec(
-      "INSERT INTO activity_days (player_id, day, client_version, platform) SELECT id, $2, "
-      "client_version, platform FROM players WHERE id = $1 ON CONFLICT DO NOTHING",
+      "INSERT INTO activity_days (player_id, game_id, day, client_version, platform) SELECT id, "
+      "game_id, $2, client_version, platform FROM players WHERE id = $1 ON CONFLICT DO NOTHING",
       {playerId, DayOf(nowMs)});
 }
 
@@ -34,8 +34,9 @@ void PgStore::MarkActive(PgConnection& db, std::int64_t playerId, std::int64_t n
                          const DeviceFacts& facts) {
   // The row is written only when the client changed: most handshakes of a day change nothing.
   db.Exec(
-      "INSERT INTO activity_days AS a (player_id, day, client_version, platform) VALUES ($1, $2, "
-      "$3, $4) ON CONFLICT (player_id, day) DO UPDATE SET client_version = "
+      "INSERT INTO activity_days AS a (player_id, game_id, day, client_version, platform) SELECT "
+      "id, game_id, $2, $3, $4 FROM players WHERE id = $1 ON CONFLICT (player_id, day) DO "
+      "UPDATE SET client_version = "
       "excluded.client_version, platform = excluded.platform WHERE a.client_version IS DISTINCT "
       "FROM excluded.client_version OR a.platform IS DISTINCT FROM excluded.platform",
       {playerId, DayOf(nowMs), facts.clientVersion, facts.platform});
@@ -44,8 +45,9 @@ void PgStore::MarkActive(PgConnection& db, std::int64_t playerId, std::int64_t n
 void PgStore::AddActivity(PgConnection& db, std::int64_t playerId, std::int64_t day,
                           std::int64_t sessions, std::int64_t seconds) {
   db.Exec(
-      "INSERT INTO activity_days AS a (player_id, day, sessions, seconds) VALUES ($1, $2, $3, $4) "
-      "ON CONFLICT (player_id, day) DO UPDATE SET sessions = a.sessions + excluded.sessions, "
+      "INSERT INTO activity_days AS a (player_id, game_id, day, sessions, seconds) SELECT id, "
+      "game_id, $2, $3, $4 FROM players WHERE id = $1 ON CONFLICT (player_id, day) DO UPDATE "
+      "SET sessions = a.sessions + excluded.sessions, "
       "seconds = a.seconds + excluded.seconds",
       {playerId, day, sessions, seconds});
 }

@@ -63,8 +63,9 @@ Counted PgStore::AddProgress(std::int64_t playerId, const std::optional<std::str
           "excluded.step_duration, 9007199254740991)",
           {playerId, step.stepName, step.status, step.stepCount, step.stepDuration});
       db.Exec(
-          "INSERT INTO progress_days AS t (player_id, step_name, status, step_count, "
-          "step_duration, day) VALUES ($1, $2, $3, $4, $5, $6) ON CONFLICT (day, player_id, "
+          "INSERT INTO progress_days AS t (player_id, game_id, step_name, status, step_count, "
+          "step_duration, day) SELECT id, game_id, $2, $3, $4, $5, $6 FROM players WHERE id = $1 "
+          "ON CONFLICT (day, player_id, "
           "step_name, status) DO UPDATE SET step_count = least(t.step_count::numeric + "
           "excluded.step_count, 9007199254740991), step_duration = least(t.step_duration::numeric "
           "+ excluded.step_duration, 9007199254740991)",

@@ -232,7 +232,16 @@ CREATE TABLE progress_days (
 );
 )sql";
 
-constexpr PgMigration kMigrations[] = {{1, kSchema1}, {2, kSchema2}, {3, kSchema3}};
+// The game of each player's day and of each day's progress: the SQLite store reads a game's
+// days by it; both stores have it, so that a store's tables copy into the other as they are.
+constexpr const char* kSchema4 = R"sql(
+ALTER TABLE activity_days ADD COLUMN game_id bigint NOT NULL DEFAULT 0;
+UPDATE activity_days a SET game_id = p.game_id FROM players p WHERE p.id = a.player_id;
+ALTER TABLE progress_days ADD COLUMN game_id bigint NOT NULL DEFAULT 0;
+UPDATE progress_days d SET game_id = p.game_id FROM players p WHERE p.id = d.player_id;
+)sql";
+
+constexpr PgMigration kMigrations[] = {{1, kSchema1}, {2, kSchema2}, {3, kSchema3}, {4, kSchema4}};
 static_assert(std::size(kMigrations) == kStoreSchemaVersion, "each version has its migration");
 
 // The key of the advisory lock that lets one process at a time migrate a database.

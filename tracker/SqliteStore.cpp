@@ -199,6 +199,39 @@ void UseWriteAheadLog(sqlite3* db) {
   SqliteExecute(db, "PRAGMA journal_mode=WAL");
 }
 
+bool HasColumn(sqlite3* db, const char* table, const char* column) {
+  SqliteStatement find(db, "SELECT 1 FROM pragma_table_info(?) WHERE name = ?");
+  return find.Bind(1, table).Bind(2, column).Step();
+}
+
+// Reading a game's days by looking up each day's player in a list of the game's players took
+// twice as long as the read itself: the days keep their game. The progress days are made again
+// with the game first in their key, so that a game's range of days is one run of the table.
+void AddDayGames(sqlite3* db) {
+  if (!HasColumn(db, "activity_days", "game_id")) {
+    SqliteExecute(db,
+                  "ALTER TABLE activity_days ADD COLUMN game_id INTEGER NOT NULL DEFAULT 0;"
+                  "UPDATE activity_days SET game_id = (SELECT p.game_id FROM players p WHERE "
+                  " p.id = activity_days.player_id);");
+  }
+  if (!HasColumn(db, "progress_days", "game_id")) {
+    SqliteExecute(db, R"(CREATE TABLE progress_days_of_games (
+  game_id INTEGER NOT NULL,
+  day INTEGER NOT NULL,
+  player_id INTEGER NOT NULL REFERENCES players(id),
+  step_name TEXT NOT NULL,
+  status INTEGER NOT NULL,
+  step_count INTEGER NOT NULL,
+  step_duration INTEGER NOT NULL,
+  PRIMARY KEY (game_id, day, player_id, step_name, status)
+) WITHOUT ROWID;
+INSERT INTO progress_days_of_games SELECT p.game_id, d.day, d.player_id, d.step_name, d.status,
+  d.step_count, d.step_duration FROM progress_days d JOIN players p ON p.id = d.player_id;
+DROP TABLE progress_days;
+ALTER TABLE progress_days_of_games RENAME TO progress_days;)");
+  }
+}
+
 std::int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::system_clock::now().time_since_epoch())
@@ -307,8 +340,11 @@ void SqliteStore::Migrate(sqlite3* db) {
   PRIMARY KEY (day, player_id, step_name, status)
 ) WITHOUT ROWID;)");
        }},
+      // The game of each player's day and of each day's progress, so that a game's days are
+      // read without looking up each day's player.
+      {4, [db] { AddDayGames(db); }},
   };
-  static_assert(kStoreSchemaVersion == 3, "each version has its migration above");
+  static_assert(kStoreSchemaVersion == 4, "each version has its migration above");
   // The write lock, taken at once, makes a second process opening the store wait here and
   // then find the migrations done.
   SqliteTransaction transaction(db);
@@ -493,7 +529,7 @@ std::int64_t SqliteStore::FindOrCreatePlayer(std::int64_t gameId, const DeviceFa
       .BindOrNull(10, facts.advertiserId)
       .Bind(11, *id)
       .Run();
-  MarkActive(*id, nowMs, facts);
+  MarkActive(*id, gameId, nowMs, facts);
   transaction.Commit();
   return *id;
 }

@@ -143,12 +143,13 @@ class SqliteStore final : public Store, private CommitGroup::Transaction {
   // prepared once.
   void MarkActive(std::int64_t playerId, std::int64_t nowMs);
   // The same from a handshake, whose client the day takes.
-  void MarkActive(std::int64_t playerId, std::int64_t nowMs, const DeviceFacts& facts);
+  void MarkActive(std::int64_t playerId, std::int64_t gameId, std::int64_t nowMs,
+                  const DeviceFacts& facts);
   // Sessions and play seconds that count on the player's day (which is marked active).
   void AddActivity(std::int64_t playerId, std::int64_t day, std::int64_t sessions,
                    std::int64_t seconds);
   // The impressions of a session record counted `copies` more times on its day.
-  static void AddAds(sqlite3* db, std::int64_t gameId, std::int64_t day,
+  static void AddAds(SqliteStatementCache& cache, std::int64_t gameId, std::int64_t day,
                      const std::string& impressions, std::int64_t copies);
   // A store from before the advert days has them added up from its records once.
   static void AddMissingAdDays(sqlite3* db);
@@ -182,7 +183,8 @@ class SqliteStore final : public Store, private CommitGroup::Transaction {
   };
   Descriptor _log;
   PlayerIdSource _newPlayerId;
-  std::unique_ptr<SqliteStatement> _markActive;  // finalized before the database closes
+  // Finalized before the database closes.
+  std::unique_ptr<SqliteStatement> _markActive;
   std::unique_ptr<SqliteStatement> _markHandshake;
   std::unique_ptr<SqliteStatement> _addActivity;
   // The path and the file it named at the open (none for a store in memory), for Ping.

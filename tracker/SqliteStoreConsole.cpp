@@ -78,15 +78,16 @@ void SqliteStore::AddMissingAdDays(sqlite3* db) {
                           "SELECT p.game_id, s.received_day, s.impressions, s.copies FROM "
                           "session_records s JOIN players p ON p.id = s.player_id WHERE "
                           "s.watch_count > 0 AND s.received_day IS NOT NULL");
+  SqliteStatementCache cache(db);
   while (records.Step()) {
-    AddAds(db, records.Int64(0), records.Int64(1), records.Text(2), records.Int64(3));
+    AddAds(cache, records.Int64(0), records.Int64(1), records.Text(2), records.Int64(3));
   }
   transaction.Commit();
 }
 
-void SqliteStore::AddAds(sqlite3* db, std::int64_t gameId, std::int64_t day,
+void SqliteStore::AddAds(SqliteStatementCache& cache, std::int64_t gameId, std::int64_t day,
                          const std::string& impressions, std::int64_t copies) {
-  SqliteStatement add(db,
+  SqliteStatement add(cache,
                       "INSERT INTO ad_days (game_id, day, unreadable, format, network, "
                       "impressions, revenue) VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO UPDATE "
                       "SET impressions = impressions + excluded.impressions, "
@@ -115,28 +116,31 @@ void SqliteStore::MarkActive(std::int64_t playerId, std::int64_t nowMs) {
   if (!_markActive) {
     _markActive = std::make_unique<SqliteStatement>(
         _db.get(),
-        "INSERT INTO activity_days (player_id, day, client_version, platform) SELECT id, ?2, "
-        "client_version, platform FROM players WHERE id = ?1 ON CONFLICT DO NOTHING");
+        "INSERT INTO activity_days (player_id, game_id, day, client_version, platform) SELECT "
+        "id, game_id, ?2, client_version, platform FROM players WHERE id = ?1 ON CONFLICT DO "
+        "NOTHING");
   }
   _markActive->Reset();
   _markActive->Bind(1, playerId).Bind(2, DayOf(nowMs)).Run();
 }
 
-void SqliteStore::MarkActive(std::int64_t playerId, std::int64_t nowMs, const DeviceFacts& facts) {
+void SqliteStore::MarkActive(std::int64_t playerId, std::int64_t gameId, std::int64_t nowMs,
+                             const DeviceFacts& facts) {
   if (!_markHandshake) {
     // The row is written only when the client changed: most handshakes of a day change nothing.
     _markHandshake = std::make_unique<SqliteStatement>(
         _db.get(),
-        "INSERT INTO activity_days (player_id, day, client_version, platform) VALUES (?, ?, ?, ?) "
-        "ON CONFLICT DO UPDATE SET client_version = excluded.client_version, "
+        "INSERT INTO activity_days (player_id, game_id, day, client_version, platform) VALUES "
+        "(?, ?, ?, ?, ?) ON CONFLICT DO UPDATE SET client_version = excluded.client_version, "
         "platform = excluded.platform WHERE client_version IS NOT excluded.client_version OR "
         "platform IS NOT excluded.platform");
   }
   _markHandshake->Reset();
   _markHandshake->Bind(1, playerId)
-      .Bind(2, DayOf(nowMs))
-      .Bind(3, facts.clientVersion)
-      .Bind(4, facts.platform)
+      .Bind(2, gameId)
+      .Bind(3, DayOf(nowMs))
+      .Bind(4, facts.clientVersion)
+      .Bind(5, facts.platform)
       .Run();
 }
 
@@ -145,8 +149,9 @@ void SqliteStore::AddActivity(std::int64_t playerId, std::int64_t day, std::int6
   if (!_addActivity) {
     _addActivity = std::make_unique<SqliteStatement>(
         _db.get(),
-        "INSERT INTO activity_days (player_id, day, sessions, seconds) VALUES (?, ?, ?, ?) "
-        "ON CONFLICT DO UPDATE SET sessions = sessions + excluded.sessions, "
+        "INSERT INTO activity_days (player_id, game_id, day, client_version, platform, "
+        "sessions, seconds) SELECT id, game_id, ?2, client_version, platform, ?3, ?4 FROM "
+        "players WHERE id = ?1 ON CONFLICT DO UPDATE SET sessions = sessions + excluded.sessions, "
         "seconds = seconds + excluded.seconds");
   }
   _addActivity->Reset();
@@ -427,16 +432,15 @@ std::vector<PlayerProgressTotal> SqliteStore::ProgressTotals(std::int64_t gameId
   return ProgressTotalRows(all);
 }
 
-// The days are read in the table's order (by day), the game's players looked up in a list made
-// once, as the activity is.
+// By the table's key: the game's days within the range, one after the other.
 std::vector<PlayerProgressDay> SqliteStore::ProgressReceived(std::int64_t gameId,
                                                              std::int64_t fromDay,
                                                              std::int64_t toDay) {
   std::lock_guard lock(_mutex);
   SqliteStatement all(*_cache,
                       "SELECT d.player_id, d.day, d.step_name, d.status, d.step_count, "
-                      "d.step_duration FROM progress_days d WHERE d.day BETWEEN ?2 AND ?3 AND "
-                      "+d.player_id IN (SELECT id FROM players WHERE game_id = ?1)");
+                      "d.step_duration FROM progress_days d WHERE d.game_id = ?1 AND d.day "
+                      "BETWEEN ?2 AND ?3");
   all.Bind(1, gameId).Bind(2, fromDay).Bind(3, toDay);
   std::vector<PlayerProgressDay> days;
   while (all.Step()) {
@@ -464,21 +468,22 @@ std::vector<PlayerDay> PlayerDayRows(SqliteStatement& all) {
 
 }  // namespace
 
-// The activity is read in the order of the table, its players looked up in a list made once
-// (the unary + keeps SQLite from going player by player through the key instead): a lookup in
-// the key and another in the table for each row took three times as long.
+// The activity is read in the order of the table, each day with its game: a lookup of each
+// day's player in a list of the game's players took twice as long as the read itself.
 std::vector<PlayerDay> SqliteStore::Activity(std::int64_t gameId, std::int64_t fromDay,
                                              std::int64_t toDay) {
   std::lock_guard lock(_mutex);
   SqliteStatement all(*_cache,
                       "SELECT a.player_id, a.day, a.sessions, a.seconds, a.client_version, "
-                      "a.platform FROM activity_days a WHERE a.day BETWEEN ?2 AND ?3 AND "
-                      "+a.player_id IN (SELECT id FROM players WHERE game_id = ?1)");
+                      "a.platform FROM activity_days a WHERE a.game_id = ?1 AND a.day BETWEEN ?2 "
+                      "AND ?3");
   all.Bind(1, gameId).Bind(2, fromDay).Bind(3, toDay);
   return PlayerDayRows(all);
 }
 
-// Read as the activity of every player is.
+// The players are looked up in a list made once (the unary + keeps SQLite from going player by
+// player through the key instead): a lookup in the key and another in the table for each row
+// took three times as long.
 std::vector<PlayerDay> SqliteStore::ActivityOfInstalls(std::int64_t gameId,
                                                        std::int64_t fromInstallDay,
                                                        std::int64_t toInstallDay,

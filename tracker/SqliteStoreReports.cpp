@@ -26,6 +26,12 @@ void CountDuplicates(sqlite3* db, std::int64_t playerId, std::int64_t duplicates
   count.Bind(1, duplicates).Bind(2, playerId).Run();
 }
 
+std::int64_t GameOfPlayer(SqliteStatementCache& cache, std::int64_t playerId) {
+  SqliteStatement game(cache, "SELECT game_id FROM players WHERE id = ?");
+  if (!game.Bind(1, playerId).Step()) throw StoreError("no player " + std::to_string(playerId));
+  return game.Int64(0);
+}
+
 }  // namespace
 
 Counted SqliteStore::AddProgress(std::int64_t playerId, const std::optional<std::string>& uploadId,
@@ -56,10 +62,11 @@ Counted SqliteStore::AddProgress(std::int64_t playerId, const std::optional<std:
                         "9007199254740991)");
   SqliteStatement day(*_cache,
                       "INSERT INTO progress_days (player_id, step_name, status, step_count, "
-                      "step_duration, day) VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT DO UPDATE SET "
-                      "step_count = min(step_count + excluded.step_count, 9007199254740991), "
-                      "step_duration = min(step_duration + excluded.step_duration, "
-                      "9007199254740991)");
+                      "step_duration, day, game_id) VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO "
+                      "UPDATE SET step_count = min(step_count + excluded.step_count, "
+                      "9007199254740991), step_duration = min(step_duration + "
+                      "excluded.step_duration, 9007199254740991)");
+  std::int64_t gameId = GameOfPlayer(*_cache, playerId);
   for (const ProgressStep& step : steps) {
     for (SqliteStatement* add : {&total, &day}) {
       add->Reset();
@@ -70,22 +77,12 @@ Counted SqliteStore::AddProgress(std::int64_t playerId, const std::optional<std:
           .Bind(5, step.stepDuration);
     }
     total.Run();
-    day.Bind(6, DayOf(receivedMs)).Run();
+    day.Bind(6, DayOf(receivedMs)).Bind(7, gameId).Run();
   }
   result.counted = static_cast<std::int64_t>(steps.size());
   transaction.Commit();
   return result;
 }
-
-namespace {
-
-std::int64_t GameOfPlayer(SqliteStatementCache& cache, std::int64_t playerId) {
-  SqliteStatement game(cache, "SELECT game_id FROM players WHERE id = ?");
-  if (!game.Bind(1, playerId).Step()) throw StoreError("no player " + std::to_string(playerId));
-  return game.Int64(0);
-}
-
-}  // namespace
 
 Counted SqliteStore::AddSessionRecords(std::int64_t playerId,
                                        const std::vector<SessionRecord>& records,
@@ -140,7 +137,7 @@ Counted SqliteStore::AddSessionRecords(std::int64_t playerId,
         seconds += duration * (now - before);
         if (watched > 0) {
           if (!gameId) gameId = GameOfPlayer(*_cache, playerId);
-          AddAds(_db.get(), *gameId, *day, impressions, now - before);
+          AddAds(*_cache, *gameId, *day, impressions, now - before);
         }
       }
     } else {

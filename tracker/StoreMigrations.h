@@ -12,7 +12,9 @@ namespace makiru::tracker {
 // 1: the schema as it stood before stores were numbered.
 // 2: settings versions keep the experiment they left running.
 // 3: a player's day keeps the client it ran; progress is kept by the day it was received too.
-constexpr std::int64_t kStoreSchemaVersion = 3;
+// 4: a player's day and a day's progress keep the player's game (the SQLite store reads a
+//    game's days by it).
+constexpr std::int64_t kStoreSchemaVersion = 4;
 
 std::string NewerStoreMessage(const std::string& store, std::int64_t version);
 

@@ -93,7 +93,8 @@ TEST(PgStoreTest, ADatabaseOfAnOlderSchemaIsMigratedWithoutLoss) {
   }
   database.Execute(
       "ALTER TABLE settings_versions DROP COLUMN experiment; "
-      "ALTER TABLE activity_days DROP COLUMN client_version, DROP COLUMN platform; "
+      "ALTER TABLE activity_days DROP COLUMN client_version, DROP COLUMN platform, "
+      "DROP COLUMN game_id; "
       "DROP TABLE progress_days; DELETE FROM schema_migrations WHERE version > 1");
   auto store = database.Open();
   EXPECT_EQ(database.Number("SELECT max(version) FROM schema_migrations"),

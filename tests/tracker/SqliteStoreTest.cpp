@@ -84,6 +84,56 @@ TEST_F(SqliteStoreTest, AStoreFromBeforeTheClientsOfDaysHasThemPutDownToTheLates
   EXPECT_TRUE(store->ProgressReceived(1, kFirst, kFirst + 1).empty());
 }
 
+// A store from before the days kept their game has the game of each day and of each day's
+// progress filled in when it opens: each game reads its own days as before.
+TEST_F(SqliteStoreTest, AStoreFromBeforeTheDaysKeptTheirGameHasThemFilledIn) {
+  store->AddGame(1, SecretDigest::Make("k"));
+  store->AddGame(2, SecretDigest::Make("k"));
+  for (std::int64_t game : {1, 2}) {
+    std::int64_t player =
+        store->FindOrCreatePlayer(game, Device("d" + std::to_string(game)), kFirst * kDay);
+    store->AddSessionRecords(player, {{"a", 60 * game, "{}", 0}}, (kFirst + 1) * kDay);
+    store->AddProgress(player, std::nullopt, {{"L001", 1, 1, 9 * game}, {"L002", 0, 1, 4}},
+                       (kFirst + 1) * kDay);
+  }
+  auto progress = [&](std::int64_t game) {
+    auto days = store->ProgressReceived(game, kFirst, kFirst + 1);
+    std::ranges::sort(days, {}, [](const tracker::PlayerProgressDay& day) {
+      return std::tuple(day.playerId, day.day, day.step.stepName, day.step.status);
+    });
+    return days;
+  };
+  const auto activity1 = store->Activity(1, kFirst, kFirst + 1);
+  const auto activity2 = store->Activity(2, kFirst, kFirst + 1);
+  const auto progress1 = progress(1);
+  const auto progress2 = progress(2);
+  ASSERT_EQ(activity1.size(), 2u);
+  ASSERT_EQ(progress1.size(), 2u);
+  store.reset();
+  database.Execute(
+      "ALTER TABLE activity_days DROP COLUMN game_id; "
+      "CREATE TABLE old_days AS SELECT day, player_id, step_name, status, step_count, "
+      " step_duration FROM progress_days; "
+      "DROP TABLE progress_days; "
+      "CREATE TABLE progress_days (day INTEGER NOT NULL, player_id INTEGER NOT NULL, "
+      " step_name TEXT NOT NULL, status INTEGER NOT NULL, step_count INTEGER NOT NULL, "
+      " step_duration INTEGER NOT NULL, PRIMARY KEY (day, player_id, step_name, status)) "
+      " WITHOUT ROWID; "
+      "INSERT INTO progress_days SELECT * FROM old_days; DROP TABLE old_days; "
+      "DELETE FROM schema_migrations WHERE version >= 4;");
+  store = database.Open();
+  EXPECT_EQ(store->Activity(1, kFirst, kFirst + 1), activity1);
+  EXPECT_EQ(store->Activity(2, kFirst, kFirst + 1), activity2);
+  EXPECT_EQ(progress(1), progress1);
+  EXPECT_EQ(progress(2), progress2);
+  // New days and progress keep their game.
+  std::int64_t player = *store->PlayerOfDevice(1, "d1");
+  store->AddProgress(player, std::nullopt, {{"L003", 1, 1, 5}}, (kFirst + 2) * kDay);
+  EXPECT_EQ(store->ProgressReceived(1, kFirst + 2, kFirst + 2).size(), 1u);
+  EXPECT_TRUE(store->ProgressReceived(2, kFirst + 2, kFirst + 2).empty());
+  EXPECT_EQ(store->Activity(1, kFirst + 2, kFirst + 2).size(), 1u);
+}
+
 // Likewise the advert days.
 TEST_F(SqliteStoreTest, AStoreFromBeforeTheAdvertDaysHasThemAddedUp) {
   const std::string list =

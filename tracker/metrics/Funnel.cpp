@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "tracker/metrics/Statistics.h"
 
@@ -52,7 +53,7 @@ std::vector<FunnelStep> LevelFunnel(Store& store, std::int64_t gameId, DayRange 
     row.finished = static_cast<std::int64_t>(secondsPerStep.size());
     row.conversion = Share(row.finished, row.started);
     row.medianSeconds = Median(secondsPerStep);
-    row.p90Seconds = Percentile(secondsPerStep, 90);
+    row.p90Seconds = Percentile(std::move(secondsPerStep), 90);
     rows.push_back(row);
   }
   return rows;

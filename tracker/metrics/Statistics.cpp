@@ -4,19 +4,23 @@
 
 namespace makiru::tracker::metrics {
 
+// By partial ordering, in time linear in the sample: the figures sort samples of a million.
 std::optional<double> Median(std::vector<double> values) {
   if (values.empty()) return std::nullopt;
-  std::sort(values.begin(), values.end());
-  std::size_t middle = values.size() / 2;
-  if (values.size() % 2 == 1) return values[middle];
-  return (values[middle - 1] + values[middle]) / 2;
+  auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+  std::nth_element(values.begin(), middle, values.end());
+  if (values.size() % 2 == 1) return *middle;
+  // The value just below the middle is the largest of those before it.
+  return (*std::max_element(values.begin(), middle) + *middle) / 2;
 }
 
 std::optional<double> Percentile(std::vector<double> values, int percent) {
   if (values.empty()) return std::nullopt;
-  std::sort(values.begin(), values.end());
   std::size_t rank = (values.size() * static_cast<std::size_t>(percent) + 99) / 100;
-  return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
+  auto at = values.begin() +
+            static_cast<std::ptrdiff_t>(std::clamp<std::size_t>(rank, 1, values.size()) - 1);
+  std::nth_element(values.begin(), at, values.end());
+  return *at;
 }
 
 std::optional<double> Share(std::int64_t part, std::int64_t whole) {
