@@ -1,5 +1,7 @@
 #include "tracker/PgStore.h"
 
+#include <algorithm>
+
 #include "tracker/PgStoreSchema.h"
 
 namespace makiru::tracker {
@@ -22,13 +24,16 @@ PgStore::PgStore(std::string url, PlayerIdSource newPlayerId)
     : _url(std::move(url)), _newPlayerId(std::move(newPlayerId)) {
   auto db = TakeConnection();
   MigratePgStore(*db, _url);
+  std::int64_t serverMost =
+      db->Exec("SELECT current_setting('max_connections')::bigint").Int64(0, 0);
+  _most = static_cast<int>(std::clamp<std::int64_t>(serverMost / 4, 1, kMostPgConnections));
   GiveBack(std::move(db));
 }
 
 std::unique_ptr<PgConnection> PgStore::TakeConnection() {
   {
     std::unique_lock lock(_mutex);
-    _connectionFree.wait(lock, [this] { return !_idle.empty() || _taken < kPgConnections; });
+    _connectionFree.wait(lock, [this] { return !_idle.empty() || _taken < _most; });
     ++_taken;
     while (!_idle.empty()) {
       auto db = std::move(_idle.back());

@@ -8,8 +8,10 @@
 // libpq's password file (PGPASSFILE) rather than written into it.
 //
 // Each call takes a connection of a pool and gives it back, so the server's worker threads work
-// at once; a process holds at most kPgConnections, so that several processes stay within the
-// server's max_connections (100 by default), and a call finding them all busy waits for one. A call
+// at once. A process holds at most a quarter of the server's max_connections (25 of PostgreSQL's
+// default 100), and no more than kMostPgConnections (the tracker's workers, each holding one at
+// a time), so that four processes stay within the server's limit; a call finding them all
+// busy waits for one. A call
 // that changes several rows is one transaction, and exactly-once holds between processes by the
 // tables' unique keys (INSERT ... ON CONFLICT DO NOTHING, or rows locked before they are read and
 // changed), never by a read and a later write. A deadlock between two such transactions is run
@@ -34,7 +36,7 @@
 
 namespace makiru::tracker {
 
-constexpr int kPgConnections = 16;
+constexpr int kMostPgConnections = 32;
 
 class PgStore final : public Store {
  public:
@@ -169,7 +171,8 @@ class PgStore final : public Store {
   std::mutex _mutex;  // guards the pool, the pinned connections and the id source
   std::condition_variable _connectionFree;
   std::vector<std::unique_ptr<PgConnection>> _idle;
-  int _taken = 0;                                    // connections out of the pool, or being opened
+  int _taken = 0;  // connections out of the pool, or being opened
+  int _most = 1;   // the pool's size, set once the first connection has asked the server
   std::map<std::thread::id, PgConnection*> _pinned;  // InOneTransaction's, by thread
 };
 
