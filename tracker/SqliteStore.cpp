@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "tracker/SqliteStatement.h"
 #include "tracker/StoreMigrations.h"
@@ -218,6 +219,19 @@ ALTER TABLE progress_days_of_games RENAME TO progress_days;)");
   }
 }
 
+// Turning a new file to write-ahead logging needs the file to itself, and SQLite does not wait
+// for that (the busy time-out does not apply): a second process opening the same new store at
+// the same moment would fail at once with "database is locked". It is tried again for as long as
+// the busy time-out.
+void UseWriteAheadLog(sqlite3* db) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) == SQLITE_BUSY &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  SqliteExecute(db, "PRAGMA journal_mode=WAL");
+}
+
 std::int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::system_clock::now().time_since_epoch())
@@ -258,9 +272,8 @@ SqliteStore::SqliteStore(const std::string& path, PlayerIdSource newPlayerId)
   try {
     // The console's figures read much of the store: through a memory map SQLite reads the pages
     // in place instead of copying each one out of the system's cache (most of a figure's time).
-    SqliteExecute(db,
-                  "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON; "
-                  "PRAGMA mmap_size=4294967296;");
+    UseWriteAheadLog(db);
+    SqliteExecute(db, "PRAGMA foreign_keys=ON; PRAGMA mmap_size=4294967296;");
     if (version < kStoreSchemaVersion) Migrate(db);
   } catch (const StoreError& error) {
     throw notOurs(error);
