@@ -32,7 +32,9 @@ function say(text, done = false) {
   message.classList.toggle("done", done);
 }
 
+// Play time in hours and minutes; under a minute in seconds, which would otherwise read "0 min".
 function playTime(seconds) {
+  if (seconds < 60) return Math.round(seconds) + " s";
   const h = Math.floor(seconds / 3600);
   const m = Math.floor((seconds % 3600) / 60);
   return h > 0 ? h + " h " + m + " min" : m + " min";
