@@ -1,6 +1,6 @@
 #pragma once
-// Which part of the server answers a request. Called on a worker thread, never the event loop:
-// the answers block on the store.
+// Which part of the server answers a request. Answer and AnswerLater are called on a worker
+// thread, never the event loop: the answers block on the store; AnswerQueued never blocks.
 //
 //   POST /tracker/NAME        the endpoint NAME of TrackerService; its store calls share a commit
 //                             with the requests of the same moment (Store::InSharedCommit)
