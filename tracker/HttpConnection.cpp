@@ -186,15 +186,22 @@ void HttpConnection::Dispatch() {
   }
   request.body = std::move(message.body());
   request.peer = ClientAddress(_peer, request.Header("X-Forwarded-For"), _shared.trustedProxies);
-  // The answer is made on a worker, which may block on the store; it comes back to this
-  // connection's loop, kept running by the work guard meanwhile.
-  asio::post(_shared.workers, [self = shared_from_this(), request = std::move(request),
-                               guard = asio::make_work_guard(_stream.get_executor())]() mutable {
-    HttpReply reply = self->_shared.routes.Answer(request);
-    asio::post(guard.get_executor(),
-               [self, request = std::move(request), reply = std::move(reply)]() mutable {
-                 self->Answered(std::move(request), std::move(reply));
-               });
+  // The answer comes back to this connection's loop, kept running by the work guard meanwhile,
+  // from the thread that made it.
+  Routes::Answered answered = [self = shared_from_this(),
+                               guard = asio::make_work_guard(_stream.get_executor())](
+                                  HttpRequest asked, HttpReply reply) mutable {
+    asio::post(guard.get_executor(), [self = std::move(self), asked = std::move(asked),
+                                      reply = std::move(reply)]() mutable {
+      self->Answered(std::move(asked), std::move(reply));
+    });
+  };
+  // A report queued behind a commit under way costs no thread until the commit's leader runs
+  // it; anything else is answered on a worker, which may block on the store.
+  if (_shared.routes.AnswerQueued(request, answered)) return;
+  asio::post(_shared.workers, [&routes = _shared.routes, request = std::move(request),
+                               answered = std::move(answered)]() mutable {
+    routes.AnswerLater(std::move(request), std::move(answered));
   });
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // One client's TLS connection, driven by the event loop (Boost.Asio): its handshake, its
-// requests read as they arrive, each answered by the routes on a worker thread and written back
-// in one piece. A connection waiting for its next request holds no thread, so a thousand
-// kept-alive phones cost a thousand sockets and no more.
+// requests read as they arrive, each answered by the routes (queued behind the store's commit
+// under way, or on a worker thread) and written back in one piece. A connection waiting for its
+// next request holds no thread, so a thousand kept-alive phones cost a thousand sockets and no
+// more.
 //
 //   auto connection = std::make_shared<HttpConnection>(std::move(socket), shared);
 //   connection->Start();   ... later, from any thread: connection->Stop();

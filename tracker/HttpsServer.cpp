@@ -31,9 +31,9 @@ namespace asio = boost::asio;
 using asio::ip::tcp;
 using boost::system::error_code;
 
-// Threads that answer requests: they block on the store, never on a connection. A request
-// waiting for its commit holds one, so there are enough for the reports of a busy moment to
-// share a commit (fewer make smaller groups and more syncs of the disk).
+// Threads that answer requests: they block on the store, never on a connection. On SQLite a
+// report waiting for its commit holds none (one leads the group under way); on PostgreSQL each
+// request holds one for its transaction, so there are enough for the store's own concurrency.
 constexpr std::size_t kWorkers = 64;
 constexpr ConnectionLimits kLimits{};
 

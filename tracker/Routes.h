@@ -1,6 +1,6 @@
 #pragma once
-// Which part of the server answers a request. Called on a worker thread, never the event loop:
-// the answers block on the store.
+// Which part of the server answers a request. Answer and AnswerLater are called on a worker
+// thread, never the event loop: the answers block on the store; AnswerQueued never blocks.
 //
 //   POST /tracker/NAME        the endpoint NAME of TrackerService; its store calls share a commit
 //                             with the requests of the same moment (Store::InSharedCommit)
@@ -13,7 +13,9 @@
 // store is HTTP 500 with the code by which the client keeps its report and sends it again.
 
 #include <cstdint>
+#include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "tracker/HttpRequest.h"
@@ -36,7 +38,21 @@ class Routes {
 
   HttpReply Answer(const HttpRequest& request);
 
+  // The same, told to `answered` with the request. An endpoint's request waiting for its
+  // commit holds no thread where the store can queue it (Store::SubmitSharedCommit): then
+  // `answered` runs on the thread that ends its commit. Everything else is answered before this
+  // returns.
+  using Answered = std::function<void(HttpRequest request, HttpReply reply)>;
+  void AnswerLater(HttpRequest request, Answered answered);
+  // Takes an endpoint's request (and `answered`) and returns true when the store can queue it
+  // behind a commit under way; else returns false, both left as they were, and the request is
+  // for AnswerLater on a thread that may wait. Never blocks: for the event loop.
+  bool AnswerQueued(HttpRequest& request, Answered& answered);
+
  private:
+  struct Pending;
+  std::function<void()> CallsOf(const std::shared_ptr<Pending>& pending);
+  static std::function<void(std::exception_ptr)> DoneOf(const std::shared_ptr<Pending>& pending);
   HttpReply Endpoint(const std::string& name, const std::string& body);
   HttpReply Health();
 

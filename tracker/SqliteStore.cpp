@@ -390,6 +390,16 @@ void SqliteStore::InSharedCommit(const std::function<void()>& calls) {
   _commits.Run(calls);
 }
 
+void SqliteStore::SubmitSharedCommit(std::function<void()> calls,
+                                     std::function<void(std::exception_ptr)> done) {
+  _commits.Submit(std::move(calls), std::move(done));
+}
+
+bool SqliteStore::QueueSharedCommit(std::function<void()>& calls,
+                                    std::function<void(std::exception_ptr)>& done) {
+  return _commits.Join(calls, done);
+}
+
 void SqliteStore::Begin() {
   _groupLock.lock();
   SqliteExecute(_db.get(),

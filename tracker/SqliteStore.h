@@ -6,11 +6,11 @@
 //
 // One connection per store object, used under a mutex by the server's worker threads; SQLite's
 // busy time-out lets the admin commands and the server wait for each other's writes. The calls
-// of requests at the same moment share one transaction and one commit (InSharedCommit, by a
-// CommitGroup): the connection is the group's for as long as its transaction lasts. A group
-// commits without a sync of its own and then syncs the write-ahead log itself, outside the
-// lock, while the next group runs; every other transaction syncs at its commit (SQLite's full
-// synchronous mode).
+// of requests at the same moment share one transaction and one commit (InSharedCommit and
+// SubmitSharedCommit, by a CommitGroup): the connection is the group's for as long as its
+// transaction lasts. A group commits without a sync of its own and then syncs the write-ahead
+// log on the group's syncing thread, outside the lock, while the next group runs; every other
+// transaction syncs at its commit (SQLite's full synchronous mode).
 //
 // A new player's id is drawn at random (RandomPlayerId), so that knowing one's own id tells
 // nothing of another's; a drawn id already taken is drawn again. Players of stores made when
@@ -39,6 +39,10 @@ class SqliteStore final : public Store, private CommitGroup::Transaction {
   void InOneTransaction(const std::function<void()>& calls) override;
   void Ping() override;
   void InSharedCommit(const std::function<void()>& calls) override;
+  void SubmitSharedCommit(std::function<void()> calls,
+                          std::function<void(std::exception_ptr)> done) override;
+  bool QueueSharedCommit(std::function<void()>& calls,
+                         std::function<void(std::exception_ptr)>& done) override;
   void AddGame(std::int64_t id, const SecretDigest& secret) override;
   std::optional<Game> FindGame(std::int64_t id) override;
   void ChangeGame(std::int64_t id, const GameChange& change) override;

@@ -15,6 +15,7 @@
 // thread-safe. Failures of the store itself throw StoreError.
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -433,6 +434,28 @@ class Store {
   // so one failing leaves the others' changes in place); one whose every call commits by itself
   // just runs them.
   virtual void InSharedCommit(const std::function<void()>& calls) { calls(); }
+  // The same without waiting where the store can: `done` is told the outcome once the calls'
+  // changes are durable (nullptr) or have failed (what InSharedCommit would throw), on any
+  // thread, maybe before this returns. A store whose requests each commit by themselves runs
+  // them here and then tells `done`. `done` must not throw.
+  virtual void SubmitSharedCommit(std::function<void()> calls,
+                                  std::function<void(std::exception_ptr)> done) {
+    std::exception_ptr failure;
+    try {
+      InSharedCommit(calls);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    done(std::move(failure));
+  }
+  // Queues the calls behind a shared commit under way, to be run and told as by
+  // SubmitSharedCommit, and returns true; returns false, taking nothing, when none is under way
+  // or the store queues none: the caller then submits them from a thread that may wait. Never
+  // blocks, so an event loop may ask.
+  virtual bool QueueSharedCommit(std::function<void()>& /*calls*/,
+                                 std::function<void(std::exception_ptr)>& /*done*/) {
+    return false;
+  }
 };
 
 // The one place that chooses the store: the server and the admin commands open theirs here,

@@ -113,12 +113,15 @@ TEST(CommitGroupTest, CallsWaitingBehindAGroupShareOneCommitAndAFailingOneUndoes
       [&] { transaction.Note("d"); },
   });
   EXPECT_EQ(outcomes, (std::vector<std::string>{"ok", "c failed", "ok"}));
-  // Each group syncs after its commit, once the next group is on its way: the syncs may come
-  // between the next group's steps.
+  // The syncs come after the commits, while the next group is on its way: they may come
+  // between the next group's steps, and one may make both groups durable. The callers were
+  // told after the last.
   std::vector<std::string> steps = transaction.Steps();
-  EXPECT_EQ(std::count(steps.begin(), steps.end(), "sync"), 2);
+  auto syncs = std::count(steps.begin(), steps.end(), "sync");
+  EXPECT_TRUE(syncs == 1 || syncs == 2) << syncs;
   EXPECT_LT(std::find(steps.begin(), steps.end(), "commit"),
             std::find(steps.begin(), steps.end(), "sync"));
+  EXPECT_EQ(steps.back(), "sync");
   steps.erase(std::remove(steps.begin(), steps.end(), "sync"), steps.end());
   const std::vector<std::string> expected = {
       "begin",       "savepoint", "leader", "release", "commit",          // the leader
@@ -157,10 +160,44 @@ TEST(CommitGroupTest, AFailedTransactionOrSyncFailsEveryCallOfItsGroup) {
     });
     EXPECT_EQ(outcomes, (std::vector<std::string>{c.failure, c.failure}));
     std::vector<std::string> steps = transaction.Steps();
-    EXPECT_EQ(std::count(steps.begin(), steps.end(), "sync"), c.failSync ? 2 : 1);
+    auto syncs = std::count(steps.begin(), steps.end(), "sync");
+    // The leader's group is synced, maybe with the queued one where it committed.
+    EXPECT_TRUE(c.failSync ? syncs == 1 || syncs == 2 : syncs == 1) << syncs;
     steps.erase(std::remove(steps.begin(), steps.end(), "sync"), steps.end());
     EXPECT_EQ(steps.back(), c.lastStep);
   }
+}
+
+// A call submitted behind a group under way returns at once, holding no thread, and is run by
+// the leader; its outcome comes after its group's sync.
+TEST(CommitGroupTest, ASubmittedCallWaitsForItsGroupWithoutItsThread) {
+  RecordedTransaction transaction;
+  CommitGroup group(transaction);
+  std::promise<void> leading, release;
+  std::shared_future<void> released = release.get_future().share();
+  std::thread leader([&] {
+    group.Run([&] {
+      leading.set_value();
+      released.wait();
+    });
+  });
+  leading.get_future().wait();
+  std::promise<std::string> told;
+  group.Submit([&] { transaction.Note("queued"); },
+               [&](std::exception_ptr failure) {
+                 transaction.Note("told");
+                 told.set_value(failure ? "failed" : "ok");
+               });
+  EXPECT_EQ(group.Waiting(), 1u);
+  release.set_value();
+  EXPECT_EQ(told.get_future().get(), "ok");
+  leader.join();
+  std::vector<std::string> steps = transaction.Steps();
+  auto queued = std::find(steps.begin(), steps.end(), "queued");
+  auto toldAt = std::find(steps.begin(), steps.end(), "told");
+  ASSERT_NE(queued, steps.end());
+  EXPECT_NE(std::find(queued, toldAt, "commit"), toldAt);
+  EXPECT_NE(std::find(std::find(queued, toldAt, "commit"), toldAt, "sync"), toldAt);
 }
 
 using SharedCommitTest = TempStoreTest;
