@@ -292,22 +292,7 @@ std::optional<PlayerReport> PgStore::Report(std::int64_t gameId, std::int64_t pl
         PgResult facts = db.Exec(
             "SELECT fact, value, reports FROM account_facts WHERE player_id = $1", {playerId});
         for (int row = 0; row < facts.Rows(); ++row) {
-          std::string fact = facts.Text(row, 0);
-          std::string value = facts.Text(row, 1);
-          std::int64_t reports = facts.Int64(row, 2);
-          if (fact == FactName(AccountFact::Attribution)) {
-            report.attribution = value;
-            report.attributionReports = reports;
-          } else if (fact == FactName(AccountFact::PushToken)) {
-            report.pushToken = value;
-            report.pushTokenReports = reports;
-          } else if (fact == FactName(AccountFact::AbTest)) {
-            report.abTest = value;
-            report.abTestReports = reports;
-          } else if (fact == FactName(AccountFact::AdvertiserId)) {
-            report.advertiserId = value;
-            report.advertiserIdReports = reports;
-          }
+          AddFact(report, facts.Text(row, 0), facts.Text(row, 1), facts.Int64(row, 2));
         }
 
         report.performance = PerformanceRows(

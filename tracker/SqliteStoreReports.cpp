@@ -304,24 +304,7 @@ std::optional<PlayerReport> SqliteStore::Report(std::int64_t gameId, std::int64_
   SqliteStatement facts(*_cache,
                         "SELECT fact, value, reports FROM account_facts WHERE player_id = ?");
   facts.Bind(1, playerId);
-  while (facts.Step()) {
-    std::string fact = facts.Text(0);
-    std::string value = facts.Text(1);
-    std::int64_t reports = facts.Int64(2);
-    if (fact == FactName(AccountFact::Attribution)) {
-      report.attribution = value;
-      report.attributionReports = reports;
-    } else if (fact == FactName(AccountFact::PushToken)) {
-      report.pushToken = value;
-      report.pushTokenReports = reports;
-    } else if (fact == FactName(AccountFact::AbTest)) {
-      report.abTest = value;
-      report.abTestReports = reports;
-    } else if (fact == FactName(AccountFact::AdvertiserId)) {
-      report.advertiserId = value;
-      report.advertiserIdReports = reports;
-    }
-  }
+  while (facts.Step()) AddFact(report, facts.Text(0), facts.Text(1), facts.Int64(2));
 
   SqliteStatement performance(*_cache,
                               std::string(kPerformanceColumns) + " AND player_id = ? ORDER BY id");

@@ -20,6 +20,23 @@ const char* FactName(AccountFact fact) {
   return "unknown";
 }
 
+void AddFact(PlayerReport& report, const std::string& fact, std::string value,
+             std::int64_t reports) {
+  if (fact == FactName(AccountFact::Attribution)) {
+    report.attribution = std::move(value);
+    report.attributionReports = reports;
+  } else if (fact == FactName(AccountFact::PushToken)) {
+    report.pushToken = std::move(value);
+    report.pushTokenReports = reports;
+  } else if (fact == FactName(AccountFact::AbTest)) {
+    report.abTest = std::move(value);
+    report.abTestReports = reports;
+  } else if (fact == FactName(AccountFact::AdvertiserId)) {
+    report.advertiserId = std::move(value);
+    report.advertiserIdReports = reports;
+  }
+}
+
 const char* RoleName(ConsoleRole role) {
   return role == ConsoleRole::Viewer ? "viewer" : "editor";
 }

@@ -19,6 +19,10 @@ constexpr std::int64_t kFailureKeptMs = 24 * 3600 * 1000;
 constexpr std::size_t kExperimentKeyBytes = 32;
 
 const char* FactName(AccountFact fact);
+// Puts a stored account fact (its name as FactName gives it) into the read-out; a name of no
+// fact is left out.
+void AddFact(PlayerReport& report, const std::string& fact, std::string value,
+             std::int64_t reports);
 const char* RoleName(ConsoleRole role);
 ConsoleRole RoleFrom(const std::string& name);
 

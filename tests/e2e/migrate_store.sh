@@ -55,23 +55,11 @@ awk '$2 != $3 { exit 1 }' migrate-copy.out || fail "counts: $(cat migrate-copy.o
 grep -q '^session_records [1-9]' migrate-copy.out || fail "no session records copied: $(cat migrate-copy.out)"
 
 # The console of a tracker on each store, asked the same questions.
-start_on() { # db, name -> $started_url
-  "$tracker" serve --db "$1" --cert server.pem --key server.key --host 127.0.0.1 --port 0 \
-    >"out-$2" 2>"log-$2" &
-  pids+=($!)
-  local pid=$! first
-  for _ in $(seq 300); do
-    grep -q '^listening on ' "out-$2" && break
-    kill -0 "$pid" 2>/dev/null || fail "server $2 ended at start"
-    sleep 0.1
-  done
-  first=$(head -n 1 "out-$2")
-  [[ "$first" =~ ^listening\ on\ (https://127\.0\.0\.1:[0-9]+)$ ]] || fail "server $2: $first"
-  started_url="${BASH_REMATCH[1]}"
-}
 start_on "$source_db" sqlite
+pids+=("$started_pid")
 on_sqlite=$started_url
 start_on "$copy" postgresql
+pids+=("$started_pid")
 on_postgresql=$started_url
 python3 - "$on_sqlite" "$on_postgresql" ca.pem "$password" "$source_db" <<'PY' || fail "the console's answers differ"
 import datetime, http.client, json, ssl, sys, urllib.parse

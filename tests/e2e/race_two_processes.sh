@@ -17,30 +17,16 @@ rounds=${MAKIRU_RACE_ROUNDS:-1000}
 pids=()
 trap 'for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done; pg_cluster_stop "$work/race-pg" 2>/dev/null || true; cleanup' EXIT
 
-# Starts a server on store DB as process NAME; its URL in $started_url.
-start_on() { # db, name
-  "$tracker" serve --db "$1" --cert server.pem --key server.key --host 127.0.0.1 --port 0 \
-    >"out-$2" 2>"log-$2" &
-  pids+=($!)
-  local pid=$! first
-  for _ in $(seq 300); do
-    grep -q '^listening on ' "out-$2" && break
-    kill -0 "$pid" 2>/dev/null || fail "server $2 ended at start"
-    sleep 0.1
-  done
-  first=$(head -n 1 "out-$2")
-  [[ "$first" =~ ^listening\ on\ (https://127\.0\.0\.1:[0-9]+)$ ]] || fail "server $2: $first"
-  started_url="${BASH_REMATCH[1]}/tracker"
-}
-
 # The race on store DB, then the player's read-out against what the driver says it must be.
 race_on() { # db, name
   local db=$1 name=$2 a b expected
   "$tracker" game add --db "$db" --id 41 --secret-file secret.txt >/dev/null || fail "$name: game add"
   start_on "$db" "$name-a"
-  a=$started_url
+  pids+=("$started_pid")
+  a=$started_url/tracker
   start_on "$db" "$name-b"
-  b=$started_url
+  pids+=("$started_pid")
+  b=$started_url/tracker
   expected=$(timeout 600 python3 "$driver" "$a" "$b" ca.pem 41 secret.txt "$rounds") ||
     fail "$name: the race: $expected"
   local player

@@ -50,6 +50,23 @@ start_server() { # sets $server and $url
   url="https://127.0.0.1:${BASH_REMATCH[1]}/tracker"
 }
 
+# Another server, on store DB, writing out-NAME and log-NAME: its process in $started_pid, its
+# address (https://127.0.0.1:PORT, without /tracker) in $started_url.
+start_on() { # db, name
+  "$tracker" serve --db "$1" --cert server.pem --key server.key --host 127.0.0.1 --port 0 \
+    >"out-$2" 2>"log-$2" &
+  started_pid=$!
+  for _ in $(seq 300); do
+    grep -q '^listening on ' "out-$2" && break
+    kill -0 "$started_pid" 2>/dev/null || fail "server $2 ended at start"
+    sleep 0.1
+  done
+  local first
+  first=$(head -n 1 "out-$2")
+  [[ "$first" =~ ^listening\ on\ (https://127\.0\.0\.1:[0-9]+)$ ]] || fail "server $2: $first"
+  started_url="${BASH_REMATCH[1]}"
+}
+
 stop_server() { # SIGTERM, then a bounded wait for a clean exit
   kill -TERM "$server"
   for _ in $(seq 150); do kill -0 "$server" 2>/dev/null || break; sleep 0.1; done
